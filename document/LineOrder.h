@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/GridCells.h"
+#include "document/LineBoxes.h"
+
+#include <QStringList>
+
+namespace velmora {
+
+// The Line Order grid's columns: the key (hidden), the category label, then the three texts.
+namespace GridColumn {
+constexpr int Key = 0;
+constexpr int Label = 1;
+constexpr int Before = 2;
+constexpr int Text = 3;
+constexpr int After = 4;
+constexpr int Count = 5;
+} // namespace GridColumn
+
+// The transfers between the line boxes and the Line Order grid. Rows are routed by the key in
+// column 0: a walk ends at the first empty key cell, keys outside 1 to 81 are skipped, and a key
+// that is not an integer raises ConvertError with the writes of earlier rows kept.
+namespace LineOrder {
+
+constexpr int GridRows = 82;
+
+// Header row, keys 1 to 81 in rows 1 to 81 and their category labels. Leaves the row count and
+// columns 2 to 4 alone.
+void initLineOrder(GridCells &grid, const LineBoxes &boxes);
+// Before boxes into column 2, text boxes into column 3, after boxes into column 4.
+void fieldsToGrid(const LineBoxes &boxes, GridCells &grid);
+// Columns 2, 3 and 4 into the before, text and after boxes.
+void gridToFields(const GridCells &grid, LineBoxes &boxes);
+// Empties columns 2 to 4 of rows 1 to 81.
+void clearLineTexts(GridCells &grid);
+
+} // namespace LineOrder
+
+// The joined text of the form: one line per grid row 1 to 81, before text + text + after text.
+namespace Preview {
+
+// The preview's lines; a line break inside a cell starts a new line.
+QStringList lines(const GridCells &grid);
+// The preview as plain text, lines separated by "\n".
+QString text(const GridCells &grid);
+// The export file's bytes for a preview text: every line followed by CR LF, in UTF-8.
+QByteArray exportBytes(const QString &previewText);
+
+} // namespace Preview
+
+} // namespace velmora

@@ -1,0 +1,67 @@
+#include "platform/Errors.h"
+
+#include <limits>
+
+namespace velmora {
+
+PlatformError::PlatformError(QString message)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+FileCreateError::FileCreateError(const QString &fileName)
+    : PlatformError(QStringLiteral("Cannot create file %1").arg(fileName)) {}
+
+FileOpenError::FileOpenError(const QString &fileName)
+    : PlatformError(QStringLiteral("Cannot open file %1").arg(fileName)) {}
+
+ConvertError::ConvertError(const QString &text)
+    : PlatformError(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
+
+StreamError::StreamError() : PlatformError(QStringLiteral("Failed to Save Stream")) {}
+
+SettingsError SettingsError::cannotCreateKey(const QString &key) {
+    return SettingsError(QStringLiteral("Failed to create key %1").arg(key));
+}
+
+SettingsError SettingsError::cannotSetData(const QString &valueName) {
+    return SettingsError(QStringLiteral("Failed to set data for '%1'").arg(valueName));
+}
+
+SettingsError SettingsError::invalidDataType(const QString &valueName) {
+    return SettingsError(QStringLiteral("Invalid data type for '%1'").arg(valueName));
+}
+
+int toInt(const QString &text) {
+    // Leading blanks are allowed, trailing ones are not; a leading '$' means hexadecimal.
+    QStringView v(text);
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == QLatin1Char(' '))
+        ++i;
+    v = v.mid(i);
+    bool ok = false;
+    qlonglong value = 0;
+    if (!v.isEmpty()) {
+        bool negative = false;
+        QStringView digits = v;
+        if (digits.front() == QLatin1Char('-') || digits.front() == QLatin1Char('+')) {
+            negative = digits.front() == QLatin1Char('-');
+            digits = digits.mid(1);
+        }
+        if (!digits.isEmpty() && digits.front() == QLatin1Char('$')) {
+            value = digits.mid(1).toLongLong(&ok, 16);
+            ok = ok && !digits.mid(1).isEmpty() && digits[1].isLetterOrNumber();
+        } else {
+            ok = !digits.isEmpty() && digits.front().isDigit();
+            for (QChar c : digits)
+                ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (ok)
+                value = digits.toLongLong(&ok, 10);
+        }
+        if (negative)
+            value = -value;
+    }
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw ConvertError(text);
+    return int(value);
+}
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace velmora {
+
+// A failure of a platform call (file, settings, number conversion). The message is the text the
+// user sees in the error box, before its full stop is added.
+class PlatformError : public std::exception {
+public:
+    explicit PlatformError(QString message);
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// "Cannot create file %s"
+class FileCreateError : public PlatformError {
+public:
+    explicit FileCreateError(const QString &fileName);
+};
+
+// "Cannot open file %s"
+class FileOpenError : public PlatformError {
+public:
+    explicit FileOpenError(const QString &fileName);
+};
+
+// "'%s' is not a valid integer value"
+class ConvertError : public PlatformError {
+public:
+    explicit ConvertError(const QString &text);
+};
+
+// "Failed to Save Stream"
+class StreamError : public PlatformError {
+public:
+    StreamError();
+};
+
+// Settings store failures: "Failed to create key %s", "Failed to set data for '%s'",
+// "Invalid data type for '%s'".
+class SettingsError : public PlatformError {
+public:
+    static SettingsError cannotCreateKey(const QString &key);
+    static SettingsError cannotSetData(const QString &valueName);
+    static SettingsError invalidDataType(const QString &valueName);
+
+private:
+    using PlatformError::PlatformError;
+};
+
+// Reads a whole decimal integer as the platform's conversion does: optional blanks-free sign and
+// digits (or $hex); anything else raises ConvertError with the text.
+int toInt(const QString &text);
+
+} // namespace velmora
