@@ -1,0 +1,200 @@
+#include "dialogs/OptionDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace velmora {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+
+QFont dialogFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void setBaseColour(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+const QColor &OptionDialog::silver() {
+    static const QColor colour(192, 192, 192);
+    return colour;
+}
+
+OptionDialog::OptionDialog(QWidget *mainWindow, const QString &caption, int clientWidth,
+                           int clientHeight)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(caption);
+    setModal(false);
+    setFixedSize(clientWidth, clientHeight);
+    setFont(dialogFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, silver());
+    palette.setColor(QPalette::Button, silver());
+    setPalette(palette);
+
+    m_frame = new TPanel(this);
+    m_frame->setObjectName(QStringLiteral("Panel1"));
+    m_frame->setGeometry(0, 0, clientWidth, clientHeight);
+    m_frame->setBevelOuter(TPanel::bvRaised);
+    m_frame->setBevelInner(TPanel::bvLowered);
+}
+
+void OptionDialog::showDialog() {
+    if (isHidden())
+        show();
+    raise();
+    activateWindow();
+}
+
+void OptionDialog::setVisible(bool visible) {
+    // Centred on the screen the first time only; later showings keep where the user left it.
+    if (visible && !m_placed) {
+        m_placed = true;
+        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::setVisible(visible);
+}
+
+void OptionDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // A spontaneous show is the window system restoring the window, not a new showing.
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void OptionDialog::closeEvent(QCloseEvent *event) {
+    bool canClose = true;
+    guarded([&] { FormCloseQuery(canClose); });
+    if (canClose)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+// Esc goes the way of every other close request.
+void OptionDialog::reject() { close(); }
+
+void OptionDialog::FormCloseQuery(bool &canClose) {
+    canClose = false;
+    hide();
+}
+
+void OptionDialog::Cancel_SBClick() { close(); }
+
+void OptionDialog::addHeader(const QString &firstCell) {
+    TPanel *header = new TPanel(m_frame);
+    header->setObjectName(QStringLiteral("Header_Panel"));
+    const QRect inside = m_frame->clientRect();
+    header->setGeometry(inside.left(), kHeaderTop, inside.width(), kHeaderHeight);
+    header->setBevelInner(TPanel::bvLowered);
+
+    const QRect cells = header->clientRect();
+    const int leftWidth = 115;
+    const int rightWidth = 53;
+    const struct {
+        QString caption;
+        QRect geometry;
+    } layout[] = {
+        {firstCell, QRect(cells.left(), cells.top(), leftWidth, cells.height())},
+        {QStringLiteral("Text to Insert"),
+         QRect(cells.left() + leftWidth, cells.top(), cells.width() - leftWidth - rightWidth,
+               cells.height())},
+        {QStringLiteral("Edit Text"),
+         QRect(cells.right() + 1 - rightWidth, cells.top(), rightWidth, cells.height())},
+    };
+    for (const auto &cell : layout) {
+        TPanel *panel = new TPanel(header);
+        panel->setGeometry(cell.geometry);
+        panel->setCaption(cell.caption);
+        panel->setColor(Qt::black);
+        panel->setFontColor(Qt::yellow);
+    }
+}
+
+TPanel *OptionDialog::addRow(int index) {
+    TPanel *row = new TPanel(m_frame);
+    const QRect inside = m_frame->clientRect();
+    row->setGeometry(inside.left(), kHeaderTop + kHeaderHeight + index * kRowHeight,
+                     inside.width(), kRowHeight);
+    row->setBevelInner(TPanel::bvLowered);
+    return row;
+}
+
+QToolButton *OptionDialog::addPictureButton(const QString &name, const QString &picture,
+                                            int left, int top) {
+    auto *button = new QToolButton(m_frame);
+    button->setObjectName(name);
+    button->setGeometry(left, top, 25, 25);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(23, 23));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QCheckBox *OptionDialog::addOptionBox(TPanel *row, const QString &name, const QString &caption) {
+    auto *box = new QCheckBox(caption, row);
+    box->setObjectName(name);
+    box->setGeometry(8, 8, 105, 17);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const QString &text) {
+    auto *edit = new QLineEdit(text, row);
+    edit->setObjectName(name);
+    edit->setGeometry(116, 6, 121, 22);
+    // Not reached by Tab, but a click still puts the caret in it.
+    edit->setFocusPolicy(Qt::ClickFocus);
+    lock(edit);
+    return edit;
+}
+
+QCheckBox *OptionDialog::addEditBox(TPanel *row, const QString &name) {
+    auto *box = new QCheckBox(QStringLiteral("Edit"), row);
+    box->setObjectName(name);
+    box->setGeometry(244, 8, 37, 17);
+    box->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+void OptionDialog::setBold(QWidget *widget) {
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+void OptionDialog::followTick(const QCheckBox *editBox, QLineEdit *optionEdit) {
+    const bool unlocked = editBox->isChecked();
+    setBaseColour(optionEdit, unlocked ? kWhite : silver());
+    optionEdit->setEnabled(unlocked);
+}
+
+void OptionDialog::lock(QLineEdit *optionEdit) {
+    setBaseColour(optionEdit, silver());
+    optionEdit->setEnabled(false);
+}
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ErrorBox.h"
+#include "widgets/Panel.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+
+namespace velmora {
+
+// What the two option dialogs share: a fixed-size, modeless window that stays above the main
+// window, a bevelled frame with a black header and row strips, the Edit locks of the option text
+// boxes, the tick and cross buttons, and closing that only ever hides.
+class OptionDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the dialog when hidden; when already shown it is only brought to the front.
+    void showDialog();
+
+    void setVisible(bool visible) override;
+
+    // Every close request ends here: the close is refused and the dialog hidden instead.
+    virtual void FormCloseQuery(bool &canClose);
+    void Cancel_SBClick();
+
+    static constexpr int kHeaderTop = 2;
+    static constexpr int kHeaderHeight = 19;
+    static constexpr int kRowHeight = 35;
+    static const QColor &silver();
+
+protected:
+    OptionDialog(QWidget *mainWindow, const QString &caption, int clientWidth, int clientHeight);
+
+    // Runs each time the dialog goes from hidden to shown.
+    virtual void FormShow() = 0;
+
+    void addHeader(const QString &firstCell);
+    // Row strip number `index` (from 0) below the header.
+    TPanel *addRow(int index);
+    QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
+    static QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
+    static QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
+    static QCheckBox *addEditBox(TPanel *row, const QString &name);
+    static void setBold(QWidget *widget);
+
+    // An option text box follows its Edit box: white and enabled when ticked, silver and
+    // disabled when not. The colour changes before the enabled state.
+    static void followTick(const QCheckBox *editBox, QLineEdit *optionEdit);
+    static void lock(QLineEdit *optionEdit);
+
+    // Connects a signal to a handler that runs inside the error guard.
+    template <class Sender, class Signal, class Handler>
+    void handle(Sender *sender, Signal signal, Handler handler) {
+        connect(sender, signal, this, [handler] { guarded(handler); });
+    }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+    TPanel *m_frame = nullptr;
+
+private:
+    bool m_placed = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dialogs/OptionDialog.h"
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace velmora {
+
+// "Install and Uninstall Suport": sets the Install Suport line to the text of the one picked
+// option. Lives for the whole run; closing only hides it.
+class TForm3 : public OptionDialog {
+    Q_OBJECT
+public:
+    // Creating it loads the texts of both option dialogs through `loadDialogTexts`. At that
+    // moment the caller has no pointer to this dialog yet; its boxes are already children of
+    // `mainWindow`, so they can be found by name there.
+    TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWidget *mainWindow);
+
+    void FormCreate();
+    void FormShow() override;
+    void OK_SBClick();
+    void RB1Click();
+    void RB2Click();
+    void RB3Click();
+    void RB4Click();
+    void RB5Click();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void CheckBox5Click();
+
+    QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5;
+    // Option text boxes; the main window reads and sets their texts at start and exit.
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5;
+    QToolButton *Cancel_SB, *OK_SB;
+
+private:
+    void pick(QRadioButton *picked);
+
+    QLineEdit *m_installBox;
+    std::function<void()> m_loadDialogTexts;
+};
+
+} // namespace velmora
