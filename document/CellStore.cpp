@@ -11,8 +11,11 @@ void CellStore::setRowCount(int count) { m_rows = std::max(0, count); }
 QString CellStore::cell(int column, int row) const {
     if (row < 0 || column < 0 || std::size_t(row) >= m_cells.size())
         return QString();
-    const auto &cells = m_cells[std::size_t(row)];
-    return std::size_t(column) < cells.size() ? cells[std::size_t(column)] : QString();
+    const Row &r = m_cells[std::size_t(row)];
+    if (column >= r.ends.size())
+        return QString();
+    const qsizetype start = column == 0 ? 0 : r.ends[column - 1];
+    return r.text.mid(start, r.ends[column] - start);
 }
 
 void CellStore::setCell(int column, int row, const QString &text) {
@@ -20,10 +23,22 @@ void CellStore::setCell(int column, int row, const QString &text) {
         return;
     if (std::size_t(row) >= m_cells.size())
         m_cells.resize(std::size_t(row) + 1);
-    auto &cells = m_cells[std::size_t(row)];
-    if (std::size_t(column) >= cells.size())
-        cells.resize(std::size_t(column) + 1);
-    cells[std::size_t(column)] = text;
+    Row &r = m_cells[std::size_t(row)];
+    // Cells that were never written stand as empty ones up to the new one.
+    while (r.ends.size() < column)
+        r.ends.append(r.text.size());
+    if (column == r.ends.size()) {
+        // Appending copies the characters, so the row never shares the caller's buffer.
+        r.text.append(text.constData(), text.size());
+        r.ends.append(r.text.size());
+        return;
+    }
+    const qsizetype start = column == 0 ? 0 : r.ends[column - 1];
+    const qsizetype oldLength = r.ends[column] - start;
+    r.text.replace(start, oldLength, text.constData(), text.size());
+    const qsizetype delta = text.size() - oldLength;
+    for (qsizetype c = column; c < r.ends.size(); ++c)
+        r.ends[c] += delta;
 }
 
 void CellStore::moveRow(int from, int to) {

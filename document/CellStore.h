@@ -2,6 +2,8 @@
 
 #include "document/GridCells.h"
 
+#include <QVarLengthArray>
+
 #include <vector>
 
 namespace velmora {
@@ -26,9 +28,16 @@ public:
     void clear();
 
 private:
+    // A million-row form must fit in memory a few times its file size, so a row keeps all its
+    // cells in one string and remembers where each cell ends.
+    struct Row {
+        QString text;
+        QVarLengthArray<qsizetype, 5> ends;
+    };
+
     int m_columns = 0;
     int m_rows = 0;
-    std::vector<std::vector<QString>> m_cells; // by row, then column
+    std::vector<Row> m_cells; // by row
 };
 
 } // namespace velmora

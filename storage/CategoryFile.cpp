@@ -1,0 +1,61 @@
+#include "storage/CategoryFile.h"
+
+#include "storage/TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace velmora::CategoryFile {
+
+QByteArray write(const QStringList &texts) {
+    QByteArray out;
+    for (int i = 0; i < Count; ++i) {
+        if (i < texts.size())
+            TextCodec::appendUtf8(out, texts.at(i));
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QStringList read(const QByteArray &bytes) {
+    qsizetype size = bytes.indexOf('\x1A');
+    if (size < 0)
+        size = bytes.size();
+    const QByteArrayView text(bytes.constData(), size);
+    const TextCodec::Encoding encoding = TextCodec::detect(text);
+
+    QStringList texts;
+    qsizetype pos = 0;
+    while (texts.size() < Count && pos < size) {
+        qsizetype end = text.indexOf('\r', pos);
+        if (end < 0)
+            end = size;
+        QString line;
+        TextCodec::decodeInto(line, encoding, text.sliced(pos, end - pos));
+        texts.append(line);
+        pos = end + 1;
+        if (pos < size && text[pos] == '\n')
+            ++pos;
+    }
+    while (texts.size() < Count)
+        texts.append(QString());
+    return texts;
+}
+
+QStringList load(const QString &fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return read(QByteArray());
+    const QByteArray bytes = file.readAll();
+    return read(file.error() == QFileDevice::NoError ? bytes : QByteArray());
+}
+
+void save(const QString &fileName, const QStringList &texts) {
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(write(texts));
+        file.commit(); // a failure here leaves the old file in place, unreported
+    }
+}
+
+} // namespace velmora::CategoryFile

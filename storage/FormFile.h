@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/GridCells.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velmora {
+
+// The form file: the whole Line Order grid, one line per row from row 0, every cell between
+// double quotes (inner quotes doubled), cells separated by commas, CR LF after every line.
+namespace FormFile {
+
+// The file's bytes for the grid, in UTF-8; empty when the grid has no rows or no columns.
+QByteArray write(const GridCells &grid);
+
+// Fills the grid from a file's bytes. The first line's items give the column count, the lines
+// the row count; a line's missing items leave their cells as they were, extra items are
+// dropped. Bytes with no line, or a first line without items, leave the grid unchanged.
+//
+// Lines end at CR, LF or CR LF; a NUL byte ends the text. A quoted item that is not closed on
+// its own line takes in the following line breaks when its closing quote comes on a later line
+// and is followed by a comma, a blank or the end of that line: that is how the writer stores a
+// cell holding line breaks. Otherwise the item is the rest of its line less the last character.
+void read(const QByteArray &bytes, GridCells &grid);
+
+// Writes the grid to the file; a grid without rows or columns creates no file. Raises
+// FileCreateError.
+void save(const QString &fileName, const GridCells &grid);
+
+// Reads the file into the grid; raises FileOpenError when it cannot be read.
+void load(const QString &fileName, GridCells &grid);
+
+} // namespace FormFile
+} // namespace velmora

@@ -1,0 +1,110 @@
+#include "document/CellStore.h"
+
+#include <QtTest>
+
+using namespace velmora;
+
+class TestCellStore : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList row(const CellStore &store, int row, int columns) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << store.cell(c, row);
+        return cells;
+    }
+
+private slots:
+    void neverWrittenCellsReadEmpty() {
+        CellStore store;
+        store.setColumnCount(3);
+        store.setRowCount(2);
+        store.setCell(2, 1, QStringLiteral("c"));
+        QCOMPARE(row(store, 1, 4), (QStringList{"", "", "c", ""}));
+        QCOMPARE(row(store, 0, 3), (QStringList{"", "", ""}));
+        QCOMPARE(store.cell(0, 7), QString());
+        QCOMPARE(store.cell(-1, 0), QString());
+        store.setCell(-1, 0, QStringLiteral("x")); // ignored
+        QCOMPARE(row(store, 0, 1), QStringList{""});
+    }
+
+    void rewritingCellsKeepsNeighbours_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first longer") << 0 << "first cell grown";
+        QTest::newRow("middle shorter") << 1 << "";
+        QTest::newRow("last longer") << 2 << "a much longer last cell";
+    }
+    void rewritingCellsKeepsNeighbours() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        CellStore store;
+        const QStringList before{"one", "two", "three"};
+        for (int c = 0; c < 3; ++c)
+            store.setCell(c, 0, before[c]);
+        store.setCell(column, 0, text);
+        QStringList expected = before;
+        expected[column] = text;
+        QCOMPARE(row(store, 0, 3), expected);
+    }
+
+    void shrinkingKeepsCells() {
+        CellStore store;
+        store.setColumnCount(5);
+        store.setRowCount(5);
+        store.setCell(4, 4, QStringLiteral("kept"));
+        store.setRowCount(2);
+        store.setColumnCount(2);
+        QCOMPARE(store.rowCount(), 2);
+        QCOMPARE(store.columnCount(), 2);
+        store.setRowCount(5);
+        store.setColumnCount(5);
+        QCOMPARE(store.cell(4, 4), QStringLiteral("kept"));
+        store.setRowCount(-3);
+        QCOMPARE(store.rowCount(), 0);
+    }
+
+    void moveRow_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("down") << 1 << 3 << QStringList{"r0", "r2", "r3", "r1", "r4"};
+        QTest::newRow("up") << 3 << 1 << QStringList{"r0", "r3", "r1", "r2", "r4"};
+        QTest::newRow("same") << 2 << 2 << QStringList{"r0", "r1", "r2", "r3", "r4"};
+        QTest::newRow("past stored rows") << 0 << 6
+                                          << QStringList{"r1", "r2", "r3", "r4", "", "", "r0"};
+    }
+    void moveRow() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, order);
+        CellStore store;
+        for (int r = 0; r < 5; ++r) {
+            store.setCell(0, r, QStringLiteral("r%1").arg(r));
+            store.setCell(1, r, QStringLiteral("second of %1").arg(r));
+        }
+        store.moveRow(from, to);
+        QStringList firsts;
+        for (int r = 0; r < order.size(); ++r) {
+            firsts << store.cell(0, r);
+            if (!order[r].isEmpty()) // the whole row travels
+                QCOMPARE(store.cell(1, r), QStringLiteral("second of ") + order[r].mid(1));
+        }
+        QCOMPARE(firsts, order);
+    }
+
+    void clearForgetsCellsButNotCounts() {
+        CellStore store;
+        store.setColumnCount(2);
+        store.setRowCount(3);
+        store.setCell(1, 2, QStringLiteral("x"));
+        store.clear();
+        QCOMPARE(store.cell(1, 2), QString());
+        QCOMPARE(store.rowCount(), 3);
+        QCOMPARE(store.columnCount(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCellStore)
+#include "tst_document_cellstore.moc"
