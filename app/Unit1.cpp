@@ -1,0 +1,863 @@
+#include "app/Unit1.h"
+
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "document/LineOrder.h"
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Shell.h"
+#include "storage/CategoryFile.h"
+#include "storage/DialogTexts.h"
+#include "storage/FormInfo.h"
+#include "storage/Settings.h"
+#include "storage/TextFile.h"
+#include "widgets/Cwstatus.h"
+#include "widgets/Panel.h"
+#include "widgets/WindowPlacement.h"
+#include "widgets/jvStringGrid.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+const QColor kGray(128, 128, 128);
+const QColor kTeal(0, 128, 128);
+
+QFont arial(int pixelSize, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Fixedsys has no match here: a monospace font of the same character height.
+QFont fixedFont(int pixelSize) {
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setColors(QWidget *widget, const QColor &base, const QColor &text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Disabled, QPalette::Base, base);
+    widget->setPalette(palette);
+}
+
+TPanel *makePanel(QWidget *parent, const QString &name, const QRect &geometry) {
+    auto *panel = new TPanel(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry) {
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    // A line holds text of any length; the box must not cut a loaded text short.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setFrame(true);
+    return edit;
+}
+
+// Black status panel of the Line Order page with its caption centred in yellow.
+TPanel *makeStatusPanel(QWidget *parent, const QString &name, const QRect &geometry) {
+    TPanel *panel = makePanel(parent, name, geometry);
+    panel->setBevelOuter(TPanel::bvNone);
+    panel->setBevelInner(TPanel::bvNone);
+    panel->setBorderStyle(TPanel::bsSingle);
+    panel->setColor(Qt::black);
+    panel->setFontColor(Qt::yellow);
+    panel->setFont(arial(13, true));
+    panel->setAlignment(Qt::AlignCenter);
+    return panel;
+}
+
+struct ToolButtonSpec {
+    const char *name;
+    int left;
+    int width;
+    const char *hint;
+    const char *picture;
+    int pictureSize;
+    bool visible;
+};
+
+const ToolButtonSpec kToolButtons[] = {
+    {"New_SB", 4, 33, "New File", "new.xpm", 23, true},
+    {"LastFile_SB", 38, 33, "Open Last File", "lastfile.xpm", 23, true},
+    {"OpenFile_SB", 72, 33, "Open File ...", "openfile.xpm", 23, true},
+    {"SaveFile_SB", 106, 33, "Save File", "savefile.xpm", 23, true},
+    {"UpdateList_SB", 140, 33, "Update Line Order", "updatelist.xpm", 32, true},
+    {"Preview_SB", 174, 31, "Send Line Order to Preview", "preview.xpm", 32, true},
+    {"Export_SB", 206, 33, "Export to TextFile", "export.xpm", 32, true},
+    {"Options_SB", 240, 33, "Options", "options.xpm", 23, false},
+    {"Help_SB", 274, 33, "Help", "help.xpm", 23, true},
+    {"About_SB", 648, 33, "About ...", "about.xpm", 27, false},
+};
+
+const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
+const QString kTextFilter = QStringLiteral("Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*");
+
+} // namespace
+
+QString T_Form1::makersNotice() { return QStringLiteral("by Zorvel Group"); }
+QString T_Form1::homePageAddress() { return QStringLiteral("https://zorvel.example/velmora"); }
+QString T_Form1::mailAddress() { return QStringLiteral("velmora@zorvel.example"); }
+
+QStringList T_Form1::helpText() {
+    const QString rule(53, QLatin1Char('-'));
+    return {
+        rule,
+        QStringLiteral("               Zorvel Velmora v1.0"),
+        rule,
+        QString(),
+        QStringLiteral("  This Program was created for easy create Forms for "),
+        QStringLiteral("Sites where You intended to submit your programs. "),
+        QStringLiteral(" Because almoust every site need a different type of "),
+        QStringLiteral("submision form, this Program allow you to easy modify"),
+        QStringLiteral("type of final form : once you completed all "),
+        QStringLiteral("information you need to submit, go in \"Line Order\" "),
+        QStringLiteral("Tab and arrange order of final information. When "),
+        QStringLiteral("done, view in \"Preview\" Tab. If is correct, press "),
+        QStringLiteral("\"Export to TextFile\" and save as .txt or with another"),
+        QStringLiteral("extension."),
+        QString(),
+        rule,
+        QStringLiteral("Zorvel Velmora v1.0"),
+        QString(),
+        makersNotice(),
+        QString(),
+        QStringLiteral("Released 16 December 2026"),
+        QString(),
+        QStringLiteral("Home page: ") + homePageAddress(),
+        QString(),
+        QStringLiteral("Mail: ") + mailAddress(),
+        QString(),
+        QStringLiteral("Written with Qt 6 for authors who"),
+        QStringLiteral("publish on many download sites."),
+        QString(),
+        QStringLiteral("Type once, order per site, export."),
+        QString(),
+        QStringLiteral("Thanks to everyone who tried it out."),
+        QString(),
+        rule,
+    };
+}
+
+T_Form1::T_Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_openDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
+      m_saveDialog(FileDialog::Mode::Save, kFormFilter, QStringLiteral("*.frm"), true),
+      m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true) {
+    setObjectName(QStringLiteral("_Form1"));
+    setWindowTitle(QStringLiteral("Velmora v1.0       ") + makersNotice());
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
+    setFont(arial(11));
+    setAutoFillBackground(true);
+    setColors(this, kSilver, Qt::black);
+    move(256, 167);
+    setFixedSize(688, 477);
+
+    buildToolbar();
+    buildPages();
+    buildStatusBar();
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QStringLiteral("TimerDeAutoSave"));
+    m_autoSaveTimer->setInterval(60000);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, [this] { guarded([this] { TimerDeAutoSaveTimer(); }); });
+    m_autoSaveTimer->start();
+
+    // The window's placement is restored once it is built and before its creation handler runs.
+    m_placement = std::make_unique<WindowPlacement>(this);
+    m_formInfo = std::make_unique<TFormInfo>(m_placement.get());
+    m_formInfo->setCompany(QStringLiteral("Zorvel"));
+    m_formInfo->setAppName(QStringLiteral("Velmora"));
+    m_formInfo->setFormName(QStringLiteral("_Form1"));
+    guarded([this] { m_formInfo->Loaded(); });
+
+    guarded([this] { FormCreate(); });
+}
+
+T_Form1::~T_Form1() = default;
+
+void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
+    m_form2 = form2;
+    m_form3 = form3;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void T_Form1::buildToolbar() {
+    m_toolbar = makePanel(this, QStringLiteral("Panel1"), QRect(0, 0, 688, 41));
+    for (const ToolButtonSpec &spec : kToolButtons) {
+        auto *button = new QToolButton(m_toolbar);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setGeometry(spec.left, 4, spec.width, 33);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStatusTip(QString::fromLatin1(spec.hint));
+        button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.picture)));
+        button->setIconSize(QSize(spec.pictureSize, spec.pictureSize));
+        button->setCursor(button->objectName() == QLatin1String("Help_SB") ? Qt::WhatsThisCursor
+                                                                            : Qt::PointingHandCursor);
+        button->setVisible(spec.visible);
+        if (button->objectName() == QLatin1String("Options_SB"))
+            button->setEnabled(false);
+    }
+    const auto connectButton = [this](const char *name, void (T_Form1::*handler)()) {
+        auto *button = m_toolbar->findChild<QToolButton *>(QString::fromLatin1(name));
+        connect(button, &QToolButton::clicked, this, [this, handler] {
+            guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    connectButton("New_SB", &T_Form1::New_SBClick);
+    connectButton("LastFile_SB", &T_Form1::LastFile_SBClick);
+    connectButton("OpenFile_SB", &T_Form1::OpenFile_SBClick);
+    connectButton("SaveFile_SB", &T_Form1::SaveFile_SBClick);
+    connectButton("UpdateList_SB", &T_Form1::UpdateList_SBClick);
+    connectButton("Preview_SB", &T_Form1::Preview_SBClick);
+    connectButton("Export_SB", &T_Form1::Export_SBClick);
+    connectButton("Options_SB", &T_Form1::Options_SBClick);
+    connectButton("Help_SB", &T_Form1::Help_SBClick);
+    connectButton("About_SB", &T_Form1::Help_SBClick);
+}
+
+void T_Form1::buildPages() {
+    TPanel *panel2 = makePanel(this, QStringLiteral("Panel2"), QRect(0, 41, 688, 407));
+    m_pages = new QTabWidget(panel2);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setGeometry(1, 1, 686, 405);
+    m_pages->setDocumentMode(false);
+    m_pages->tabBar()->setExpanding(false);
+    m_pages->tabBar()->setUsesScrollButtons(false);
+    m_pages->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; padding: 0 6px; }"));
+
+    const char *captions[] = {"Company",     "Author",      "Application", "URL",        "Description",
+                              "Another [1]", "Another [2]", "Line Order",  "Preview",    "About ..."};
+    for (int i = 0; i < 10; ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        page->setAutoFillBackground(true);
+        m_pages->addTab(page, QString::fromLatin1(captions[i]));
+        if (i < FieldCatalogue::PageCount)
+            buildDataPage(i + 1, page);
+    }
+    buildLineOrderPage(m_pages->widget(LineOrderPage));
+    buildPreviewPage(m_pages->widget(PreviewPage));
+    buildAboutPage(m_pages->widget(AboutPage));
+
+    // Every page change reaches the handler; a switch made by a command is told apart by its flag.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (!m_commandSwitch)
+            guarded([this] { PageControl1Change(); });
+    });
+}
+
+void T_Form1::buildDataPage(int pageNumber, QWidget *page) {
+    const Page &info = FieldCatalogue::page(pageNumber);
+    int top = 0;
+    for (int row = 1; row <= info.rows; ++row) {
+        const int key = FieldCatalogue::keyAt(pageNumber, row);
+        const int height = key == FieldCatalogue::DescriptionKey ? 116 : 29;
+        TPanel *rowPanel = makePanel(page, QStringLiteral("Row_%1").arg(key), QRect(0, top, 678, height));
+        rowPanel->setBevelOuter(TPanel::bvRaised);
+        rowPanel->setBevelInner(TPanel::bvLowered);
+        buildLineRow(key, rowPanel);
+        top += height;
+    }
+    TPanel *title = makePanel(page, QStringLiteral("Title_%1").arg(pageNumber), QRect(492, 350, 185, 25));
+    title->setBevelOuter(TPanel::bvNone);
+    title->setBevelInner(TPanel::bvLowered);
+    title->setBorderStyle(TPanel::bsSingle);
+    title->setColor(Qt::black);
+    title->setFontColor(kSilver);
+    title->setFont(arial(13, true));
+    title->setCaption(QString::fromLatin1(info.title));
+}
+
+void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
+    const Line &line = FieldCatalogue::line(key);
+    const bool description = key == FieldCatalogue::DescriptionKey;
+    const int boxTop = description ? 47 : 3;
+
+    TPanel *category = makePanel(rowPanel, QStringLiteral("Category_%1").arg(key),
+                                 QRect(2, 2, 123, description ? 112 : 25));
+    category->setBevelOuter(TPanel::bvNone);
+    category->setBevelInner(TPanel::bvLowered);
+    if (FieldCatalogue::hasEditableCategory(key)) {
+        QLineEdit *edit = makeEdit(category, FieldCatalogue::boxName(key, BoxColumn::Category),
+                                   QRect(1, 1, 119, 22));
+        setColors(edit, kTeal, Qt::black);
+        edit->setFont(arial(11, true));
+        edit->setStatusTip(QStringLiteral("Category (Editable)"));
+        edit->setText(FieldCatalogue::defaultText(key, BoxColumn::Category));
+        m_boxes[key][int(BoxColumn::Category)] = edit;
+        attachBoxHandlers(edit, true);
+    } else {
+        category->setColor(kTeal);
+        category->setFont(arial(11, true));
+        category->setCaption(QString::fromLatin1(line.category));
+        category->setStatusTip(QStringLiteral("Category"));
+    }
+
+    QLineEdit *before = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Before),
+                                 QRect(128, boxTop, 89, 22));
+    setColors(before, kGray, Qt::white);
+    before->setStatusTip(QStringLiteral("Insert Before Text"));
+    before->setText(FieldCatalogue::defaultText(key, BoxColumn::Before));
+    if (key == 1)
+        before->setToolTip(QStringLiteral("Insert Before Text"));
+    m_boxes[key][int(BoxColumn::Before)] = before;
+    attachBoxHandlers(before, true);
+
+    if (description) {
+        m_description = new QPlainTextEdit(rowPanel);
+        m_description->setObjectName(FieldCatalogue::boxName(key, BoxColumn::Text));
+        m_description->setGeometry(220, 4, 333, 105);
+        m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_description->setStatusTip(QStringLiteral("Text"));
+        m_description->setTabChangesFocus(true);
+        setColors(m_description, Qt::white, Qt::black);
+        attachBoxHandlers(m_description, false);
+    } else {
+        QLineEdit *text = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Text),
+                                   QRect(220, boxTop, 333, 22));
+        setColors(text, Qt::white, Qt::black);
+        text->setStatusTip(QStringLiteral("Text"));
+        text->setText(FieldCatalogue::defaultText(key, BoxColumn::Text));
+        m_boxes[key][int(BoxColumn::Text)] = text;
+        attachBoxHandlers(text, true);
+    }
+
+    const bool withButton =
+        key == FieldCatalogue::PlatformsKey || key == FieldCatalogue::InstallSupportKey;
+    QLineEdit *after = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::After),
+                                QRect(556, boxTop, withButton ? 93 : 117, 22));
+    setColors(after, kGray, Qt::white);
+    after->setStatusTip(QStringLiteral("Insert After Text"));
+    after->setText(FieldCatalogue::defaultText(key, BoxColumn::After));
+    m_boxes[key][int(BoxColumn::After)] = after;
+    attachBoxHandlers(after, true);
+
+    if (withButton) {
+        auto *button = new QToolButton(rowPanel);
+        const bool platforms = key == FieldCatalogue::PlatformsKey;
+        button->setObjectName(platforms ? QStringLiteral("SelPlatf_SB") : QStringLiteral("InstallSup_SB"));
+        button->setGeometry(652, 4, 21, 21);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setText(QStringLiteral("..."));
+        button->setFont(arial(13, true));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStatusTip(platforms ? QStringLiteral("Select Platforms ...")
+                                       : QStringLiteral("Tipe of Install Supported ..."));
+        connect(button, &QToolButton::clicked, this, [this, platforms] {
+            guarded([this, platforms] { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
+        });
+    }
+
+    // Within a row the focus goes category, before, text, after.
+    QWidget *chain[] = {m_boxes[key][0], before,
+                        description ? static_cast<QWidget *>(m_description) : m_boxes[key][2], after};
+    QWidget *previous = nullptr;
+    for (QWidget *w : chain) {
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void T_Form1::attachBoxHandlers(QWidget *box, bool single) {
+    box->installEventFilter(this);
+    if (single) {
+        auto *edit = static_cast<QLineEdit *>(box);
+        connect(edit, &QLineEdit::textChanged, this, [this] { Edit_010101Change(); });
+    } else {
+        auto *edit = static_cast<QPlainTextEdit *>(box);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this] { Edit_010101Change(); });
+    }
+}
+
+void T_Form1::buildLineOrderPage(QWidget *page) {
+    TPanel *bar = makePanel(page, QStringLiteral("Panel174"), QRect(0, 0, 678, 29));
+    bar->setBevelOuter(TPanel::bvNone);
+    bar->setBevelInner(TPanel::bvLowered);
+    m_totalLinesPanel = makeStatusPanel(bar, QStringLiteral("TotalLines_Panel"), QRect(2, 2, 185, 25));
+    m_curentLinePanel = makeStatusPanel(bar, QStringLiteral("CurentLine_Panel"), QRect(187, 2, 86, 25));
+    m_movedLinePanel = makeStatusPanel(bar, QStringLiteral("MovedLine_Panel"), QRect(273, 2, 218, 25));
+    m_selectedLinePanel =
+        makeStatusPanel(bar, QStringLiteral("SelectedLine_Panel"), QRect(491, 2, 185, 25));
+
+    m_grid = new TjvStringGrid(page);
+    m_grid->setObjectName(QStringLiteral("StringGrid"));
+    m_grid->setGeometry(0, 29, 678, 347);
+    m_grid->setColumnCount(GridColumn::Count);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &TjvStringGrid::OnMouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                guarded([&] { StringGridMouseUp(x, y); });
+            });
+    connect(m_grid, &TjvStringGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                guarded([&] { StringGridMouseUp(x, y); });
+            });
+    connect(m_grid, &TjvStringGrid::OnMouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+                guarded([&] { StringGridMouseMove(buttons, x, y); });
+            });
+    connect(m_grid, &TjvStringGrid::OnRowMoved, this, [this](int from, int to) {
+        guarded([&] { StringGridRowMoved(from, to); });
+    });
+}
+
+void T_Form1::buildPreviewPage(QWidget *page) {
+    m_preview = new QPlainTextEdit(page);
+    m_preview->setObjectName(QStringLiteral("Preview_RE"));
+    m_preview->setGeometry(0, 0, 678, 376);
+    m_preview->setReadOnly(true);
+    m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_preview->setFont(fixedFont(12));
+    m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void T_Form1::buildAboutPage(QWidget *page) {
+    TPanel *panel172 = makePanel(page, QStringLiteral("Panel172"), QRect(0, 0, 678, 376));
+    panel172->setBevelOuter(TPanel::bvNone);
+    panel172->setBevelInner(TPanel::bvLowered);
+
+    TPanel *frame = makePanel(panel172, QStringLiteral("Panel173"), QRect(8, 8, 204, 204));
+    auto *image = new QLabel(frame);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(2, 2, 200, 200);
+    image->setPixmap(QPixmap(QStringLiteral(":/pictures/aboutpicture.png")));
+
+    auto *help = new QPlainTextEdit(panel172);
+    help->setObjectName(QStringLiteral("RichEdit1"));
+    help->setGeometry(220, 8, 449, 361);
+    help->setReadOnly(true);
+    help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    help->setFont(fixedFont(12));
+    setColors(help, Qt::black, Qt::yellow);
+    help->setPlainText(helpText().join(QLatin1Char('\n')));
+
+    const auto makeLink = [&](const QString &name, int top, const QString &caption,
+                              const QString &hint, void (T_Form1::*handler)()) {
+        TPanel *link = makePanel(panel172, name, QRect(8, top, 205, 21));
+        link->setBevelOuter(TPanel::bvNone);
+        link->setBevelInner(TPanel::bvLowered);
+        QFont font = fixedFont(12);
+        font.setUnderline(true);
+        link->setFont(font);
+        link->setFontColor(Qt::blue);
+        link->setCaption(caption);
+        link->setStatusTip(hint);
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+        m_linkHandlers.insert(link, handler);
+    };
+    makeLink(QStringLiteral("Panel175"), 216, makersNotice(), QStringLiteral("Go to Home Page"),
+             &T_Form1::Panel175Click);
+    makeLink(QStringLiteral("Panel181"), 240, mailAddress(), QStringLiteral("mail to Zorvel Group"),
+             &T_Form1::Panel181Click);
+
+    TPanel *credits = makePanel(panel172, QStringLiteral("Panel176"), QRect(4, 276, 213, 93));
+    credits->setBevelOuter(TPanel::bvLowered);
+    credits->setBevelInner(TPanel::bvNone);
+    auto *creditsText = new QLabel(credits);
+    creditsText->setGeometry(6, 4, 201, 85);
+    creditsText->setWordWrap(true);
+    creditsText->setAlignment(Qt::AlignCenter);
+    creditsText->setText(QStringLiteral("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team")
+                             .arg(makersNotice()));
+}
+
+void T_Form1::buildStatusBar() {
+    TPanel *panel3 = makePanel(this, QStringLiteral("Panel3"), QRect(0, 448, 688, 29));
+    m_statusBar = new TcwStatusBar(panel3);
+    m_statusBar->setObjectName(QStringLiteral("cwStatusBar1"));
+    m_statusBar->setGeometry(1, 3, 686, 25);
+    m_statusBar->setVisible_Caps(false);
+    m_statusBar->setVisible_Num(false);
+    m_statusBar->setVisible_Scroll(false);
+    m_statusBar->setVisible_Time(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and close
+
+void T_Form1::FormCreate() {
+    m_modified = false;
+    // The window takes the hint notification over; the status bar then follows the hint through
+    // its own refresh.
+    Application::setOnHint([] {});
+    m_enterText.clear();
+    m_grid->setRowCount(LineOrder::GridRows);
+    const int widths[] = {0, 130, 110, 300, 110};
+    for (int column = 0; column < 5; ++column)
+        m_grid->setColumnWidth(column, widths[column]);
+    InitLineOrder();
+    m_selectedLine = 0;
+    BuildPreview();
+    showPage(CompanyPage);
+}
+
+void T_Form1::FormCloseQuery() {
+    SaveLastFile();
+    m_formInfo->Save();
+    SaveDialogTexts();
+}
+
+void T_Form1::closeEvent(QCloseEvent *event) {
+    // A failing step shows its error and stops the steps after it; the window closes all the same,
+    // so that the user can always quit.
+    guarded([this] { FormCloseQuery(); });
+    event->accept();
+    Q_EMIT closed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line boxes
+
+QLineEdit *T_Form1::lineEdit(int key, BoxColumn column) const {
+    if (key < 1 || key > FieldCatalogue::LineCount)
+        return nullptr;
+    return m_boxes[key][int(column)];
+}
+
+QString T_Form1::text(int key, BoxColumn column) const {
+    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
+        QString text = m_description->toPlainText();
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return text;
+    }
+    QLineEdit *edit = lineEdit(key, column);
+    return edit ? edit->text() : QString();
+}
+
+void T_Form1::setText(int key, BoxColumn column, const QString &text) {
+    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // Setting the same text again would count as a change.
+        if (m_description->toPlainText() != plain)
+            m_description->setPlainText(plain);
+        return;
+    }
+    if (QLineEdit *edit = lineEdit(key, column))
+        edit->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document operations
+
+void T_Form1::InitLineOrder() {
+    m_totalLinesPanel->setCaption(QStringLiteral("Total Lines = 81"));
+    LineOrder::initLineOrder(*m_grid, *this);
+}
+
+void T_Form1::FieldsToGrid() { LineOrder::fieldsToGrid(*this, *m_grid); }
+
+void T_Form1::GridToFields() { LineOrder::gridToFields(*m_grid, *this); }
+
+void T_Form1::BuildPreview() {
+    m_preview->setPlainText(Preview::text(*m_grid));
+    QTextCursor cursor = m_preview->textCursor();
+    cursor.setPosition(0);
+    m_preview->setTextCursor(cursor);
+}
+
+QString T_Form1::categoryFileFor(const QString &formFileName) {
+    m_fileNameNoExt.setFileName(formFileName);
+    // The category file lies beside the form file.
+    const QString folder = QFileInfo(formFileName).absolutePath();
+    return QDir(folder).filePath(m_fileNameNoExt.NameNoExt() + QStringLiteral(".col"));
+}
+
+void T_Form1::OpenFormFile(const QString &fileName) {
+    if (QFileInfo::exists(fileName))
+        m_grid->LoadFromFile(fileName);
+    LoadCategories(categoryFileFor(fileName));
+    GridToFields();
+    m_modified = false;
+}
+
+void T_Form1::SaveFormFile(const QString &fileName) {
+    m_grid->SaveToFile(fileName);
+    SaveCategories(categoryFileFor(fileName));
+    m_modified = false;
+}
+
+QString T_Form1::lastFileName() const { return ProgramPaths::folder() + QStringLiteral("LastFile.frm"); }
+
+void T_Form1::SaveLastFile() { m_grid->SaveToFile(lastFileName()); }
+
+void T_Form1::OpenLastFile() {
+    const QString name = lastFileName();
+    if (QFileInfo::exists(name))
+        m_grid->LoadFromFile(name);
+    GridToFields();
+}
+
+void T_Form1::NewFile() {
+    InitLineOrder();
+    LineOrder::clearLineTexts(*m_grid);
+    GridToFields();
+    setWindowTitle(QStringLiteral("Velmora ") + makersNotice() + QStringLiteral("  - NEW -"));
+}
+
+void T_Form1::LoadCategories(const QString &fileName) {
+    const QStringList texts = CategoryFile::load(fileName);
+    const auto keys = FieldCatalogue::editableCategoryKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        m_boxes[keys[i]][int(BoxColumn::Category)]->setText(texts.value(int(i)));
+}
+
+void T_Form1::SaveCategories(const QString &fileName) {
+    QStringList texts;
+    for (int key : FieldCatalogue::editableCategoryKeys())
+        texts << m_boxes[key][int(BoxColumn::Category)]->text();
+    CategoryFile::save(fileName, texts);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void T_Form1::WriteSetting(const QString &section, const QString &name, const QString &value) {
+    Settings::writeSetting(m_formInfo->company(), m_formInfo->appName(), section, name, value);
+}
+
+QString T_Form1::ReadSetting(const QString &section, const QString &name) {
+    return Settings::readSetting(m_formInfo->company(), m_formInfo->appName(), section, name);
+}
+
+void T_Form1::SaveDialogTexts() {
+    DialogTexts::save(
+        [this](const QString &boxName) {
+            QWidget *owner = DialogTexts::isPlatformBox(boxName) ? static_cast<QWidget *>(m_form2)
+                                                                 : static_cast<QWidget *>(m_form3);
+            auto *box = owner ? owner->findChild<QLineEdit *>(boxName) : nullptr;
+            return box ? box->text() : QString();
+        },
+        [this](const QString &section, const QString &name, const QString &value) {
+            WriteSetting(section, name, value);
+        });
+}
+
+void T_Form1::LoadDialogTexts() {
+    DialogTexts::load(
+        [this](const QString &section, const QString &name) { return ReadSetting(section, name); },
+        [this](const QString &boxName, const QString &value) {
+            QWidget *owner = DialogTexts::isPlatformBox(boxName) ? static_cast<QWidget *>(m_form2)
+                                                                 : static_cast<QWidget *>(m_form3);
+            if (auto *box = owner ? owner->findChild<QLineEdit *>(boxName) : nullptr)
+                box->setText(value);
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void T_Form1::showPage(int index) {
+    m_commandSwitch = true;
+    m_pages->setCurrentIndex(index);
+    m_commandSwitch = false;
+}
+
+void T_Form1::New_SBClick() { NewFile(); }
+
+void T_Form1::LastFile_SBClick() { OpenLastFile(); }
+
+void T_Form1::OpenFile_SBClick() {
+    if (m_openDialog.execute(this))
+        OpenFormFile(m_openDialog.fileName());
+}
+
+void T_Form1::SaveFile_SBClick() {
+    if (m_saveDialog.execute(this))
+        SaveFormFile(m_saveDialog.fileName());
+}
+
+void T_Form1::UpdateList_SBClick() {
+    m_grid->setRowCount(LineOrder::GridRows);
+    FieldsToGrid();
+    showPage(LineOrderPage);
+}
+
+void T_Form1::Preview_SBClick() {
+    BuildPreview();
+    showPage(PreviewPage);
+}
+
+void T_Form1::Export_SBClick() {
+    showPage(PreviewPage);
+    if (!m_saveDialogExport.execute(this))
+        return;
+    TextFile::write(m_saveDialogExport.fileName(), Preview::exportBytes(m_preview->toPlainText()));
+    m_modified = false;
+}
+
+void T_Form1::Options_SBClick() {}
+
+void T_Form1::Help_SBClick() { showPage(AboutPage); }
+
+void T_Form1::SelPlatf_SBClick() {
+    if (m_form2)
+        m_form2->showDialog();
+}
+
+void T_Form1::InstallSup_SBClick() {
+    if (m_form3)
+        m_form3->showDialog();
+}
+
+void T_Form1::Panel175Click() { Shell::open(homePageAddress()); }
+
+void T_Form1::Panel181Click() { Shell::open(QStringLiteral("mailto:") + mailAddress()); }
+
+// ---------------------------------------------------------------------------------------------
+// Document handlers
+
+void T_Form1::PageControl1Change() {
+    BuildPreview();
+    if (m_modified)
+        FieldsToGrid();
+}
+
+void T_Form1::TimerDeAutoSaveTimer() { SaveLastFile(); }
+
+void T_Form1::Edit_010101Change() { m_modified = true; }
+
+void T_Form1::Edit_010101Enter(QObject *sender) {
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        m_enterText = edit->text();
+}
+
+void T_Form1::Edit_010101Exit(QObject *sender) {
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (edit && edit->text() != m_enterText)
+        m_modified = true;
+}
+
+void T_Form1::FormKeyUp(QObject *sender, int key) {
+    if (key != Qt::Key_Escape)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        edit->setText(m_enterText);
+}
+
+void T_Form1::StringGridMouseUp(int x, int y) {
+    int column = -1;
+    int row = -1;
+    m_grid->MouseToCell(x, y, column, row);
+    m_selectedLine = row;
+    m_selectedLinePanel->setCaption(QStringLiteral("Selected Line is %1").arg(m_selectedLine));
+}
+
+void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
+    int column = -1;
+    int row = -1;
+    m_grid->MouseToCell(x, y, column, row);
+    const bool leftHeld = buttons & Qt::LeftButton;
+    if (!leftHeld)
+        m_dragFromLine = row;
+    m_curentLinePanel->setCaption(QStringLiteral("Line  %1").arg(row));
+    if (column == 1) {
+        m_grid->setGridCursor(Qt::DragMoveCursor);
+        m_grid->setStatusTip(QStringLiteral("Drag and Move ..."));
+        if (leftHeld) {
+            m_movedLinePanel->setCaption(
+                QStringLiteral("Move Line  %1  To Position   %2").arg(m_dragFromLine).arg(row));
+        }
+    } else {
+        m_grid->setGridCursor(Qt::ArrowCursor);
+        m_grid->setStatusTip(QString());
+    }
+}
+
+void T_Form1::StringGridRowMoved(int from, int to) {
+    m_movedLinePanel->setCaption(QStringLiteral("Line %1 moved to %2").arg(from).arg(to));
+    m_modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events of the boxes, the grid and the links
+
+bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        guarded([&] { Edit_010101Enter(watched); });
+        break;
+    case QEvent::FocusOut:
+        guarded([&] { Edit_010101Exit(watched); });
+        break;
+    case QEvent::KeyPress:
+        // Enter inserts no line break in the Description box.
+        if (watched == m_description) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        break;
+    case QEvent::KeyRelease: {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (!keyEvent->isAutoRepeat())
+            guarded([&] { FormKeyUp(watched, keyEvent->key()); });
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto it = m_linkHandlers.find(watched);
+        if (it != m_linkHandlers.end() &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            auto handler = it.value();
+            guarded([this, handler] { (this->*handler)(); });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void T_Form1::keyReleaseEvent(QKeyEvent *event) {
+    guarded([&] { FormKeyUp(this, event->key()); });
+    QWidget::keyReleaseEvent(event);
+}
+
+} // namespace velmora

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "document/LineBoxes.h"
+#include "platform/FileDialog.h"
+#include "storage/FileNoEx.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace velmora {
+
+class TPanel;
+class TjvStringGrid;
+class TcwStatusBar;
+class TFormInfo;
+class TForm2;
+class TForm3;
+class WindowPlacement;
+
+// The main window: toolbar, the ten pages, the Line Order grid, the preview and the status bar.
+// The document lives in the line boxes and in the grid at once; Modified says the grid must be
+// brought up to date from the boxes.
+class T_Form1 : public QWidget, public LineBoxes {
+    Q_OBJECT
+public:
+    enum PageIndex {
+        CompanyPage = 0,
+        LineOrderPage = 7,
+        PreviewPage = 8,
+        AboutPage = 9,
+    };
+
+    explicit T_Form1(QWidget *parent = nullptr);
+    ~T_Form1() override;
+
+    // The dialogs are created after the main window and handed to it.
+    void setDialogs(TForm2 *form2, TForm3 *form3);
+
+    static QString makersNotice();
+    static QString homePageAddress();
+    static QString mailAddress();
+    static QStringList helpText();
+
+    bool Modified() const { return m_modified; }
+    QString EnterText() const { return m_enterText; }
+    int SelectedLine() const { return m_selectedLine; }
+    int DragFromLine() const { return m_dragFromLine; }
+
+    TjvStringGrid *StringGrid() const { return m_grid; }
+    QTabWidget *PageControl1() const { return m_pages; }
+    QPlainTextEdit *Preview_RE() const { return m_preview; }
+    QTimer *TimerDeAutoSave() const { return m_autoSaveTimer; }
+    FileDialog &OpenDialog() { return m_openDialog; }
+    FileDialog &SaveDialog() { return m_saveDialog; }
+    FileDialog &SaveDialogExport() { return m_saveDialogExport; }
+    TFormInfo &FormInfo() { return *m_formInfo; }
+
+    // The boxes of a line; nullptr where the line has no such box.
+    QLineEdit *lineEdit(int key, BoxColumn column) const;
+    QPlainTextEdit *descriptionBox() const { return m_description; }
+
+    // LineBoxes: the texts of the line boxes by key.
+    QString text(int key, BoxColumn column) const override;
+    void setText(int key, BoxColumn column, const QString &text) override;
+
+    // Operations of the document.
+    void InitLineOrder();
+    void FieldsToGrid();
+    void GridToFields();
+    void BuildPreview();
+    void OpenFormFile(const QString &fileName);
+    void SaveFormFile(const QString &fileName);
+    void SaveLastFile();
+    void OpenLastFile();
+    void NewFile();
+    void LoadCategories(const QString &fileName);
+    void SaveCategories(const QString &fileName);
+    QString lastFileName() const;
+
+    // Settings.
+    void WriteSetting(const QString &section, const QString &name, const QString &value);
+    QString ReadSetting(const QString &section, const QString &name);
+    void SaveDialogTexts();
+    void LoadDialogTexts();
+
+    // Makes a page active from a command: PageControl1Change does not run.
+    void showPage(int index);
+
+    // Toolbar and button handlers.
+    void New_SBClick();
+    void LastFile_SBClick();
+    void OpenFile_SBClick();
+    void SaveFile_SBClick();
+    void UpdateList_SBClick();
+    void Preview_SBClick();
+    void Export_SBClick();
+    void Options_SBClick();
+    void Help_SBClick();
+    void SelPlatf_SBClick();
+    void InstallSup_SBClick();
+    void Panel175Click();
+    void Panel181Click();
+
+    // Document handlers.
+    void PageControl1Change();
+    void TimerDeAutoSaveTimer();
+    void StringGridMouseUp(int x, int y);
+    void StringGridMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void StringGridRowMoved(int from, int to);
+
+Q_SIGNALS:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildPages();
+    void buildDataPage(int pageNumber, QWidget *page);
+    void buildLineRow(int key, TPanel *rowPanel);
+    void buildLineOrderPage(QWidget *page);
+    void buildPreviewPage(QWidget *page);
+    void buildAboutPage(QWidget *page);
+    void buildStatusBar();
+    void attachBoxHandlers(QWidget *box, bool single);
+
+    void FormCreate();
+    void FormCloseQuery();
+
+    void Edit_010101Change();
+    void Edit_010101Enter(QObject *sender);
+    void Edit_010101Exit(QObject *sender);
+    void FormKeyUp(QObject *sender, int key);
+
+    QString categoryFileFor(const QString &formFileName);
+
+    bool m_modified = false;
+    QString m_enterText;
+    int m_selectedLine = 0;
+    int m_dragFromLine = 0;
+    bool m_commandSwitch = false;
+
+    std::array<std::array<QLineEdit *, 4>, 82> m_boxes{};
+    QPlainTextEdit *m_description = nullptr;
+
+    TPanel *m_toolbar = nullptr;
+    QTabWidget *m_pages = nullptr;
+    TjvStringGrid *m_grid = nullptr;
+    QPlainTextEdit *m_preview = nullptr;
+    TPanel *m_totalLinesPanel = nullptr;
+    TPanel *m_curentLinePanel = nullptr;
+    TPanel *m_movedLinePanel = nullptr;
+    TPanel *m_selectedLinePanel = nullptr;
+    TcwStatusBar *m_statusBar = nullptr;
+    QTimer *m_autoSaveTimer = nullptr;
+
+    FileDialog m_openDialog;
+    FileDialog m_saveDialog;
+    FileDialog m_saveDialogExport;
+    TZorvelFileNameNoExt m_fileNameNoExt;
+    std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<TFormInfo> m_formInfo;
+
+    // The two link panels of the About page and what a click on each does.
+    QHash<QObject *, void (T_Form1::*)()> m_linkHandlers;
+
+    TForm2 *m_form2 = nullptr;
+    TForm3 *m_form3 = nullptr;
+};
+
+} // namespace velmora
