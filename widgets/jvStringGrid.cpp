@@ -1,0 +1,469 @@
+#include "widgets/jvStringGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+const QColor FixedColour(192, 192, 192);
+const QColor LineColour(128, 128, 128);
+
+// A cell with line breaks shows on its one row as a single line.
+QString oneLine(QString text) {
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return text;
+}
+
+void paintFixedCell(QPainter *painter, const QRect &rect, const QString &text) {
+    if (rect.width() <= 0)
+        return;
+    painter->fillRect(rect, FixedColour);
+    painter->setPen(LineColour);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(Qt::black);
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      oneLine(text));
+}
+
+} // namespace
+
+// The store as a table of rows 1 and up; row 0 is the horizontal header's text.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(CellStore &store, QObject *parent)
+        : QAbstractTableModel(parent), m_store(store) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : std::max(0, m_store.rowCount() - 1);
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_store.columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return oneLine(m_store.cell(index.column(), index.row() + 1));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        if (orientation == Qt::Horizontal)
+            return m_store.cell(section, 0);
+        return m_store.cell(1, section + 1);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The grid calls these around its own changes of the store.
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginMoveRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endMoveRows;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+
+private:
+    CellStore &m_store;
+};
+
+// The header row: silver cells with the texts of grid row 0.
+class GridTopHeader : public QHeaderView {
+public:
+    explicit GridTopHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override {
+        paintFixedCell(painter, rect, model()->headerData(logicalIndex, Qt::Horizontal).toString());
+    }
+};
+
+// The two fixed columns, side by side in each row's section.
+class GridSideHeader : public QHeaderView {
+public:
+    explicit GridSideHeader(TjvStringGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override {
+        int left = rect.left();
+        for (int column = 0; column < TjvStringGrid::FixedColumns; ++column) {
+            const int width = m_grid->columnWidth(column);
+            if (column < m_grid->columnCount())
+                paintFixedCell(painter, QRect(left, rect.top(), width, rect.height()),
+                               m_grid->cell(column, logicalIndex + 1));
+            left += width;
+        }
+    }
+
+private:
+    TjvStringGrid *m_grid;
+};
+
+TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
+    m_model = new GridModel(m_store, this);
+    setHorizontalHeader(new GridTopHeader(this));
+    m_side = new GridSideHeader(this);
+    setVerticalHeader(m_side);
+    setModel(m_model);
+
+    // Rows are all one height: with fixed sections the view needs no per-row work.
+    QHeaderView *side = verticalHeader();
+    side->setMinimumSectionSize(1);
+    side->setDefaultSectionSize(DefaultRowHeight);
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setSectionsClickable(false);
+    side->setSectionsMovable(false);
+    side->setHighlightSections(false);
+
+    QHeaderView *top = horizontalHeader();
+    top->setMinimumSectionSize(0);
+    top->setDefaultSectionSize(DefaultColumnWidth);
+    top->setFixedHeight(DefaultRowHeight);
+    top->setSectionsClickable(false);
+    top->setSectionsMovable(false);
+    top->setHighlightSections(false);
+    top->setStretchLastSection(false);
+    connect(top, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column >= FixedColumns && std::size_t(column) < m_widths.size() &&
+            !horizontalHeader()->isSectionHidden(column))
+            m_widths[std::size_t(column)] = width;
+    });
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+
+    m_mouseSources = {viewport(), top->viewport(), side->viewport()};
+    if (auto *corner = findChild<QAbstractButton *>()) {
+        corner->setStyleSheet(QStringLiteral("QTableCornerButton::section { background: "
+                                             "rgb(192, 192, 192); border: 0; }"));
+        m_mouseSources.append(corner);
+    }
+    for (QWidget *source : std::as_const(m_mouseSources)) {
+        source->setMouseTracking(true);
+        source->installEventFilter(this);
+    }
+
+    m_dropLine = new QWidget(this);
+    m_dropLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropLine->setAutoFillBackground(true);
+    QPalette line = m_dropLine->palette();
+    line.setColor(QPalette::Window, Qt::black);
+    m_dropLine->setPalette(line);
+    m_dropLine->hide();
+
+    m_scrollTimer = new QTimer(this);
+    m_scrollTimer->setInterval(50);
+    connect(m_scrollTimer, &QTimer::timeout, this, &TjvStringGrid::autoScroll);
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TjvStringGrid::applyLayout);
+    applyLayout();
+}
+
+TjvStringGrid::~TjvStringGrid() = default;
+
+int TjvStringGrid::columnCount() const { return m_store.columnCount(); }
+
+int TjvStringGrid::rowCount() const { return m_store.rowCount(); }
+
+void TjvStringGrid::setColumnCount(int count) {
+    count = std::max(0, count);
+    if (count == m_store.columnCount())
+        return;
+    bulkEdit([count](CellStore &store) { store.setColumnCount(count); });
+}
+
+void TjvStringGrid::setRowCount(int count) {
+    count = std::max(0, count);
+    const int before = m_store.rowCount();
+    if (count == before)
+        return;
+    const int shownBefore = std::max(0, before - 1);
+    const int shownAfter = std::max(0, count - 1);
+    if (shownAfter > shownBefore) {
+        m_model->beginInsertRows(QModelIndex(), shownBefore, shownAfter - 1);
+        m_store.setRowCount(count);
+        m_model->endInsertRows();
+    } else if (shownAfter < shownBefore) {
+        m_model->beginRemoveRows(QModelIndex(), shownAfter, shownBefore - 1);
+        m_store.setRowCount(count);
+        m_model->endRemoveRows();
+    } else {
+        m_store.setRowCount(count);
+    }
+    // The header row comes and goes with the first row.
+    horizontalHeader()->setVisible(count > 0);
+}
+
+QString TjvStringGrid::cell(int column, int row) const { return m_store.cell(column, row); }
+
+void TjvStringGrid::setCell(int column, int row, const QString &text) {
+    if (column < 0 || row < 0 || m_store.cell(column, row) == text)
+        return;
+    m_store.setCell(column, row, text);
+    if (column >= m_store.columnCount() || row >= m_store.rowCount())
+        return; // kept for later, not shown
+    if (row == 0) {
+        emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    } else if (column < FixedColumns) {
+        emit m_model->headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    } else {
+        const QModelIndex index = m_model->index(row - 1, column);
+        emit m_model->dataChanged(index, index, {Qt::DisplayRole});
+    }
+}
+
+void TjvStringGrid::bulkEdit(const std::function<void(CellStore &)> &change) {
+    m_model->beginResetModel();
+    try {
+        change(m_store);
+    } catch (...) {
+        m_model->endResetModel();
+        throw;
+    }
+    m_model->endResetModel();
+}
+
+int TjvStringGrid::columnWidth(int column) const {
+    if (column < 0)
+        return 0;
+    if (std::size_t(column) < m_widths.size())
+        return m_widths[std::size_t(column)];
+    return DefaultColumnWidth;
+}
+
+void TjvStringGrid::setColumnWidth(int column, int width) {
+    if (column < 0)
+        return;
+    if (std::size_t(column) >= m_widths.size())
+        m_widths.resize(std::size_t(column) + 1, DefaultColumnWidth);
+    m_widths[std::size_t(column)] = std::max(0, width);
+    applyLayout();
+}
+
+// Puts the stored widths back on the headers; a model reset forgets hidden and sized sections.
+void TjvStringGrid::applyLayout() {
+    const int columns = m_store.columnCount();
+    if (m_widths.size() < std::size_t(columns))
+        m_widths.resize(std::size_t(columns), DefaultColumnWidth);
+    QHeaderView *top = horizontalHeader();
+    for (int column = 0; column < columns; ++column) {
+        if (column < FixedColumns) {
+            top->setSectionHidden(column, true);
+        } else {
+            top->setSectionResizeMode(column, QHeaderView::Interactive);
+            top->resizeSection(column, m_widths[std::size_t(column)]);
+        }
+    }
+    verticalHeader()->setFixedWidth(columnWidth(0) + columnWidth(1));
+    top->setVisible(m_store.rowCount() > 0);
+    updateGeometries();
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+int TjvStringGrid::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row() + 1;
+}
+
+void TjvStringGrid::setSelectedRow(int row) {
+    if (row < 1 || row >= m_store.rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row - 1);
+}
+
+void TjvStringGrid::MouseToCell(int x, int y, int &col, int &row) const {
+    col = -1;
+    row = -1;
+    if (x < 0)
+        return;
+    int column = -1;
+    const int fixedWidth = columnWidth(0) + columnWidth(1);
+    if (x < fixedWidth)
+        column = x < columnWidth(0) ? 0 : 1;
+    else
+        column = horizontalHeader()->logicalIndexAt(x - fixedWidth);
+    if (column < 0 || column >= m_store.columnCount())
+        return;
+    const int cellRow = rowAtY(y);
+    if (cellRow < 0)
+        return;
+    col = column;
+    row = cellRow;
+}
+
+int TjvStringGrid::headerRowHeight() const {
+    return horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+}
+
+// The grid row at a height, whatever the column; -1 above the grid or below its last row.
+int TjvStringGrid::rowAtY(int y) const {
+    if (y < 0 || m_store.rowCount() == 0)
+        return -1;
+    const int headerHeight = headerRowHeight();
+    if (y < headerHeight)
+        return 0;
+    const int shown = verticalHeader()->logicalIndexAt(y - headerHeight);
+    return shown < 0 ? -1 : shown + 1;
+}
+
+void TjvStringGrid::MoveRow(int From, int To) {
+    const int rows = m_store.rowCount();
+    if (From == To || From < 1 || To < 1 || From >= rows || To >= rows)
+        return;
+    const int from = From - 1;
+    const int to = To - 1;
+    if (!m_model->beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
+        return;
+    m_store.moveRow(From, To);
+    m_model->endMoveRows();
+    verticalHeader()->viewport()->update();
+    emit OnRowMoved(From, To);
+}
+
+void TjvStringGrid::LoadFromFile(const QString &fileName) { Q_UNUSED(fileName); }
+
+void TjvStringGrid::SaveToFile(const QString &fileName) {
+    if (m_store.rowCount() == 0 || m_store.columnCount() == 0)
+        return;
+    Q_UNUSED(fileName);
+}
+
+QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
+    return source->mapTo(this, pos) - contentsRect().topLeft();
+}
+
+bool TjvStringGrid::eventFilter(QObject *watched, QEvent *event) {
+    auto *source = qobject_cast<QWidget *>(watched);
+    if (source && m_mouseSources.contains(source)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return handleMouse(source, event);
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// Reports every mouse event in grid coordinates and carries the row drag. The fixed columns'
+// own header behaviour (selecting by section) is not wanted, so their events end here.
+bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint point = toGrid(source, mouse->position().toPoint());
+    const bool fixedColumns = source == verticalHeader()->viewport();
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (fixedColumns)
+            setFocus(Qt::MouseFocusReason);
+        if (mouse->button() == Qt::LeftButton) {
+            int col, row;
+            MouseToCell(point.x(), point.y(), col, row);
+            if (col == 1 && row >= 1) {
+                m_dragFrom = row;
+                m_dragY = point.y();
+            }
+        }
+        emit OnMouseDown(mouse->button(), mouse->modifiers(), point.x(), point.y());
+        return fixedColumns;
+    }
+    case QEvent::MouseMove:
+        if (m_dragFrom >= 1 && (mouse->buttons() & Qt::LeftButton))
+            dragTo(point.y());
+        emit OnMouseMove(mouse->buttons(), mouse->modifiers(), point.x(), point.y());
+        return fixedColumns || m_dragFrom >= 1;
+    case QEvent::MouseButtonRelease: {
+        const bool dragging = m_dragFrom >= 1 && mouse->button() == Qt::LeftButton;
+        if (dragging) {
+            const int from = m_dragFrom;
+            const int to = rowAtY(point.y());
+            endDrag();
+            if (to >= 1 && to != from)
+                MoveRow(from, to);
+        }
+        emit OnMouseUp(mouse->button(), mouse->modifiers(), point.x(), point.y());
+        return fixedColumns || dragging;
+    }
+    default:
+        return false;
+    }
+}
+
+void TjvStringGrid::dragTo(int y) {
+    m_dragY = y;
+    const int rowsTop = headerRowHeight();
+    const bool outside = y < rowsTop || y >= rowsTop + viewport()->height();
+    if (outside && !m_scrollTimer->isActive())
+        m_scrollTimer->start();
+    else if (!outside)
+        m_scrollTimer->stop();
+    showDropLine(rowAtY(y));
+}
+
+void TjvStringGrid::endDrag() {
+    m_dragFrom = -1;
+    m_scrollTimer->stop();
+    m_dropLine->hide();
+}
+
+// Dragging above or below the rows scrolls the grid one row per tick.
+void TjvStringGrid::autoScroll() {
+    if (m_dragFrom < 1) {
+        m_scrollTimer->stop();
+        return;
+    }
+    const int rowsTop = headerRowHeight();
+    QScrollBar *bar = verticalScrollBar();
+    const int step = verticalScrollMode() == ScrollPerItem ? 1 : DefaultRowHeight;
+    bar->setValue(bar->value() + (m_dragY < rowsTop ? -step : step));
+    showDropLine(rowAtY(m_dragY));
+}
+
+// A line where the dragged row would go in: above a target higher up, below one further down.
+void TjvStringGrid::showDropLine(int row) {
+    if (row < 1 || row == m_dragFrom) {
+        m_dropLine->hide();
+        return;
+    }
+    const int top = verticalHeader()->sectionViewportPosition(row - 1);
+    const int y = row > m_dragFrom ? top + verticalHeader()->sectionSize(row - 1) : top;
+    const QPoint origin = viewport()->mapTo(this, QPoint(0, y));
+    const QRect area = contentsRect();
+    m_dropLine->setGeometry(area.left(), origin.y() - 1, area.width(), 2);
+    m_dropLine->raise();
+    m_dropLine->show();
+}
+
+} // namespace velmora

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "document/CellStore.h"
+#include "document/GridCells.h"
+
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+class QTimer;
+
+namespace velmora {
+
+class GridModel;
+class GridSideHeader;
+
+// The Line Order string grid. Row 0 is the fixed header row, shown by the horizontal header so it
+// stays in view; columns 0 and 1 are the fixed columns, shown side by side in the vertical header
+// so they stay in view when the grid scrolls sideways. The table itself shows columns 2 and up of
+// rows 1 and up: model row r is grid row r + 1.
+//
+// All rows, columns and points in this class's own API are grid rows and columns, and points are
+// in grid coordinates: (0, 0) is the top left corner of cell (0, 0) inside the frame.
+class TjvStringGrid : public QTableView, public GridCells {
+    Q_OBJECT
+
+public:
+    static constexpr int FixedColumns = 2;
+    static constexpr int DefaultRowHeight = 16;
+    static constexpr int DefaultColumnWidth = 64;
+
+    explicit TjvStringGrid(QWidget *parent = nullptr);
+    ~TjvStringGrid() override;
+
+    // GridCells: writes update the view cell by cell.
+    int columnCount() const override;
+    int rowCount() const override;
+    void setColumnCount(int count) override;
+    void setRowCount(int count) override;
+    QString cell(int column, int row) const override;
+    void setCell(int column, int row, const QString &text) override;
+
+    // The plain store, for reading in bulk, and a bulk change of it shown as one model reset.
+    const CellStore &store() const { return m_store; }
+    void bulkEdit(const std::function<void(CellStore &)> &change);
+
+    // Widths of grid columns; the two fixed columns keep theirs, columns 2 and up can also be
+    // resized by the user in the header row.
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+
+    // The selected grid row, or -1.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+
+    // The cell under a point, or -1 and -1 over no cell.
+    void MouseToCell(int x, int y, int &col, int &row) const;
+
+    // Takes the whole row at From out and puts it in at To (both 1 or more: the header row stays);
+    // emits OnRowMoved when the rows moved.
+    void MoveRow(int From, int To);
+
+    // The form file; no file at all is written for a grid without rows or columns.
+    void LoadFromFile(const QString &fileName);
+    void SaveToFile(const QString &fileName);
+
+signals:
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnRowMoved(int From, int To);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class GridSideHeader;
+
+    void applyLayout();
+    QPoint toGrid(const QWidget *source, const QPoint &pos) const;
+    int headerRowHeight() const;
+    int rowAtY(int y) const;
+    bool handleMouse(QWidget *source, QEvent *event);
+    void dragTo(int y);
+    void endDrag();
+    void autoScroll();
+    void showDropLine(int row);
+
+    CellStore m_store;
+    GridModel *m_model = nullptr;
+    GridSideHeader *m_side = nullptr;
+    std::vector<int> m_widths;
+    QList<QWidget *> m_mouseSources;
+    QWidget *m_dropLine = nullptr;
+    QTimer *m_scrollTimer = nullptr;
+    int m_dragFrom = -1; // grid row taken by the pressed left button, or -1
+    int m_dragY = 0;
+};
+
+} // namespace velmora
