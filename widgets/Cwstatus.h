@@ -1,0 +1,74 @@
+#pragma once
+
+#include "widgets/Panel.h"
+
+#include <QWidget>
+
+class QTimer;
+class QTime;
+
+namespace velmora {
+
+// The row of a status bar: a raised panel with five lowered panels. From the right edge, in the
+// order they are created: TimePanel, ScrollPanel, NumPanel, CapsPanel; TextPanel fills what is
+// left. A hidden panel takes no room.
+class TStatusPanel : public TPanel {
+    Q_OBJECT
+public:
+    explicit TStatusPanel(QWidget *parent = nullptr);
+
+    TPanel *TimePanel;
+    TPanel *ScrollPanel;
+    TPanel *NumPanel;
+    TPanel *CapsPanel;
+    TPanel *TextPanel;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TPanel *addPanel(const QString &name, const QString &caption, int width);
+    void arrangePanels();
+};
+
+// A status bar 25 pixels high: the hint under the mouse, the Caps, Num and Scroll Lock
+// indicators and the time of day, refreshed every 250 ms and whenever the hint changes.
+class TcwStatusBar : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool Visible_Caps READ Visible_Caps WRITE setVisible_Caps)
+    Q_PROPERTY(bool Visible_Num READ Visible_Num WRITE setVisible_Num)
+    Q_PROPERTY(bool Visible_Scroll READ Visible_Scroll WRITE setVisible_Scroll)
+    Q_PROPERTY(bool Visible_Time READ Visible_Time WRITE setVisible_Time)
+public:
+    explicit TcwStatusBar(QWidget *parent = nullptr);
+
+    // Index 0 TextPanel, 1 CapsPanel, 2 NumPanel, 3 ScrollPanel, 4 TimePanel. Another index
+    // shows the warning "Invalid Index Value" and changes nothing.
+    void SetPanelText(int index, const QString &text);
+    void RefreshStatus();
+
+    bool Visible_Caps() const;
+    void setVisible_Caps(bool visible);
+    bool Visible_Num() const;
+    void setVisible_Num(bool visible);
+    bool Visible_Scroll() const;
+    void setVisible_Scroll(bool visible);
+    bool Visible_Time() const;
+    void setVisible_Time(bool visible);
+
+    // The user's long time format without its time-zone part; hours, minutes and seconds when
+    // the system has none.
+    static QString longTimeFormat();
+    // A time format with its time-zone fields (and the blank that separates them) taken out;
+    // quoted literal text is left alone.
+    static QString withoutTimeZone(const QString &format);
+
+    TStatusPanel *StatusPanel;
+    QTimer *FTimer;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+} // namespace velmora
