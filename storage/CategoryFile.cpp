@@ -1,9 +1,9 @@
 #include "storage/CategoryFile.h"
 
 #include "storage/TextCodec.h"
+#include "storage/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velmora::CategoryFile {
 
@@ -51,11 +51,7 @@ QStringList load(const QString &fileName) {
 }
 
 void save(const QString &fileName, const QStringList &texts) {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(write(texts));
-        file.commit(); // a failure here leaves the old file in place, unreported
-    }
+    TextFile::tryWriteFile(fileName, write(texts)); // failures go unreported
 }
 
 } // namespace velmora::CategoryFile

@@ -1,0 +1,303 @@
+#include "document/CellStore.h"
+#include "platform/Errors.h"
+#include "storage/FormFile.h"
+#include "storage/TextFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace velmora;
+
+namespace {
+
+QStringList cellsOf(const CellStore &grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        cells << grid.cell(c, row);
+    return cells;
+}
+
+QList<QStringList> rowsOf(const CellStore &grid) {
+    QList<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows << cellsOf(grid, r);
+    return rows;
+}
+
+QByteArray readBack(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void putFile(const QString &fileName, const QByteArray &bytes) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestFormFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitsItems_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("blanks around commas") << QByteArray("a, b ,\"c\"") << QStringList{"a", "b", "c"};
+        QTest::newRow("empty between commas") << QByteArray("a,,") << QStringList{"a", ""};
+        QTest::newRow("empty before comma") << QByteArray(",a") << QStringList{"", "a"};
+        QTest::newRow("text after closing quote") << QByteArray("\"ab\"cd") << QStringList{"ab", "cd"};
+        QTest::newRow("no closing quote") << QByteArray("\"abc") << QStringList{"ab"};
+        QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"") << QStringList{"x\"y", ""};
+        QTest::newRow("empty quoted") << QByteArray("\"\"") << QStringList{""};
+        QTest::newRow("blank ends plain item") << QByteArray("a b\tc") << QStringList{"a", "b", "c"};
+        QTest::newRow("blanks inside quotes") << QByteArray("  \" a, b \" ") << QStringList{" a, b "};
+        QTest::newRow("trailing comma") << QByteArray("a,") << QStringList{"a"};
+        QTest::newRow("lone quote") << QByteArray("x,\"") << QStringList{"x", ""};
+        QTest::newRow("unclosed with pair") << QByteArray("\"a\"\"bc") << QStringList{"a\"b"};
+        QTest::newRow("unclosed loses a whole letter")
+            << QByteArray("\"x\xc3\xa9") << QStringList{"x"};
+        QTest::newRow("quote inside plain item") << QByteArray("a\"b,c") << QStringList{"a\"b", "c"};
+    }
+    void splitsItems() {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, items);
+        CellStore grid;
+        FormFile::read(line, grid);
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(cellsOf(grid, 0), items);
+    }
+
+    void lineWithoutItemsLeavesGrid_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("blanks only") << QByteArray(" \t ");
+        QTest::newRow("empty first line") << QByteArray("\r\n\"a\",\"b\"\r\n");
+        QTest::newRow("NUL first") << QByteArray("\0\"a\"\r\n", 6);
+    }
+    void lineWithoutItemsLeavesGrid() {
+        QFETCH(QByteArray, bytes);
+        CellStore grid;
+        grid.setColumnCount(5);
+        grid.setRowCount(82);
+        grid.setCell(3, 10, QStringLiteral("kept"));
+        FormFile::read(bytes, grid);
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 82);
+        QCOMPARE(grid.cell(3, 10), QStringLiteral("kept"));
+    }
+
+    void splitsLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("firstCells");
+        QTest::newRow("CR LF once") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("CR and LF alone") << QByteArray("a\rb\nc") << QStringList{"a", "b", "c"};
+        QTest::newRow("LF CR twice") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("no line added at the end") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("empty last line") << QByteArray("a\n\n") << QStringList{"a", ""};
+        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0\r\nc\r\n", 10)
+                                           << QStringList{"a", "b"};
+    }
+    void splitsLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, firstCells);
+        CellStore grid;
+        FormFile::read(bytes, grid);
+        QStringList firsts;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            firsts << grid.cell(0, r);
+        QCOMPARE(firsts, firstCells);
+    }
+
+    void countsFollowTheFile() {
+        CellStore grid;
+        grid.setColumnCount(5);
+        grid.setRowCount(82);
+        for (int c = 0; c < 7; ++c)
+            grid.setCell(c, 1, QStringLiteral("old%1").arg(c));
+        FormFile::read("1,2,3,4,5\r\n\"x\",\"y\"\r\na,b,c,d,e,f,g\r\n", grid);
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 3);
+        // Fewer items keep the old cells; extra items are dropped.
+        QCOMPARE(cellsOf(grid, 1), (QStringList{"x", "y", "old2", "old3", "old4"}));
+        QCOMPARE(cellsOf(grid, 2), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(grid.cell(5, 2), QString());
+        QCOMPARE(grid.cell(6, 1), QStringLiteral("old6"));
+    }
+
+    void writesQuotedItems_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("empty") << "" << QByteArray("\"\"");
+        QTest::newRow("Nr.") << "Nr." << QByteArray("\"Nr.\"");
+        QTest::newRow("one quote") << "\"" << QByteArray("\"\"\"\"");
+        QTest::newRow("left alone") << " a,b;c=d " << QByteArray("\" a,b;c=d \"");
+        QTest::newRow("UTF-8") << QString::fromUtf8("Größe €") << QByteArray("\"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\"");
+    }
+    void writesQuotedItems() {
+        QFETCH(QString, cell);
+        QFETCH(QByteArray, item);
+        CellStore grid;
+        grid.setColumnCount(1);
+        grid.setRowCount(1);
+        grid.setCell(0, 0, cell);
+        QCOMPARE(FormFile::write(grid), item + "\r\n");
+    }
+
+    void writesWorkedExample() {
+        CellStore grid;
+        grid.setColumnCount(5);
+        grid.setRowCount(2);
+        const QStringList header{"Nr.", "", "Before Text", "TEXT", "After Text"};
+        const QStringList line{"1", "Comp. Name", "CompanyName=", "Acme \"Tools\", Inc.", ";"};
+        for (int c = 0; c < 5; ++c) {
+            grid.setCell(c, 0, header[c]);
+            grid.setCell(c, 1, line[c]);
+        }
+        grid.setCell(0, 2, QStringLiteral("beyond the row count, not written"));
+        QCOMPARE(FormFile::write(grid),
+                 QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                            "\"1\",\"Comp. Name\",\"CompanyName=\",\"Acme \"\"Tools\"\", Inc.\","
+                            "\";\"\r\n"));
+    }
+
+    void emptyGridWritesNothing_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no rows") << 5 << 0;
+        QTest::newRow("no columns") << 0 << 82;
+    }
+    void emptyGridWritesNothing() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        CellStore grid;
+        grid.setColumnCount(columns);
+        grid.setRowCount(rows);
+        QVERIFY(FormFile::write(grid).isEmpty());
+        QTemporaryDir dir;
+        const QString name = dir.filePath("empty.frm");
+        FormFile::save(name, grid);
+        QVERIFY(!QFile::exists(name));
+    }
+
+    void roundTripsWholeGrid() {
+        CellStore grid;
+        grid.setColumnCount(5);
+        grid.setRowCount(82);
+        const QStringList samples{
+            "", "a,b", "say \"hi\"", "x;y", "Key=Value", "  blanks at both ends  ", "\"",
+            QString::fromUtf8("Größe, café, Ærø, 日本, 😀"), "first paragraph.\r\n\r\nsecond, \"quoted\"",
+            "ends with quote\"", "\"\r\n\"", "trailing CR LF\r\n"};
+        for (int r = 0; r < 82; ++r) {
+            grid.setCell(0, r, r == 0 ? QStringLiteral("Nr.") : QString::number(82 - r));
+            for (int c = 1; c < 5; ++c)
+                grid.setCell(c, r, samples[(r * 5 + c) % samples.size()]);
+        }
+        QTemporaryDir dir;
+        const QString name = dir.filePath("form.frm");
+        FormFile::save(name, grid);
+        CellStore back;
+        FormFile::load(name, back);
+        QCOMPARE(back.columnCount(), 5);
+        QCOMPARE(back.rowCount(), 82);
+        QCOMPARE(rowsOf(back), rowsOf(grid));
+    }
+
+    void lineBreaksJoinOnlyAtAClosedItem_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("closed at end of a later line")
+            << QByteArray("\"1\",\"a\r\n\r\nb\"\r\n\"2\",\"c\"\r\n")
+            << QList<QStringList>{{"1", "a\r\n\r\nb"}, {"2", "c"}};
+        QTest::newRow("closed before a comma")
+            << QByteArray("\"1\",\"a\nb\",\"z\"\n") << QList<QStringList>{{"1", "a\nb", "z"}};
+        QTest::newRow("closing quote followed by text")
+            << QByteArray("\"1\",\"abc\r\n\"2\",\"x\"\r\n")
+            << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
+        QTest::newRow("never closed")
+            << QByteArray("\"1\",\"abc\r\n2,x\r\n") << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
+        QTest::newRow("pairs on the later line")
+            << QByteArray("\"1\",\"a\r\n\"\"b\"\"\"\r\n")
+            << QList<QStringList>{{"1", "a\r\n\"b\""}};
+    }
+    void lineBreaksJoinOnlyAtAClosedItem() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QStringList>, rows);
+        CellStore grid;
+        FormFile::read(bytes, grid);
+        QCOMPARE(rowsOf(grid), rows);
+    }
+
+    void readsWindows1252() {
+        CellStore grid;
+        FormFile::read("\"Caf\xe9\",\"na\xefve \x80 \x93quoted\x94\"\r\n", grid);
+        QCOMPARE(cellsOf(grid, 0), (QStringList{QString::fromUtf8("Café"),
+                                                 QString::fromUtf8("naïve € “quoted”")}));
+    }
+
+    void readFileRaisesWhenUnreadable() {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(FileOpenError, TextFile::readFile(dir.path()));
+        CellStore grid;
+        QVERIFY_THROWS_EXCEPTION(FileOpenError, FormFile::load(dir.filePath("missing.frm"), grid));
+        try {
+            TextFile::readFile(dir.path());
+        } catch (const FileOpenError &e) {
+            QCOMPARE(e.message(), "Cannot open file " + dir.path());
+        }
+    }
+
+    void failedCreateRaisesWithName() {
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath("plain");
+        putFile(notAFolder, "x");
+        const QString name = notAFolder + "/form.frm";
+        try {
+            TextFile::writeFile(name, "data");
+            QFAIL("no error raised");
+        } catch (const FileCreateError &e) {
+            QCOMPARE(e.message(), "Cannot create file " + name);
+        }
+    }
+
+    void failedSaveLeavesOldFileWhole() {
+        // A file size limit makes the write fail even for root, whom permissions do not stop.
+        QTemporaryDir dir;
+        const QString name = dir.filePath("form.frm");
+        putFile(name, "old contents\r\n");
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        bool raised = false;
+        try {
+            TextFile::writeFile(name, QByteArray(4096, 'n'));
+        } catch (const FileCreateError &) {
+            raised = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(raised);
+        QCOMPARE(readBack(name), QByteArray("old contents\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"form.frm"});
+    }
+
+    void saveReplacesFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("form.frm");
+        putFile(name, QByteArray(1000, 'o'));
+        TextFile::writeFile(name, "new");
+        QCOMPARE(readBack(name), QByteArray("new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormFile)
+#include "tst_storage_formfile.moc"
