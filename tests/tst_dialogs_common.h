@@ -1,0 +1,87 @@
+#pragma once
+
+// What the dialog tests share: a stand-in main window with the one line box a dialog writes,
+// and the user's gestures on the dialog's controls.
+
+#include "dialogs/OptionDialog.h"
+#include "platform/ErrorBox.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace velmora::testing {
+
+struct MainWindowStandIn {
+    MainWindowStandIn() {
+        window.resize(400, 300);
+        target = new QLineEdit(&window);
+        target->setObjectName(QStringLiteral("Target"));
+        changes = std::make_unique<QSignalSpy>(target, &QLineEdit::textChanged);
+        window.show();
+    }
+    // Every text the line box took, in order.
+    QStringList changedTexts() const {
+        QStringList texts;
+        for (const QList<QVariant> &change : *changes)
+            texts << change.at(0).toString();
+        return texts;
+    }
+
+    QWidget window;
+    QLineEdit *target;
+    std::unique_ptr<QSignalSpy> changes;
+};
+
+// Clicks a check box or option button on its indicator, whichever side that is on.
+inline void clickIndicator(QAbstractButton *button) {
+    const int x = button->layoutDirection() == Qt::RightToLeft ? button->width() - 6 : 6;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(x, button->height() / 2));
+}
+
+inline void clickButton(QAbstractButton *button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Replaces the text of a line box the way a user does: click in, select all, type.
+inline void typeOver(QLineEdit *edit, const QString &text) {
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+inline QColor baseColour(const QLineEdit *edit) { return edit->palette().color(QPalette::Base); }
+
+inline bool isLocked(const QLineEdit *edit) {
+    return !edit->isEnabled() && baseColour(edit) == OptionDialog::silver();
+}
+
+inline bool isUnlocked(const QLineEdit *edit) {
+    return edit->isEnabled() && baseColour(edit) == QColor(Qt::white);
+}
+
+// Records the box's colour at the moment its enabled state changes.
+class EnabledChangeWatcher : public QObject {
+public:
+    explicit EnabledChangeWatcher(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
+    QList<QColor> coloursSeen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_edit && event->type() == QEvent::EnabledChange)
+            coloursSeen << baseColour(m_edit);
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+} // namespace velmora::testing

@@ -1,0 +1,353 @@
+#include "dialogs/Unit3.h"
+#include "platform/Errors.h"
+#include "tst_dialogs_common.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class TestInstallSupportDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ErrorBox::setQuiet(true); }
+    void init();
+    void cleanup();
+
+    void pick_data();
+    void pick();
+    void emptiedOptionGivesEmptyText();
+    void okDiscardsTypedText();
+    void changesOfTheBox_data();
+    void changesOfTheBox();
+    void createLoadsTexts();
+    void failingLoadIsReportedAndCreationGoesOn();
+    void editBoxUnlocksItsText_data();
+    void editBoxUnlocksItsText();
+    void reopenKeepsChoiceAndTextsAndResetsLocks();
+    void showWhileShownResetsNothing();
+    void closeRequestOnlyHides_data();
+    void closeRequestOnlyHides();
+    void centredFirstThenWhereLeft();
+    void window();
+    void rowGeometry_data();
+    void rowGeometry();
+
+private:
+    QRadioButton *option(const QString &name) { return m_dialog->findChild<QRadioButton *>(name); }
+    void showDialog() {
+        m_dialog->showDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    }
+    QList<QRadioButton *> options() const {
+        return {m_dialog->RB1, m_dialog->RB2, m_dialog->RB3, m_dialog->RB4, m_dialog->RB5};
+    }
+    QList<QLineEdit *> edits() const {
+        return {m_dialog->Edit1, m_dialog->Edit2, m_dialog->Edit3, m_dialog->Edit4, m_dialog->Edit5};
+    }
+
+    std::unique_ptr<MainWindowStandIn> m_main;
+    TForm3 *m_dialog = nullptr;
+};
+
+void TestInstallSupportDialog::init() {
+    m_main = std::make_unique<MainWindowStandIn>();
+    m_dialog = new TForm3(m_main->target, {}, &m_main->window);
+}
+
+void TestInstallSupportDialog::cleanup() {
+    delete m_dialog;
+    m_main.reset();
+}
+
+void TestInstallSupportDialog::pick_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing picked") << QStringList() << "" << "";
+    QTest::newRow("None") << QStringList{"RB1"} << "RB1" << "None";
+    QTest::newRow("Install Only") << QStringList{"RB2"} << "RB2" << "Install Only";
+    QTest::newRow("Install / Uninstall gives the box text, not the caption")
+        << QStringList{"RB4"} << "RB4" << "Install and Uninstall";
+    QTest::newRow("Another") << QStringList{"RB5"} << "RB5" << "Another";
+    QTest::newRow("a later pick clears the earlier")
+        << QStringList{"RB1", "RB5", "RB3"} << "RB3" << "Uninstall Only";
+    QTest::newRow("picking the picked again changes nothing")
+        << QStringList{"RB2", "RB2"} << "RB2" << "Install Only";
+}
+
+void TestInstallSupportDialog::pick() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, picked);
+    QFETCH(QString, expected);
+    showDialog();
+    for (const QString &name : clicks)
+        clickIndicator(option(name));
+    for (QRadioButton *button : options())
+        QCOMPARE(button->isChecked(), button->objectName() == picked);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), expected);
+    QVERIFY(m_dialog->isHidden());
+    // The choice stays for the next showing.
+    showDialog();
+    for (QRadioButton *button : options())
+        QCOMPARE(button->isChecked(), button->objectName() == picked);
+}
+
+void TestInstallSupportDialog::emptiedOptionGivesEmptyText() {
+    m_main->target->setText("before");
+    showDialog();
+    clickIndicator(m_dialog->CheckBox3);
+    typeOver(m_dialog->Edit3, "");
+    clickIndicator(m_dialog->RB3);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString());
+}
+
+void TestInstallSupportDialog::okDiscardsTypedText() {
+    typeOver(m_main->target, "typed by hand");
+    showDialog();
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString());
+}
+
+void TestInstallSupportDialog::changesOfTheBox_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("empty stays empty: no change") << "" << "" << QStringList();
+    QTest::newRow("text cleared") << "old" << "" << QStringList{""};
+    QTest::newRow("empty to option") << "" << "RB2" << QStringList{"Install Only"};
+    QTest::newRow("same text again still changes")
+        << "None" << "RB1" << QStringList{"", "None"};
+}
+
+void TestInstallSupportDialog::changesOfTheBox() {
+    QFETCH(QString, before);
+    QFETCH(QString, click);
+    QFETCH(QStringList, changes);
+    m_main->target->setText(before);
+    m_main->changes->clear();
+    showDialog();
+    if (!click.isEmpty())
+        clickIndicator(option(click));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->changedTexts(), changes);
+}
+
+void TestInstallSupportDialog::createLoadsTexts() {
+    delete m_dialog;
+    QWidget *window = &m_main->window;
+    bool visibleDuringLoad = true;
+    // The loader finds the new dialog's boxes through the main window, as it has no pointer yet.
+    m_dialog = new TForm3(
+        m_main->target,
+        [window, &visibleDuringLoad] {
+            QLineEdit *edit2 = window->findChild<QLineEdit *>("Edit2");
+            edit2->setText("Install");
+            visibleDuringLoad = edit2->window()->isVisible();
+        },
+        window);
+    QCOMPARE(m_dialog->Edit2->text(), QString("Install"));
+    QVERIFY(!visibleDuringLoad);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(ErrorBox::count(), 0);
+}
+
+void TestInstallSupportDialog::failingLoadIsReportedAndCreationGoesOn() {
+    delete m_dialog;
+    ErrorBox::reset();
+    QWidget *window = &m_main->window;
+    m_dialog = new TForm3(
+        m_main->target,
+        [window] {
+            window->findChild<QLineEdit *>("Edit1")->setText("Nothing");
+            throw SettingsError::invalidDataType("Install");
+        },
+        window);
+    QCOMPARE(ErrorBox::count(), 1);
+    QCOMPARE(ErrorBox::lastMessage(), QString("Invalid data type for 'Install'."));
+    // The rows loaded before the failure keep their text, the rest their creation text.
+    QCOMPARE(m_dialog->Edit1->text(), QString("Nothing"));
+    QCOMPARE(m_dialog->Edit2->text(), QString("Install Only"));
+    showDialog();
+    clickIndicator(m_dialog->RB4);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString("Install and Uninstall"));
+}
+
+void TestInstallSupportDialog::editBoxUnlocksItsText_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 1; row <= 5; ++row)
+        QTest::newRow(qPrintable(QString("CheckBox%1").arg(row))) << row;
+}
+
+void TestInstallSupportDialog::editBoxUnlocksItsText() {
+    QFETCH(int, row);
+    showDialog();
+    auto *editBox = m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row));
+    auto *text = m_dialog->findChild<QLineEdit *>(QString("Edit%1").arg(row));
+    QVERIFY(editBox && text);
+    const QString before = text->text();
+    QVERIFY(isLocked(text));
+    typeOver(text, "ignored");
+    QCOMPARE(text->text(), before);
+
+    EnabledChangeWatcher watcher(text);
+    clickIndicator(editBox);
+    QVERIFY(isUnlocked(text));
+    typeOver(text, "Setup kit");
+    clickIndicator(editBox);
+    QVERIFY(isLocked(text));
+    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
+
+    clickIndicator(option(QString("RB%1").arg(row)));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString("Setup kit"));
+}
+
+void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
+    showDialog();
+    clickIndicator(m_dialog->RB5);
+    for (QCheckBox *editBox : {m_dialog->CheckBox1, m_dialog->CheckBox2, m_dialog->CheckBox3,
+                               m_dialog->CheckBox4, m_dialog->CheckBox5})
+        clickIndicator(editBox);
+    typeOver(m_dialog->Edit5, "Own installer");
+    clickButton(m_dialog->Cancel_SB);
+    QCOMPARE(m_main->target->text(), QString());
+
+    showDialog();
+    QVERIFY(m_dialog->RB5->isChecked());
+    for (QCheckBox *editBox : {m_dialog->CheckBox1, m_dialog->CheckBox2, m_dialog->CheckBox3,
+                               m_dialog->CheckBox4, m_dialog->CheckBox5})
+        QVERIFY(!editBox->isChecked());
+    for (QLineEdit *edit : edits())
+        QVERIFY2(isLocked(edit), qPrintable(edit->objectName()));
+    QCOMPARE(m_dialog->Edit5->text(), QString("Own installer"));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString("Own installer"));
+}
+
+void TestInstallSupportDialog::showWhileShownResetsNothing() {
+    showDialog();
+    clickIndicator(m_dialog->CheckBox4);
+    m_dialog->showDialog();
+    QVERIFY(m_dialog->CheckBox4->isChecked());
+    QVERIFY(isUnlocked(m_dialog->Edit4));
+}
+
+void TestInstallSupportDialog::closeRequestOnlyHides_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+void TestInstallSupportDialog::closeRequestOnlyHides() {
+    QFETCH(QString, how);
+    m_main->target->setText("kept");
+    m_main->changes->clear();
+    QPointer<TForm3> dialog = m_dialog;
+    showDialog();
+    clickIndicator(m_dialog->RB2);
+    if (how == "close")
+        QVERIFY(!m_dialog->close());
+    else if (how == "escape")
+        QTest::keyClick(m_dialog, Qt::Key_Escape);
+    else
+        clickButton(m_dialog->Cancel_SB);
+    QVERIFY(dialog);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_main->target->text(), QString("kept"));
+    QCOMPARE(m_main->changes->count(), 0);
+    showDialog();
+    QVERIFY(m_dialog->RB2->isChecked());
+}
+
+void TestInstallSupportDialog::centredFirstThenWhereLeft() {
+    showDialog();
+    const QRect screen = m_dialog->screen()->availableGeometry();
+    const QPoint offCentre = m_dialog->geometry().center() - screen.center();
+    QVERIFY(offCentre.manhattanLength() <= 40);
+    const QPoint left = m_dialog->pos() + QPoint(120, 60);
+    m_dialog->move(left);
+    clickButton(m_dialog->OK_SB);
+    showDialog();
+    QCOMPARE(m_dialog->pos(), left);
+}
+
+void TestInstallSupportDialog::window() {
+    QCOMPARE(m_dialog->objectName(), QString("Form3"));
+    QCOMPARE(m_dialog->windowTitle(), QString("Install and Uninstall Suport"));
+    QCOMPARE(m_dialog->size(), QSize(293, 226));
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
+    const Qt::WindowFlags flags = m_dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!m_dialog->isModal());
+    QCOMPARE(m_dialog->font().family(), QString("Arial"));
+    QCOMPARE(m_dialog->font().pixelSize(), 11);
+    showDialog();
+    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
+
+    const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
+    QCOMPARE(at(m_dialog->Cancel_SB), QRect(232, 198, 25, 25));
+    QCOMPARE(at(m_dialog->OK_SB), QRect(264, 198, 25, 25));
+    for (QToolButton *button : {m_dialog->Cancel_SB, m_dialog->OK_SB}) {
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void TestInstallSupportDialog::rowGeometry_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const char *rows[][2] = {{"None", "None"},
+                             {"Install Only", "Install Only"},
+                             {"Uninstall Only", "Uninstall Only"},
+                             {"Install / Uninstall", "Install and Uninstall"},
+                             {"Another", "Another"}};
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(rows[i][0]) << i + 1 << rows[i][0] << rows[i][1];
+}
+
+void TestInstallSupportDialog::rowGeometry() {
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
+    QRadioButton *button = option(QString("RB%1").arg(row));
+    auto *edit = m_dialog->findChild<QLineEdit *>(QString("Edit%1").arg(row));
+    auto *editBox = m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row));
+    QVERIFY(button && edit && editBox);
+    const int top = 21 + 35 * (row - 1);
+    QCOMPARE(at(button->parentWidget()), QRect(2, top, 289, 35));
+    QCOMPARE(at(button), QRect(10, top + 8, 105, 17));
+    QCOMPARE(at(edit), QRect(118, top + 6, 121, 22));
+    QCOMPARE(at(editBox), QRect(246, top + 8, 37, 17));
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(editBox->text(), QString("Edit"));
+    QVERIFY(!button->autoExclusive());
+    QVERIFY(!button->isChecked());
+    QVERIFY(isLocked(edit));
+    QCOMPARE(editBox->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(edit->focusPolicy(), Qt::ClickFocus);
+    for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(edit),
+                       static_cast<QWidget *>(editBox)})
+        QCOMPARE(w->font().bold(), row == 5);
+}
+
+QTEST_MAIN(TestInstallSupportDialog)
+#include "tst_dialogs_installsupport.moc"

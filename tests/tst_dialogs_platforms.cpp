@@ -1,0 +1,414 @@
+#include "dialogs/Unit2.h"
+#include "tst_dialogs_common.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class TestPlatformsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ErrorBox::setQuiet(true); }
+    void init();
+    void cleanup();
+
+    void compose_data();
+    void compose();
+    void okDiscardsTypedText();
+    void writesTheBoxAfterEachPiece_data();
+    void writesTheBoxAfterEachPiece();
+    void editBoxUnlocksItsText_data();
+    void editBoxUnlocksItsText();
+    void reopenKeepsTicksAndTextsAndResetsLocks();
+    void showWhileShownResetsNothing();
+    void closeRequestOnlyHides_data();
+    void closeRequestOnlyHides();
+    void centredFirstThenWhereLeft();
+    void window();
+    void rowGeometry_data();
+    void rowGeometry();
+    void separatorRowAndButtons();
+    void pictures_data();
+    void pictures();
+
+private:
+    QCheckBox *box(const QString &name) { return m_dialog->findChild<QCheckBox *>(name); }
+    QLineEdit *edit(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
+    void showDialog() {
+        m_dialog->showDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    }
+
+    std::unique_ptr<MainWindowStandIn> m_main;
+    TForm2 *m_dialog = nullptr;
+};
+
+const QStringList kEditNames = {"L_Edit",   "WNT4_Edit", "WNT35_Edit", "W2000_Edit", "W98_Edit",
+                                "W95_Edit", "W311_Edit", "A_Edit",     "Sep_Edit"};
+
+void TestPlatformsDialog::init() {
+    m_main = std::make_unique<MainWindowStandIn>();
+    m_dialog = new TForm2(m_main->target, &m_main->window);
+}
+
+void TestPlatformsDialog::cleanup() {
+    delete m_dialog;
+    m_main.reset();
+}
+
+void TestPlatformsDialog::compose_data() {
+    QTest::addColumn<QStringList>("ticked");
+    // "box=text" pairs set as the main window's loading does.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing ticked") << QStringList() << QStringList() << "";
+    QTest::newRow("only Another, no separator") << QStringList{"A_CB"} << QStringList() << "Another";
+    QTest::newRow("platforms end with the separator")
+        << QStringList{"W95_CB", "W98_CB", "L_CB"} << QStringList()
+        << "Windows 95; Windows 98; LINUX; ";
+    QTest::newRow("first-start texts")
+        << QStringList{"L_CB", "W98_CB", "W95_CB"} << QStringList{"L_Edit=Linux", "Sep_Edit=;"}
+        << "Windows 95;Windows 98;Linux;";
+    QTest::newRow("all, reverse of the screen order, LINUX last, Another after")
+        << QStringList{"L_CB",   "WNT4_CB", "WNT35_CB", "W2000_CB",
+                       "W98_CB", "W95_CB",  "W311_CB",  "A_CB"}
+        << QStringList{"Sep_Edit=,", "A_Edit=BeOS"}
+        << "Windows 3.11,Windows 95,Windows 98,Windows 2000,Windows NT 3.5,Windows NT 4,LINUX,BeOS";
+    QTest::newRow("emptied platform text leaves its separator")
+        << QStringList{"W95_CB", "W98_CB"} << QStringList{"W98_Edit="} << "Windows 95; ; ";
+    QTest::newRow("emptied separator runs pieces together")
+        << QStringList{"W311_CB", "L_CB", "A_CB"} << QStringList{"Sep_Edit="}
+        << "Windows 3.11LINUXAnother";
+    QTest::newRow("emptied Another after a platform")
+        << QStringList{"L_CB", "A_CB"} << QStringList{"A_Edit="} << "LINUX; ";
+    QTest::newRow("texts used as they stand, repeats and blanks kept")
+        << QStringList{"W95_CB", "W98_CB"} << QStringList{"W95_Edit= x ", "W98_Edit= x "}
+        << " x ;  x ; ";
+}
+
+void TestPlatformsDialog::compose() {
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, expected);
+    for (const QString &pair : texts)
+        edit(pair.section('=', 0, 0))->setText(pair.section('=', 1));
+    showDialog();
+    for (const QString &name : ticked)
+        clickIndicator(box(name));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), expected);
+    QVERIFY(m_dialog->isHidden());
+}
+
+void TestPlatformsDialog::okDiscardsTypedText() {
+    typeOver(m_main->target, "typed by hand");
+    showDialog();
+    clickIndicator(m_dialog->WNT4_CB);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString("Windows NT 4; "));
+}
+
+void TestPlatformsDialog::writesTheBoxAfterEachPiece_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("another");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("empty stays empty: no change")
+        << "" << "Another" << QStringList() << QStringList();
+    QTest::newRow("empty Another alone: no change")
+        << "" << "" << QStringList{"A_CB"} << QStringList();
+    QTest::newRow("text cleared") << "old" << "Another" << QStringList() << QStringList{""};
+    QTest::newRow("one write per piece")
+        << "" << "Another" << QStringList{"L_CB", "W95_CB", "A_CB"}
+        << QStringList{"Windows 95; ", "Windows 95; LINUX; ", "Windows 95; LINUX; Another"};
+    QTest::newRow("same text again still changes")
+        << "Windows 95; " << "Another" << QStringList{"W95_CB"}
+        << QStringList{"", "Windows 95; "};
+}
+
+void TestPlatformsDialog::writesTheBoxAfterEachPiece() {
+    QFETCH(QString, before);
+    QFETCH(QString, another);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, changes);
+    m_main->target->setText(before);
+    m_main->changes->clear();
+    m_dialog->A_Edit->setText(another);
+    showDialog();
+    for (const QString &name : ticked)
+        clickIndicator(box(name));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->changedTexts(), changes);
+}
+
+void TestPlatformsDialog::editBoxUnlocksItsText_data() {
+    QTest::addColumn<QString>("editBox");
+    QTest::addColumn<QString>("optionEdit");
+    QTest::addColumn<QString>("platform");
+    const char *rows[][3] = {
+        {"CheckBox15", "L_Edit", "L_CB"},        {"CheckBox14", "WNT4_Edit", "WNT4_CB"},
+        {"CheckBox13", "WNT35_Edit", "WNT35_CB"}, {"CheckBox12", "W2000_Edit", "W2000_CB"},
+        {"CheckBox11", "W98_Edit", "W98_CB"},    {"CheckBox10", "W95_Edit", "W95_CB"},
+        {"CheckBox1", "W311_Edit", "W311_CB"},   {"CheckBox3", "A_Edit", "A_CB"},
+        {"CheckBox16", "Sep_Edit", "L_CB"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+}
+
+void TestPlatformsDialog::editBoxUnlocksItsText() {
+    QFETCH(QString, editBox);
+    QFETCH(QString, optionEdit);
+    QFETCH(QString, platform);
+    showDialog();
+    QLineEdit *text = edit(optionEdit);
+    const QString before = text->text();
+    QVERIFY(isLocked(text));
+    typeOver(text, "ignored");
+    QCOMPARE(text->text(), before);
+
+    EnabledChangeWatcher watcher(text);
+    clickIndicator(box(editBox));
+    QVERIFY(isUnlocked(text));
+    QCOMPARE(text->text(), before);
+    typeOver(text, "XY");
+    QCOMPARE(text->text(), QString("XY"));
+
+    clickIndicator(box(editBox));
+    QVERIFY(isLocked(text));
+    QCOMPARE(text->text(), QString("XY"));
+    // The colour is already the new one when the enabled state changes.
+    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
+
+    // A locked text is still what OK uses.
+    clickIndicator(box(platform));
+    clickButton(m_dialog->OK_SB);
+    QVERIFY(m_main->target->text().contains("XY"));
+}
+
+void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
+    showDialog();
+    clickIndicator(m_dialog->W98_CB);
+    clickIndicator(m_dialog->A_CB);
+    QList<QCheckBox *> editBoxes = {m_dialog->CheckBox15, m_dialog->CheckBox14, m_dialog->CheckBox13,
+                                    m_dialog->CheckBox12, m_dialog->CheckBox11, m_dialog->CheckBox10,
+                                    m_dialog->CheckBox1,  m_dialog->CheckBox3,  m_dialog->CheckBox16};
+    for (QCheckBox *editBox : editBoxes)
+        clickIndicator(editBox);
+    typeOver(m_dialog->W98_Edit, "Win98SE");
+    typeOver(m_dialog->Sep_Edit, " | ");
+    clickButton(m_dialog->Cancel_SB);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_main->target->text(), QString());
+
+    showDialog();
+    QVERIFY(m_dialog->W98_CB->isChecked());
+    QVERIFY(m_dialog->A_CB->isChecked());
+    QVERIFY(!m_dialog->L_CB->isChecked());
+    for (QCheckBox *editBox : editBoxes)
+        QVERIFY2(!editBox->isChecked(), qPrintable(editBox->objectName()));
+    for (const QString &name : kEditNames)
+        QVERIFY2(isLocked(edit(name)), qPrintable(name));
+    QCOMPARE(m_dialog->W98_Edit->text(), QString("Win98SE"));
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QString("Win98SE | Another"));
+}
+
+void TestPlatformsDialog::showWhileShownResetsNothing() {
+    showDialog();
+    clickIndicator(m_dialog->CheckBox10);
+    QVERIFY(isUnlocked(m_dialog->W95_Edit));
+    m_dialog->showDialog();
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(m_dialog->CheckBox10->isChecked());
+    QVERIFY(isUnlocked(m_dialog->W95_Edit));
+}
+
+void TestPlatformsDialog::closeRequestOnlyHides_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+void TestPlatformsDialog::closeRequestOnlyHides() {
+    QFETCH(QString, how);
+    m_main->target->setText("kept");
+    m_main->changes->clear();
+    QPointer<TForm2> dialog = m_dialog;
+    showDialog();
+    clickIndicator(m_dialog->W95_CB);
+    if (how == "close")
+        QVERIFY(!m_dialog->close());
+    else if (how == "escape")
+        QTest::keyClick(m_dialog, Qt::Key_Escape);
+    else
+        clickButton(m_dialog->Cancel_SB);
+    QVERIFY(dialog);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_main->target->text(), QString("kept"));
+    QCOMPARE(m_main->changes->count(), 0);
+    showDialog();
+    QVERIFY(m_dialog->W95_CB->isChecked());
+}
+
+void TestPlatformsDialog::centredFirstThenWhereLeft() {
+    showDialog();
+    const QRect screen = m_dialog->screen()->availableGeometry();
+    const QPoint offCentre = m_dialog->geometry().center() - screen.center();
+    QVERIFY2(offCentre.manhattanLength() <= 40, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    const QPoint left = m_dialog->pos() - QPoint(100, 50);
+    m_dialog->move(left);
+    clickButton(m_dialog->Cancel_SB);
+    showDialog();
+    QCOMPARE(m_dialog->pos(), left);
+}
+
+void TestPlatformsDialog::window() {
+    QCOMPARE(m_dialog->objectName(), QString("Form2"));
+    QCOMPARE(m_dialog->windowTitle(), QString("Select Platforms"));
+    QCOMPARE(m_dialog->size(), QSize(295, 370));
+    QCOMPARE(m_dialog->minimumSize(), QSize(295, 370));
+    QCOMPARE(m_dialog->maximumSize(), QSize(295, 370));
+    const Qt::WindowFlags flags = m_dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!m_dialog->isModal());
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_dialog->font().family(), QString("Arial"));
+    QCOMPARE(m_dialog->font().pixelSize(), 11);
+    QCOMPARE(m_dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
+    showDialog();
+    // Kept above the main window by the window system as its transient.
+    QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
+    // The main window stays usable.
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPlatformsDialog::rowGeometry_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("optionEdit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("editBox");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("bold");
+    const char *rows[][5] = {
+        {"L_CB", "LINUX", "L_Edit", "LINUX", "CheckBox15"},
+        {"WNT4_CB", "Windows NT 4", "WNT4_Edit", "Windows NT 4", "CheckBox14"},
+        {"WNT35_CB", "Windows NT 3.5", "WNT35_Edit", "Windows NT 3.5", "CheckBox13"},
+        {"W2000_CB", "Windows 2000", "W2000_Edit", "Windows 2000", "CheckBox12"},
+        {"W98_CB", "Windows 98", "W98_Edit", "Windows 98", "CheckBox11"},
+        {"W95_CB", "Windows 95", "W95_Edit", "Windows 95", "CheckBox10"},
+        {"W311_CB", "Windows 3.11", "W311_Edit", "Windows 3.11", "CheckBox1"},
+        {"A_CB", "Another :", "A_Edit", "Another", "CheckBox3"},
+    };
+    int top = 21;
+    for (const auto &row : rows) {
+        QTest::newRow(row[0]) << row[0] << row[1] << row[2] << row[3] << row[4] << top
+                              << (top == 266);
+        top += 35;
+    }
+}
+
+void TestPlatformsDialog::rowGeometry() {
+    QFETCH(QString, platform);
+    QFETCH(QString, caption);
+    QFETCH(QString, optionEdit);
+    QFETCH(QString, text);
+    QFETCH(QString, editBox);
+    QFETCH(int, top);
+    QFETCH(bool, bold);
+    // Rows start inside the frame's two bevel pixels.
+    const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
+    QCheckBox *platformBox = box(platform);
+    QCheckBox *edit = box(editBox);
+    QLineEdit *optionText = this->edit(optionEdit);
+    QVERIFY(platformBox && edit && optionText);
+    QCOMPARE(at(platformBox->parentWidget()), QRect(2, top, 291, 35));
+    QCOMPARE(at(platformBox), QRect(2 + 8, top + 8, 105, 17));
+    QCOMPARE(at(optionText), QRect(2 + 116, top + 6, 121, 22));
+    QCOMPARE(at(edit), QRect(2 + 244, top + 8, 37, 17));
+    QCOMPARE(platformBox->text(), caption);
+    QCOMPARE(optionText->text(), text);
+    QCOMPARE(edit->text(), QString("Edit"));
+    QCOMPARE(edit->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(isLocked(optionText));
+    QVERIFY(!platformBox->isChecked());
+    for (QWidget *w : {static_cast<QWidget *>(platformBox), static_cast<QWidget *>(edit)})
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(optionText->focusPolicy(), Qt::ClickFocus);
+    for (QWidget *w : {static_cast<QWidget *>(platformBox), static_cast<QWidget *>(edit),
+                       static_cast<QWidget *>(optionText)}) {
+        QCOMPARE(w->font().pixelSize(), 11);
+        QCOMPARE(w->font().bold(), bold);
+    }
+}
+
+void TestPlatformsDialog::separatorRowAndButtons() {
+    const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
+    QCOMPARE(at(m_dialog->Label1), QRect(10, 309, 71, 16));
+    QCOMPARE(m_dialog->Label1->text(), QString("Separator :"));
+    QCOMPARE(m_dialog->Label1->font().pixelSize(), 13);
+    QVERIFY(m_dialog->Label1->font().bold());
+    QCOMPARE(m_dialog->Label1->palette().color(QPalette::Active, QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(at(m_dialog->Sep_Edit), QRect(118, 307, 121, 22));
+    QCOMPARE(m_dialog->Sep_Edit->text(), QString("; "));
+    QCOMPARE(at(m_dialog->CheckBox16), QRect(246, 309, 37, 17));
+    for (QWidget *w : {static_cast<QWidget *>(m_dialog->Sep_Edit),
+                       static_cast<QWidget *>(m_dialog->CheckBox16)}) {
+        QVERIFY(w->font().bold());
+        QCOMPARE(w->font().pixelSize(), 11);
+    }
+    QCOMPARE(m_dialog->Sep_Edit->palette().color(QPalette::Active, QPalette::Text),
+             QColor(Qt::red));
+
+    QCOMPARE(at(m_dialog->Cancel_SB), QRect(232, 340, 25, 25));
+    QCOMPARE(at(m_dialog->OK_SB), QRect(264, 340, 25, 25));
+    for (QToolButton *button : {m_dialog->Cancel_SB, m_dialog->OK_SB}) {
+        QVERIFY(button->autoRaise());
+        QVERIFY(button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        QVERIFY(button->toolTip().isEmpty());
+        QVERIFY(button->statusTip().isEmpty());
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void TestPlatformsDialog::pictures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("tick") << ":/pictures/tick.xpm";
+    QTest::newRow("cross") << ":/pictures/cross.xpm";
+}
+
+void TestPlatformsDialog::pictures() {
+    QFETCH(QString, file);
+    const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(23, 23));
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(picture.pixel(0, 22)), 0);
+    QSet<QRgb> colours;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 23; ++x)
+            colours.insert(picture.pixel(x, y));
+    // A black symbol with a grey shadow on the see-through background.
+    QCOMPARE(colours.size(), 3);
+    QVERIFY(colours.contains(qRgb(0, 0, 0)));
+    QVERIFY(colours.contains(qRgb(128, 128, 128)));
+}
+
+QTEST_MAIN(TestPlatformsDialog)
+#include "tst_dialogs_platforms.moc"
