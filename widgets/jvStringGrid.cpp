@@ -1,5 +1,8 @@
 #include "widgets/jvStringGrid.h"
 
+#include "storage/FormFile.h"
+#include "storage/TextFile.h"
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -169,6 +172,7 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
     }
 
     m_dropLine = new QWidget(this);
+    m_dropLine->setObjectName(QStringLiteral("dropLine"));
     m_dropLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_dropLine->setAutoFillBackground(true);
     QPalette line = m_dropLine->palette();
@@ -348,13 +352,14 @@ void TjvStringGrid::MoveRow(int From, int To) {
     emit OnRowMoved(From, To);
 }
 
-void TjvStringGrid::LoadFromFile(const QString &fileName) { Q_UNUSED(fileName); }
-
-void TjvStringGrid::SaveToFile(const QString &fileName) {
-    if (m_store.rowCount() == 0 || m_store.columnCount() == 0)
-        return;
-    Q_UNUSED(fileName);
+// The file is read whole before the grid changes, so a file that cannot be read leaves it as it
+// was; the cells then go straight into the store under one model reset.
+void TjvStringGrid::LoadFromFile(const QString &fileName) {
+    const QByteArray bytes = TextFile::readFile(fileName);
+    bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
 }
+
+void TjvStringGrid::SaveToFile(const QString &fileName) { FormFile::save(fileName, m_store); }
 
 QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
     return source->mapTo(this, pos) - contentsRect().topLeft();
