@@ -6,7 +6,12 @@ namespace velmora {
 
 void CellStore::setColumnCount(int count) { m_columns = std::max(0, count); }
 
-void CellStore::setRowCount(int count) { m_rows = std::max(0, count); }
+void CellStore::setRowCount(int count) {
+    m_rows = std::max(0, count);
+    // Rows are about to be filled; growing the table in one step keeps a big load's peak down.
+    if (std::size_t(m_rows) > m_cells.capacity())
+        m_cells.reserve(std::size_t(m_rows));
+}
 
 QString CellStore::cell(int column, int row) const {
     if (row < 0 || column < 0 || std::size_t(row) >= m_cells.size())
