@@ -344,6 +344,21 @@ private slots:
         QCOMPARE(grid->selectionModel()->selectedRows().count(), 1);
     }
 
+    void pressOutsideCellsKeepsSelection() {
+        auto grid = makeGrid();
+        grid->setSelectedRow(4);
+        Pointer pointer(*grid);
+        for (const QPoint at : {QPoint(300, 16 + 8 * 16 + 20), QPoint(130 + 520 + 5, 40)}) {
+            pointer.press(at);
+            pointer.release(at);
+            QCOMPARE(grid->selectedRow(), 4);
+        }
+        // A press on a label cell starts a drag, it does not select.
+        pointer.press(cellCentre(*grid, 1, 2));
+        pointer.release(cellCentre(*grid, 1, 2));
+        QCOMPARE(grid->selectedRow(), 4);
+    }
+
     void cellsCannotBeEdited() {
         auto grid = makeGrid();
         const QPoint at = cellCentre(*grid, 3, 2);

@@ -402,10 +402,15 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
             }
         }
         emit OnMouseDown(mouse->button(), mouse->modifiers(), point.x(), point.y());
-        return fixedColumns;
+        // A press beside or below the cells keeps the selected row.
+        const bool noCell = source == viewport() && !indexAt(mouse->position().toPoint()).isValid();
+        return fixedColumns || noCell;
     }
     case QEvent::MouseMove:
-        if (m_dragFrom >= 1 && (mouse->buttons() & Qt::LeftButton))
+        // A release we never saw (outside the program) ends the drag without a move.
+        if (m_dragFrom >= 1 && !(mouse->buttons() & Qt::LeftButton))
+            endDrag();
+        if (m_dragFrom >= 1)
             dragTo(point.y());
         emit OnMouseMove(mouse->buttons(), mouse->modifiers(), point.x(), point.y());
         return fixedColumns || m_dragFrom >= 1;
