@@ -9,22 +9,34 @@
 
 namespace velmora {
 
+ProgramWindows::ProgramWindows() {
+    form1 = std::make_unique<T_Form1>();
+    form2 = std::make_unique<TForm2>(
+        form1->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), form1.get());
+    form1->setDialogs(form2.get(), nullptr);
+    form3 = std::make_unique<TForm3>(
+        form1->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text),
+        [form = form1.get()] { form->LoadDialogTexts(); }, form1.get());
+    form1->setDialogs(form2.get(), form3.get());
+}
+
+// The dialogs go first: they are children of the main window.
+ProgramWindows::~ProgramWindows() {
+    form3.reset();
+    form2.reset();
+    form1.reset();
+}
+
 int runProgram(int argc, char **argv) {
     Application app(argc, argv);
     Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
     // The program ends when the main window has closed, whatever dialogs are shown.
     app.setQuitOnLastWindowClosed(false);
 
-    T_Form1 form1;
-    TForm2 form2(form1.lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), &form1);
-    form1.setDialogs(&form2, nullptr);
-    // The install-support dialog comes last: its creation loads the texts of both dialogs.
-    TForm3 form3(form1.lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text),
-                 [&form1] { form1.LoadDialogTexts(); }, &form1);
-    form1.setDialogs(&form2, &form3);
-
-    QObject::connect(&form1, &T_Form1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form1.show();
+    ProgramWindows windows;
+    QObject::connect(windows.form1.get(), &T_Form1::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    windows.form1->show();
     return app.exec();
 }
 

@@ -73,6 +73,12 @@ TPanel *makePanel(QWidget *parent, const QString &name, const QRect &geometry) {
     return panel;
 }
 
+// A text set by the program shows from its start, as typed text would before the caret moved.
+void setEditText(QLineEdit *edit, const QString &text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -196,7 +202,7 @@ T_Form1::T_Form1(QWidget *parent)
 
     // The window's placement is restored once it is built and before its creation handler runs.
     m_placement = std::make_unique<WindowPlacement>(this);
-    m_formInfo = std::make_unique<TFormInfo>(m_placement.get());
+    m_formInfo = std::make_unique<TFormInfo>(*m_placement);
     m_formInfo->setCompany(QStringLiteral("Zorvel"));
     m_formInfo->setAppName(QStringLiteral("Velmora"));
     m_formInfo->setFormName(QStringLiteral("_Form1"));
@@ -258,7 +264,7 @@ void T_Form1::buildPages() {
     m_pages->setDocumentMode(false);
     m_pages->tabBar()->setExpanding(false);
     m_pages->tabBar()->setUsesScrollButtons(false);
-    m_pages->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; padding: 0 6px; }"));
+    m_pages->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 2px groove #808080; top: -2px; padding: 2px; } QTabBar::tab { height: 21px; padding: 0 6px; }"));
 
     const char *captions[] = {"Company",     "Author",      "Application", "URL",        "Description",
                               "Another [1]", "Another [2]", "Line Order",  "Preview",    "About ..."};
@@ -266,6 +272,7 @@ void T_Form1::buildPages() {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         page->setAutoFillBackground(true);
+        setColors(page, kSilver, Qt::black);
         m_pages->addTab(page, QString::fromLatin1(captions[i]));
         if (i < FieldCatalogue::PageCount)
             buildDataPage(i + 1, page);
@@ -318,7 +325,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         setColors(edit, kTeal, Qt::black);
         edit->setFont(arial(11, true));
         edit->setStatusTip(QStringLiteral("Category (Editable)"));
-        edit->setText(FieldCatalogue::defaultText(key, BoxColumn::Category));
+        setEditText(edit, FieldCatalogue::defaultText(key, BoxColumn::Category));
         m_boxes[key][int(BoxColumn::Category)] = edit;
         attachBoxHandlers(edit, true);
     } else {
@@ -332,7 +339,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
                                  QRect(128, boxTop, 89, 22));
     setColors(before, kGray, Qt::white);
     before->setStatusTip(QStringLiteral("Insert Before Text"));
-    before->setText(FieldCatalogue::defaultText(key, BoxColumn::Before));
+    setEditText(before, FieldCatalogue::defaultText(key, BoxColumn::Before));
     if (key == 1)
         before->setToolTip(QStringLiteral("Insert Before Text"));
     m_boxes[key][int(BoxColumn::Before)] = before;
@@ -353,7 +360,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
                                    QRect(220, boxTop, 333, 22));
         setColors(text, Qt::white, Qt::black);
         text->setStatusTip(QStringLiteral("Text"));
-        text->setText(FieldCatalogue::defaultText(key, BoxColumn::Text));
+        setEditText(text, FieldCatalogue::defaultText(key, BoxColumn::Text));
         m_boxes[key][int(BoxColumn::Text)] = text;
         attachBoxHandlers(text, true);
     }
@@ -364,7 +371,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
                                 QRect(556, boxTop, withButton ? 93 : 117, 22));
     setColors(after, kGray, Qt::white);
     after->setStatusTip(QStringLiteral("Insert After Text"));
-    after->setText(FieldCatalogue::defaultText(key, BoxColumn::After));
+    setEditText(after, FieldCatalogue::defaultText(key, BoxColumn::After));
     m_boxes[key][int(BoxColumn::After)] = after;
     attachBoxHandlers(after, true);
 
@@ -580,7 +587,7 @@ void T_Form1::setText(int key, BoxColumn column, const QString &text) {
         return;
     }
     if (QLineEdit *edit = lineEdit(key, column))
-        edit->setText(text);
+        setEditText(edit, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -603,7 +610,7 @@ void T_Form1::BuildPreview() {
 }
 
 QString T_Form1::categoryFileFor(const QString &formFileName) {
-    m_fileNameNoExt.setFileName(formFileName);
+    m_fileNameNoExt.FileName = formFileName;
     // The category file lies beside the form file.
     const QString folder = QFileInfo(formFileName).absolutePath();
     return QDir(folder).filePath(m_fileNameNoExt.NameNoExt() + QStringLiteral(".col"));
@@ -645,7 +652,7 @@ void T_Form1::LoadCategories(const QString &fileName) {
     const QStringList texts = CategoryFile::load(fileName);
     const auto keys = FieldCatalogue::editableCategoryKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
-        m_boxes[keys[i]][int(BoxColumn::Category)]->setText(texts.value(int(i)));
+        setEditText(m_boxes[keys[i]][int(BoxColumn::Category)], texts.value(int(i)));
 }
 
 void T_Form1::SaveCategories(const QString &fileName) {
@@ -659,35 +666,31 @@ void T_Form1::SaveCategories(const QString &fileName) {
 // Settings
 
 void T_Form1::WriteSetting(const QString &section, const QString &name, const QString &value) {
-    Settings::writeSetting(m_formInfo->company(), m_formInfo->appName(), section, name, value);
+    writeSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name, value);
 }
 
 QString T_Form1::ReadSetting(const QString &section, const QString &name) {
-    return Settings::readSetting(m_formInfo->company(), m_formInfo->appName(), section, name);
+    return readSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name);
+}
+
+// The option boxes of both dialogs are children of this window, found by their names.
+QString T_Form1::dialogText(const QString &boxName) const {
+    const auto *box = findChild<QLineEdit *>(boxName);
+    return box ? box->text() : QString();
 }
 
 void T_Form1::SaveDialogTexts() {
-    DialogTexts::save(
-        [this](const QString &boxName) {
-            QWidget *owner = DialogTexts::isPlatformBox(boxName) ? static_cast<QWidget *>(m_form2)
-                                                                 : static_cast<QWidget *>(m_form3);
-            auto *box = owner ? owner->findChild<QLineEdit *>(boxName) : nullptr;
-            return box ? box->text() : QString();
-        },
-        [this](const QString &section, const QString &name, const QString &value) {
-            WriteSetting(section, name, value);
-        });
+    saveDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
+                    [this](const QString &boxName) { return dialogText(boxName); });
 }
 
 void T_Form1::LoadDialogTexts() {
-    DialogTexts::load(
-        [this](const QString &section, const QString &name) { return ReadSetting(section, name); },
-        [this](const QString &boxName, const QString &value) {
-            QWidget *owner = DialogTexts::isPlatformBox(boxName) ? static_cast<QWidget *>(m_form2)
-                                                                 : static_cast<QWidget *>(m_form3);
-            if (auto *box = owner ? owner->findChild<QLineEdit *>(boxName) : nullptr)
-                box->setText(value);
-        });
+    loadDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
+                    [this](const QString &boxName) { return dialogText(boxName); },
+                    [this](const QString &boxName, const QString &text) {
+                        if (auto *box = findChild<QLineEdit *>(boxName))
+                            box->setText(text);
+                    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,7 +731,7 @@ void T_Form1::Export_SBClick() {
     showPage(PreviewPage);
     if (!m_saveDialogExport.execute(this))
         return;
-    TextFile::write(m_saveDialogExport.fileName(), Preview::exportBytes(m_preview->toPlainText()));
+    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(m_preview->toPlainText()));
     m_modified = false;
 }
 
@@ -778,7 +781,7 @@ void T_Form1::FormKeyUp(QObject *sender, int key) {
     if (key != Qt::Key_Escape)
         return;
     if (auto *edit = qobject_cast<QLineEdit *>(sender))
-        edit->setText(m_enterText);
+        setEditText(edit, m_enterText);
 }
 
 void T_Form1::StringGridMouseUp(int x, int y) {
@@ -798,14 +801,14 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
         m_dragFromLine = row;
     m_curentLinePanel->setCaption(QStringLiteral("Line  %1").arg(row));
     if (column == 1) {
-        m_grid->setGridCursor(Qt::DragMoveCursor);
+        m_grid->setCursor(Qt::DragMoveCursor);
         m_grid->setStatusTip(QStringLiteral("Drag and Move ..."));
         if (leftHeld) {
             m_movedLinePanel->setCaption(
                 QStringLiteral("Move Line  %1  To Position   %2").arg(m_dragFromLine).arg(row));
         }
     } else {
-        m_grid->setGridCursor(Qt::ArrowCursor);
+        m_grid->setCursor(Qt::ArrowCursor);
         m_grid->setStatusTip(QString());
     }
 }

@@ -1,0 +1,571 @@
+// The main window as a user meets it: typing, tab picks, row drags, the toolbar commands, files
+// and closing. Every test starts the three windows afresh with their own settings and folder.
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "document/LineOrder.h"
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "platform/FileDialog.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Shell.h"
+#include "storage/FormFile.h"
+#include "storage/Settings.h"
+#include "widgets/Cwstatus.h"
+#include "widgets/Panel.h"
+#include "widgets/jvStringGrid.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray fileBytes(const QString &name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &name, const QByteArray &bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The centre of a grid cell, in the grid's own coordinates.
+QPoint cellCentre(const TjvStringGrid &grid, int column, int row) {
+    int x = 0;
+    if (column < TjvStringGrid::FixedColumns) {
+        for (int c = 0; c < column; ++c)
+            x += grid.columnWidth(c);
+    } else {
+        x = grid.columnWidth(0) + grid.columnWidth(1) +
+            grid.horizontalHeader()->sectionViewportPosition(column);
+    }
+    x += grid.columnWidth(column) / 2;
+    const int headerHeight = grid.horizontalHeader()->height();
+    const int y = row == 0 ? headerHeight / 2
+                           : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
+                                 TjvStringGrid::DefaultRowHeight / 2;
+    return {x, y};
+}
+
+// Presses, moves and releases the mouse on the part of the grid under the point, as a pointer
+// held down would.
+void dragRow(TjvStringGrid &grid, int fromRow, int toRow) {
+    const QPoint from = cellCentre(grid, 1, fromRow);
+    const QPoint to = cellCentre(grid, 1, toRow);
+    const QPoint offset = grid.contentsRect().topLeft();
+    QWidget *target = grid.childAt(from + offset);
+    QVERIFY(target);
+    const auto local = [&](QPoint p) { return target->mapFrom(&grid, p + offset); };
+    QTest::mouseMove(target, local(from));
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local(from));
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(target, local(from + (to - from) * i / 4));
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local(to));
+}
+
+QString gridKeys(const TjvStringGrid &grid, int rows) {
+    QStringList keys;
+    for (int r = 1; r <= rows; ++r)
+        keys << grid.cell(0, r);
+    return keys.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProgramWindows> m_windows;
+    T_Form1 *form = nullptr;
+
+    void start() {
+        m_windows.reset();
+        m_windows = std::make_unique<ProgramWindows>();
+        form = m_windows->form1.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QLineEdit *box(int key, BoxColumn column) const { return form->lineEdit(key, column); }
+    TPanel *panel(const char *name) const { return form->findChild<TPanel *>(QLatin1String(name)); }
+    QToolButton *button(const char *name) const {
+        return form->findChild<QToolButton *>(QLatin1String(name));
+    }
+    void click(const char *name) {
+        QToolButton *b = button(name);
+        QVERIFY2(b, name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void pickTab(int index) {
+        QTabBar *bar = form->PageControl1()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        QCOMPARE(form->PageControl1()->currentIndex(), index);
+    }
+    void typeInto(QWidget *widget, const QString &text) {
+        widget->setFocus();
+        QTest::keyClicks(widget, text);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        Settings::setLocation(path(QStringLiteral("settings")));
+        ProgramPaths::setOverride(m_dir->path(), QStringLiteral("velmora"));
+        ErrorBox::setQuiet(true);
+        ErrorBox::reset();
+        FileDialog::clearQueuedAnswers();
+        QDir::setCurrent(m_dir->path());
+        start();
+    }
+    void cleanup() {
+        m_windows.reset();
+        form = nullptr;
+        QVERIFY(!FileDialog::hasQueuedAnswers());
+        m_dir.reset();
+    }
+
+    void windowAfterStartUp() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velmora v1.0       ") + T_Form1::makersNotice());
+        QCOMPARE(form->pos(), QPoint(256, 167));
+        QCOMPARE(form->size(), QSize(688, 477));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+        QCOMPARE(form->PageControl1()->count(), 10);
+        QCOMPARE(form->PageControl1()->tabText(7), QStringLiteral("Line Order"));
+        QCOMPARE(form->PageControl1()->currentWidget()->size(), QSize(678, 376));
+        QVERIFY(!form->Modified());
+        QVERIFY(!button("Options_SB")->isVisible());
+        QVERIFY(!button("About_SB")->isVisible());
+        QCOMPARE(button("Preview_SB")->width(), 31);
+        QCOMPARE(panel("TotalLines_Panel")->caption(), QStringLiteral("Total Lines = 81"));
+        QCOMPARE(form->TimerDeAutoSave()->interval(), 60000);
+        QVERIFY(form->TimerDeAutoSave()->isActive());
+        // The preview holds 81 empty lines.
+        QCOMPARE(form->Preview_RE()->toPlainText(), QString(80, QLatin1Char('\n')));
+    }
+
+    void boxTextsAfterCreation() {
+        int boxes = 0;
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            for (BoxColumn column : {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text,
+                                     BoxColumn::After}) {
+                if (column == BoxColumn::Category && !FieldCatalogue::hasEditableCategory(key))
+                    continue;
+                const QString name = FieldCatalogue::boxName(key, column);
+                QWidget *widget = form->findChild<QWidget *>(name);
+                QVERIFY2(widget, qPrintable(name));
+                ++boxes;
+                if (auto *edit = qobject_cast<QLineEdit *>(widget))
+                    QCOMPARE(edit->text(), FieldCatalogue::defaultText(key, column));
+                else
+                    QVERIFY(qobject_cast<QPlainTextEdit *>(widget)->toPlainText().isEmpty());
+            }
+        }
+        QCOMPARE(boxes, 267);
+        QCOMPARE(box(32, BoxColumn::Text)->text(), QStringLiteral("Never expires"));
+        QCOMPARE(box(70, BoxColumn::Category)->text(), QStringLiteral("???"));
+        QCOMPARE(box(27, BoxColumn::After)->width(), 93);
+        QCOMPARE(box(26, BoxColumn::After)->width(), 117);
+    }
+
+    void keyToBoxes_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("1") << 1 << "Edit_010101" << "Edit_010102" << "Edit_010103";
+        QTest::newRow("52") << 52 << "Edit_050401" << "RichEdit_050402" << "Edit_050403";
+        QTest::newRow("81") << 81 << "Edit_071201" << "Edit_071202" << "Edit_071203";
+    }
+    void keyToBoxes() {
+        QFETCH(int, key);
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QCOMPARE(box(key, BoxColumn::Before)->objectName(), before);
+        QCOMPARE(box(key, BoxColumn::After)->objectName(), after);
+        QWidget *textBox = form->findChild<QWidget *>(text);
+        QVERIFY(textBox);
+        // Typing into the text box reaches the grid row of this key.
+        typeInto(textBox, QStringLiteral("xyz"));
+        click("UpdateList_SB");
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, key), QStringLiteral("xyz"));
+        if (key == 81)
+            QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("Edit_071200")),
+                     box(81, BoxColumn::Category));
+    }
+
+    void helpIsCommandSwitchTabPickIsNot() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        QVERIFY(form->Modified());
+        click("Help_SB");
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::AboutPage));
+        // No page-change handler ran: the grid has not been brought up to date.
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QString());
+        pickTab(T_Form1::LineOrderPage);
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Before, 1), QStringLiteral("CompanyName="));
+    }
+
+    void tabPickBuildsPreviewBeforeCopying() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        pickTab(T_Form1::PreviewPage);
+        QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0), QString());
+        pickTab(T_Form1::LineOrderPage);
+        pickTab(T_Form1::PreviewPage);
+        QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("CompanyName=Acme;"));
+        QVERIFY(form->Modified());
+    }
+
+    void keyboardTabSwitchRunsPageChange() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Kb"));
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), 1);
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Kb"));
+    }
+
+    void rowDragThenPreviewAndExport() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(form->Modified());
+        dragRow(*form->StringGrid(), 1, 5);
+        QCOMPARE(panel("MovedLine_Panel")->caption(), QStringLiteral("Line 1 moved to 5"));
+        QCOMPARE(gridKeys(*form->StringGrid(), 6), QStringLiteral("2,3,4,5,1,6"));
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Label, 5), QStringLiteral("Comp. Name"));
+        QVERIFY(form->Modified());
+
+        click("Preview_SB");
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
+        QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 4, 4),
+                 QStringLiteral("CompanyName=Acme;"));
+
+        FileDialog::answerNext(path(QStringLiteral("out.txt")));
+        click("Export_SB");
+        const QList<QByteArray> lines = fileBytes(path(QStringLiteral("out.txt"))).split('\n');
+        QCOMPARE(lines.size(), 82); // 81 lines, each ended by CR LF
+        QCOMPARE(lines.at(4), QByteArray("CompanyName=Acme;\r"));
+        QVERIFY(!form->Modified());
+    }
+
+    void gridPanelsFollowTheMouse() {
+        pickTab(T_Form1::LineOrderPage);
+        TjvStringGrid *grid = form->StringGrid();
+        QWidget *viewport = grid->viewport();
+        const QPoint offset = grid->contentsRect().topLeft();
+        const QPoint cell = cellCentre(*grid, 3, 4);
+        QTest::mouseMove(viewport, viewport->mapFrom(grid, cell + offset));
+        QCOMPARE(panel("CurentLine_Panel")->caption(), QStringLiteral("Line  4"));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFrom(grid, cell + offset));
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 4"));
+        QCOMPARE(form->SelectedLine(), 4);
+
+        // Below the last row there is no cell.
+        form->StringGrid()->setRowCount(5);
+        const QPoint below(cell.x(), grid->height() - 30);
+        QTest::mouseMove(viewport, viewport->mapFrom(grid, below + offset));
+        QCOMPARE(panel("CurentLine_Panel")->caption(), QStringLiteral("Line  -1"));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFrom(grid, below + offset));
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is -1"));
+
+        // Over column 1 the grid offers the drag and says so in its hint.
+        const QPoint label = cellCentre(*grid, 1, 2);
+        QWidget *target = grid->childAt(label + offset);
+        QTest::mouseMove(target, target->mapFrom(grid, label + offset));
+        QCOMPARE(grid->statusTip(), QStringLiteral("Drag and Move ..."));
+        QTest::mouseMove(viewport, viewport->mapFrom(grid, cell + offset));
+        QCOMPARE(grid->statusTip(), QString());
+    }
+
+    void headerPressSelectsRowZero() {
+        pickTab(T_Form1::LineOrderPage);
+        TjvStringGrid *grid = form->StringGrid();
+        const QPoint header = cellCentre(*grid, 3, 0) + grid->contentsRect().topLeft();
+        QWidget *target = grid->childAt(header);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, header));
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 0"));
+        dragRow(*grid, 0, 3);
+        QCOMPARE(gridKeys(*grid, 3), QStringLiteral("1,2,3"));
+    }
+
+    void escRestoresTheTextAtFocus() {
+        QLineEdit *edit = box(2, BoxColumn::Before);
+        edit->setFocus();
+        QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
+        QTest::keyClicks(edit, QStringLiteral("XY"));
+        QTest::keyRelease(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
+        QTest::keyRelease(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
+        QVERIFY(form->Modified());
+
+        // Esc in the Description box changes nothing, and entering it keeps EnterText.
+        QPlainTextEdit *description = form->descriptionBox();
+        description->setFocus();
+        QTest::keyClicks(description, QStringLiteral("abc"));
+        QTest::keyRelease(description, Qt::Key_Escape);
+        QCOMPARE(description->toPlainText(), QStringLiteral("abc"));
+        QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
+    }
+
+    void enterInsertsNoLineBreakInDescription() {
+        QPlainTextEdit *description = form->descriptionBox();
+        typeInto(description, QStringLiteral("one"));
+        QTest::keyClick(description, Qt::Key_Return);
+        QTest::keyClicks(description, QStringLiteral("two"));
+        QCOMPARE(description->toPlainText(), QStringLiteral("onetwo"));
+    }
+
+    void twoParagraphDescriptionExportsTwoLines() {
+        form->descriptionBox()->setPlainText(QStringLiteral("First paragraph.\nSecond paragraph."));
+        click("UpdateList_SB");
+        click("Preview_SB");
+        FileDialog::answerNext(path(QStringLiteral("desc.txt")));
+        click("Export_SB");
+        const QByteArray bytes = fileBytes(path(QStringLiteral("desc.txt")));
+        QVERIFY(bytes.contains("\r\nAppDescription=First paragraph.\r\nSecond paragraph.;\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 82);
+    }
+
+    void exportRightAfterStartUp() {
+        FileDialog::answerNext(path(QStringLiteral("empty.txt")));
+        click("Export_SB");
+        QCOMPARE(fileBytes(path(QStringLiteral("empty.txt"))), QByteArray("\r\n").repeated(81));
+    }
+
+    void exportCancelledOrFailing() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("A"));
+        FileDialog::cancelNext();
+        click("Export_SB");
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
+        QVERIFY(form->Modified());
+        QCOMPARE(ErrorBox::count(), 0);
+
+        // A folder that cannot exist: the name's parent is a plain file.
+        writeBytes(path(QStringLiteral("plain")), "x");
+        const QString bad = path(QStringLiteral("plain/out.txt"));
+        FileDialog::answerNext(bad);
+        click("Export_SB");
+        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QVERIFY(form->Modified());
+        QVERIFY(!QFileInfo::exists(bad));
+    }
+
+    void updateLineOrderCutsLoadedGridTo82Rows() {
+        QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        for (int r = 1; r <= 89; ++r)
+            bytes += QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
+        writeBytes(path(QStringLiteral("big.frm")), bytes);
+        FileDialog::answerNext(path(QStringLiteral("big.frm")));
+        click("OpenFile_SB");
+        QCOMPARE(form->StringGrid()->rowCount(), 90);
+        QCOMPARE(box(7, BoxColumn::Text)->text(), QStringLiteral("t7"));
+        QVERIFY(!form->Modified());
+        click("UpdateList_SB");
+        QCOMPARE(form->StringGrid()->rowCount(), 82);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
+    }
+
+    void badKeyInLoadedFormShowsErrorAndStops() {
+        QByteArray bytes = FormFile::write(*form->StringGrid());
+        bytes.replace("\"4\",\"Comp. Adress Line 2\"", "\"abc\",\"Comp. Adress Line 2\"");
+        bytes.replace("\"\",\";\"", "\"\",\"!\"");
+        writeBytes(path(QStringLiteral("bad.frm")), bytes);
+        typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
+        FileDialog::answerNext(path(QStringLiteral("bad.frm")));
+        click("OpenFile_SB");
+        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("'abc' is not a valid integer value."));
+        // The first pass wrote rows 1 to 3 and stopped; Modified was not cleared.
+        QCOMPARE(box(3, BoxColumn::Before)->text(), QString());
+        QCOMPARE(box(5, BoxColumn::Before)->text(), QStringLiteral("CompanyZipCode="));
+        QCOMPARE(box(1, BoxColumn::After)->text(), QStringLiteral(";"));
+        QVERIFY(form->Modified());
+        // Update Line Order stops at the same row.
+        ErrorBox::reset();
+        click("UpdateList_SB");
+        QCOMPARE(ErrorBox::count(), 1);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+    }
+
+    void saveOpenRoundTripWithCategories() {
+        const QString texts[] = {QStringLiteral("Acme \"Tools\", Inc."), QStringLiteral(" a=b; "),
+                                 QStringLiteral("Caf\u00e9 \u00fcber")};
+        typeInto(box(1, BoxColumn::Text), texts[0]);
+        box(13, BoxColumn::Text)->setText(texts[1]);
+        box(15, BoxColumn::Text)->setText(texts[2]);
+        form->descriptionBox()->setPlainText(QStringLiteral("Line one\nLine two"));
+        box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
+        click("UpdateList_SB");
+        dragRow(*form->StringGrid(), 1, 5);
+        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        click("SaveFile_SB");
+        QVERIFY(!form->Modified());
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("form.col"))));
+        const QByteArray saved = fileBytes(path(QStringLiteral("form.frm")));
+        QVERIFY(saved.startsWith("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"2\","));
+
+        click("New_SB");
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
+        QCOMPARE(box(1, BoxColumn::Before)->text(), QString());
+        QCOMPARE(form->descriptionBox()->toPlainText(), QString());
+        QCOMPARE(box(58, BoxColumn::Category)->text(), QStringLiteral("License"));
+        QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("1,2,3,4,5"));
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
+        box(58, BoxColumn::Category)->setText(QStringLiteral("changed"));
+
+        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        click("OpenFile_SB");
+        QVERIFY(!form->Modified());
+        QCOMPARE(box(1, BoxColumn::Text)->text(), texts[0]);
+        QCOMPARE(box(13, BoxColumn::Text)->text(), texts[1]);
+        QCOMPARE(box(15, BoxColumn::Text)->text(), texts[2]);
+        QCOMPARE(form->descriptionBox()->toPlainText(), QStringLiteral("Line one\nLine two"));
+        QCOMPARE(box(58, BoxColumn::Category)->text(), QStringLiteral("License"));
+        QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
+        // Saving again writes the same bytes.
+        FileDialog::answerNext(path(QStringLiteral("again.frm")));
+        click("SaveFile_SB");
+        QCOMPARE(fileBytes(path(QStringLiteral("again.frm"))), saved);
+    }
+
+    void openMissingFileEmptiesCategories() {
+        FileDialog::answerNext(path(QStringLiteral("nothere.frm")));
+        click("OpenFile_SB");
+        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(box(58, BoxColumn::Category)->text(), QString());
+        QCOMPARE(box(81, BoxColumn::Category)->text(), QString());
+        QCOMPARE(form->StringGrid()->rowCount(), 82);
+        QVERIFY(!form->Modified());
+    }
+
+    void typingThenSaveWithoutPageChange() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Typed"));
+        FileDialog::answerNext(path(QStringLiteral("quick.frm")));
+        click("SaveFile_SB");
+        QVERIFY(!fileBytes(path(QStringLiteral("quick.frm"))).contains("Typed"));
+        QVERIFY(!form->Modified());
+    }
+
+    void saveIntoImpossibleFolderKeepsState() {
+        writeBytes(path(QStringLiteral("plain")), "x");
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("A"));
+        const QString bad = path(QStringLiteral("plain/form.frm"));
+        FileDialog::answerNext(bad);
+        click("SaveFile_SB");
+        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QVERIFY(form->Modified());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("plain/form.col"))));
+    }
+
+    void closeWritesAutosaveAndSettingsAndOpenLastFileBringsOrderBack() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        click("UpdateList_SB");
+        dragRow(*form->StringGrid(), 1, 5);
+        QSignalSpy closed(form, &T_Form1::closed);
+        form->close();
+        QCOMPARE(closed.count(), 1);
+        const QByteArray last = fileBytes(ProgramPaths::folder() + QStringLiteral("LastFile.frm"));
+        QCOMPARE(last.count("\r\n"), 82);
+        {
+            QSettings stored(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).fileName(),
+                             QSettings::IniFormat);
+            stored.beginGroup(QStringLiteral("_Form1"));
+            QCOMPARE(stored.childKeys().size(), 5);
+            QCOMPARE(stored.value(QStringLiteral("Left")).toString(), QStringLiteral("256"));
+            stored.endGroup();
+            stored.beginGroup(QStringLiteral("Platforms"));
+            QVERIFY(stored.childKeys().size() >= 13);
+            QCOMPARE(stored.value(QStringLiteral("Linux")).toString(), QStringLiteral("Linux"));
+        }
+
+        start(); // the next run
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
+        click("LastFile_SB");
+        QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+        QVERIFY(form->Modified());
+    }
+
+    void autosaveTickWritesTheGrid() {
+        QVERIFY(!QFileInfo::exists(form->lastFileName()));
+        form->TimerDeAutoSaveTimer();
+        QCOMPARE(fileBytes(form->lastFileName()), FormFile::write(*form->StringGrid()));
+        QVERIFY(!form->Modified());
+    }
+
+    void dialogsWriteTheirLines() {
+        click("SelPlatf_SB");
+        TForm2 *form2 = m_windows->form2.get();
+        QVERIFY(form2->isVisible());
+        QTest::mouseClick(form2->W95_CB, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        QTest::mouseClick(form2->L_CB, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        QTest::mouseClick(form2->OK_SB, Qt::LeftButton);
+        QVERIFY(!form2->isVisible());
+        QCOMPARE(box(27, BoxColumn::Text)->text(), QStringLiteral("Windows 95;Linux;"));
+        QVERIFY(form->Modified());
+
+        click("InstallSup_SB");
+        TForm3 *form3 = m_windows->form3.get();
+        QTest::mouseClick(form3->RB4, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        QTest::mouseClick(form3->OK_SB, Qt::LeftButton);
+        QCOMPARE(box(33, BoxColumn::Text)->text(), QStringLiteral("Install and Uninstall"));
+    }
+
+    void statusBarShowsTheHintUnderTheMouse() {
+        QToolButton *newButton = button("New_SB");
+        QTest::mouseMove(newButton, newButton->rect().center());
+        QCoreApplication::processEvents();
+        auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
+        QVERIFY(bar);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->StatusPanel->TextPanel->caption(), QStringLiteral(" New File"), 1000);
+        QVERIFY(!bar->Visible_Caps());
+        QVERIFY(bar->Visible_Time());
+    }
+
+    void aboutLinksGoToTheShell() {
+        QStringList opened;
+        Shell::setOpener([&](const QString &address) { opened << address; });
+        click("Help_SB");
+        QTest::mouseClick(panel("Panel175"), Qt::LeftButton);
+        QTest::mouseClick(panel("Panel181"), Qt::LeftButton);
+        Shell::setOpener(nullptr);
+        QCOMPARE(opened, QStringList({T_Form1::homePageAddress(),
+                                      QStringLiteral("mailto:") + T_Form1::mailAddress()}));
+        const QStringList help = T_Form1::helpText();
+        QCOMPARE(help.size(), 34);
+        QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
+        QCOMPARE(help.at(33), QString(53, QLatin1Char('-')));
+    }
+};
+
+int main(int argc, char **argv) {
+    Application app(argc, argv);
+    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app_mainwindow.moc"
