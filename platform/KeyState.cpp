@@ -15,7 +15,9 @@ namespace {
 
 std::optional<bool> g_override[3];
 
-int slot(LockKey key) { return int(key); }
+int slot(LockKey key) {
+    return int(key);
+}
 
 #ifdef VELMORA_HAVE_X11
 bool x11IndicatorOn(LockKey key) {
@@ -50,7 +52,9 @@ bool KeyState::isOn(LockKey key) {
 #endif
 }
 
-void KeyState::setOverride(LockKey key, bool on) { g_override[slot(key)] = on; }
+void KeyState::setOverride(LockKey key, bool on) {
+    g_override[slot(key)] = on;
+}
 
 void KeyState::clearOverrides() {
     for (auto &state : g_override)

@@ -11,10 +11,11 @@ const std::vector<DialogTextRow> &dialogTextRows() {
     static const std::vector<DialogTextRow> rows = {
         {QStringLiteral("Linux"), QStringLiteral("L_Edit"), QStringLiteral("Linux"), {}},
         {QStringLiteral("WNT4"), QStringLiteral("WNT4_Edit"), QStringLiteral("Windows NT 4"), {}},
-        {QStringLiteral("WNT35"), QStringLiteral("WNT35_Edit"), QStringLiteral("Windows NT 3.5"),
+        {QStringLiteral("WNT35"),
+         QStringLiteral("WNT35_Edit"),
+         QStringLiteral("Windows NT 3.5"),
          {}},
-        {QStringLiteral("W2000"), QStringLiteral("W2000_Edit"), QStringLiteral("Windows 2000"),
-         {}},
+        {QStringLiteral("W2000"), QStringLiteral("W2000_Edit"), QStringLiteral("Windows 2000"), {}},
         {QStringLiteral("W98"), QStringLiteral("W98_Edit"), QStringLiteral("Windows 98"), {}},
         {QStringLiteral("W95"), QStringLiteral("W95_Edit"), QStringLiteral("Windows 95"), {}},
         {QStringLiteral("W311"), QStringLiteral("W311_Edit"), QStringLiteral("Windows 3.11"), {}},
@@ -24,14 +25,18 @@ const std::vector<DialogTextRow> &dialogTextRows() {
         {QStringLiteral("None"), QStringLiteral("Edit1"), QStringLiteral("None"), {}},
         {QStringLiteral("Install"), QStringLiteral("Edit2"), QStringLiteral("Install"), {}},
         {QStringLiteral("Uninst"), QStringLiteral("Edit3"), QStringLiteral("Uninstall"), {}},
-        {QStringLiteral("All"), QStringLiteral("Edit4"), QStringLiteral("Install and Uninstall"),
+        {QStringLiteral("All"),
+         QStringLiteral("Edit4"),
+         QStringLiteral("Install and Uninstall"),
          {}},
         {QStringLiteral("Another"), QStringLiteral("Edit5"), QStringLiteral("Another"), {}},
     };
     return rows;
 }
 
-QString dialogTextSection() { return QStringLiteral("Platforms"); }
+QString dialogTextSection() {
+    return QStringLiteral("Platforms");
+}
 
 void saveDialogTexts(const Settings &settings, const GetBoxText &get) {
     for (const DialogTextRow &row : dialogTextRows())

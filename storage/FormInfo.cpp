@@ -16,7 +16,9 @@ const QString kHeight = QStringLiteral("Height");
 TFormInfo::TFormInfo(PlacementOwner &owner)
     : m_owner(owner), m_company(placeholderCompany()), m_formName(owner.name()) {}
 
-QString TFormInfo::placeholderCompany() { return QStringLiteral("MyCompany"); }
+QString TFormInfo::placeholderCompany() {
+    return QStringLiteral("MyCompany");
+}
 
 void TFormInfo::Loaded() {
     if (m_autoLoad)

@@ -18,7 +18,9 @@ QString settingsFolder() {
 }
 
 // A missing value and an invalid one look alike to QVariant, so callers ask contains() first.
-bool isPlainString(const QVariant &value) { return value.metaType().id() == QMetaType::QString; }
+bool isPlainString(const QVariant &value) {
+    return value.metaType().id() == QMetaType::QString;
+}
 
 // Stored text ends at its first zero character, as a string value would.
 QString upToZero(QString text) {
@@ -107,9 +109,13 @@ bool Settings::readBool(const QString &section, const QString &name, bool defaul
     return readInteger(section, name, defaultValue ? 1 : 0) != 0;
 }
 
-void Settings::setLocation(const QString &folder) { g_location = folder; }
+void Settings::setLocation(const QString &folder) {
+    g_location = folder;
+}
 
-QString Settings::location() { return settingsFolder(); }
+QString Settings::location() {
+    return settingsFolder();
+}
 
 void writeSetting(const QString &company, const QString &appName, const QString &section,
                   const QString &name, const QString &text) {

@@ -108,20 +108,34 @@ private slots:
     void firstStartGivesDefaults_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("L_Edit") << "L_Edit" << "Linux";
-        QTest::newRow("WNT4_Edit") << "WNT4_Edit" << "Windows NT 4";
-        QTest::newRow("WNT35_Edit") << "WNT35_Edit" << "Windows NT 3.5";
-        QTest::newRow("W2000_Edit") << "W2000_Edit" << "Windows 2000";
-        QTest::newRow("W98_Edit") << "W98_Edit" << "Windows 98";
-        QTest::newRow("W95_Edit") << "W95_Edit" << "Windows 95";
-        QTest::newRow("W311_Edit") << "W311_Edit" << "Windows 3.11";
-        QTest::newRow("A_Edit") << "A_Edit" << "Another";
-        QTest::newRow("Sep_Edit") << "Sep_Edit" << ";";
-        QTest::newRow("Edit1") << "Edit1" << "None";
-        QTest::newRow("Edit2") << "Edit2" << "Install";
-        QTest::newRow("Edit3") << "Edit3" << "Uninstall";
-        QTest::newRow("Edit4") << "Edit4" << "Install and Uninstall";
-        QTest::newRow("Edit5") << "Edit5" << "Another";
+        QTest::newRow("L_Edit") << "L_Edit"
+                                << "Linux";
+        QTest::newRow("WNT4_Edit") << "WNT4_Edit"
+                                   << "Windows NT 4";
+        QTest::newRow("WNT35_Edit") << "WNT35_Edit"
+                                    << "Windows NT 3.5";
+        QTest::newRow("W2000_Edit") << "W2000_Edit"
+                                    << "Windows 2000";
+        QTest::newRow("W98_Edit") << "W98_Edit"
+                                  << "Windows 98";
+        QTest::newRow("W95_Edit") << "W95_Edit"
+                                  << "Windows 95";
+        QTest::newRow("W311_Edit") << "W311_Edit"
+                                   << "Windows 3.11";
+        QTest::newRow("A_Edit") << "A_Edit"
+                                << "Another";
+        QTest::newRow("Sep_Edit") << "Sep_Edit"
+                                  << ";";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "None";
+        QTest::newRow("Edit2") << "Edit2"
+                               << "Install";
+        QTest::newRow("Edit3") << "Edit3"
+                               << "Uninstall";
+        QTest::newRow("Edit4") << "Edit4"
+                               << "Install and Uninstall";
+        QTest::newRow("Edit5") << "Edit5"
+                               << "Another";
     }
     void firstStartGivesDefaults() {
         QFETCH(QString, box);
@@ -184,14 +198,30 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterRestart");
-        QTest::newRow("emptied text gets its default") << "W98_Edit" << "" << "Windows 98";
-        QTest::newRow("emptied separator") << "Sep_Edit" << "" << ";";
-        QTest::newRow("separator keeps its blank") << "Sep_Edit" << "; " << "; ";
-        QTest::newRow("blanks around") << "Edit1" << "  none  " << "  none  ";
-        QTest::newRow("commas are no list") << "W95_Edit" << "Win 95, 98" << "Win 95, 98";
-        QTest::newRow("leading at sign") << "L_Edit" << "@Variant(x)" << "@Variant(x)";
-        QTest::newRow("platform Another") << "A_Edit" << "Other OS" << "Other OS";
-        QTest::newRow("install Another") << "Edit5" << "Other way" << "Other way";
+        QTest::newRow("emptied text gets its default") << "W98_Edit"
+                                                       << ""
+                                                       << "Windows 98";
+        QTest::newRow("emptied separator") << "Sep_Edit"
+                                           << ""
+                                           << ";";
+        QTest::newRow("separator keeps its blank") << "Sep_Edit"
+                                                   << "; "
+                                                   << "; ";
+        QTest::newRow("blanks around") << "Edit1"
+                                       << "  none  "
+                                       << "  none  ";
+        QTest::newRow("commas are no list") << "W95_Edit"
+                                            << "Win 95, 98"
+                                            << "Win 95, 98";
+        QTest::newRow("leading at sign") << "L_Edit"
+                                         << "@Variant(x)"
+                                         << "@Variant(x)";
+        QTest::newRow("platform Another") << "A_Edit"
+                                          << "Other OS"
+                                          << "Other OS";
+        QTest::newRow("install Another") << "Edit5"
+                                         << "Other way"
+                                         << "Other way";
     }
     void textsSurviveRestart() {
         QFETCH(QString, box);
@@ -213,13 +243,16 @@ private slots:
         QTest::addColumn<QString>("platformAnother");
         QTest::addColumn<QString>("installAnother");
         QTest::newRow("only the shared value")
-            << QByteArray("[Platforms]\nAnother=Shared\n") << "Shared" << "Shared";
-        QTest::newRow("both values") << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=P\n")
-                                     << "P" << "Mine";
+            << QByteArray("[Platforms]\nAnother=Shared\n") << "Shared"
+            << "Shared";
+        QTest::newRow("both values")
+            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=P\n") << "P"
+            << "Mine";
         QTest::newRow("own value emptied")
-            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=\n") << "Another" << "Mine";
-        QTest::newRow("shared value emptied")
-            << QByteArray("[Platforms]\nAnother=\n") << "Another" << "Another";
+            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=\n") << "Another"
+            << "Mine";
+        QTest::newRow("shared value emptied") << QByteArray("[Platforms]\nAnother=\n") << "Another"
+                                              << "Another";
     }
     void olderSharedAnother() {
         QFETCH(QByteArray, ini);
@@ -248,7 +281,8 @@ private slots:
         QTest::newRow("not a number") << QByteArray("yes") << normal << normal;
         QTest::newRow("trailing blank") << QByteArray("\"0 \"") << normal << normal;
         QTest::newRow("empty") << QByteArray("") << normal << normal;
-        QTest::newRow("not a number, design maximised") << QByteArray("x") << maximized << maximized;
+        QTest::newRow("not a number, design maximised")
+            << QByteArray("x") << maximized << maximized;
         QTest::newRow("a list") << QByteArray("0, 0") << normal << normal;
     }
     void windowState() {
@@ -295,12 +329,26 @@ private slots:
         QTest::addColumn<QString>("formName");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("section");
-        QTest::newRow("Tool.exe") << "Tool.exe" << "Zorvel" << "_Form1" << "Zorvel/Tool.ini"
+        QTest::newRow("Tool.exe") << "Tool.exe"
+                                  << "Zorvel"
+                                  << "_Form1"
+                                  << "Zorvel/Tool.ini"
                                   << "_Form1";
-        QTest::newRow("empty FormName") << "Tool.exe" << "Zorvel" << "" << "Zorvel/Tool.ini"
+        QTest::newRow("empty FormName") << "Tool.exe"
+                                        << "Zorvel"
+                                        << ""
+                                        << "Zorvel/Tool.ini"
                                         << "MainWindow";
-        QTest::newRow("empty Company") << "Tool.exe" << "" << "F" << "MyCompany/Tool.ini" << "F";
-        QTest::newRow("four characters") << "a.go" << "Zorvel" << "F" << "Zorvel.ini" << "F";
+        QTest::newRow("empty Company") << "Tool.exe"
+                                       << ""
+                                       << "F"
+                                       << "MyCompany/Tool.ini"
+                                       << "F";
+        QTest::newRow("four characters") << "a.go"
+                                         << "Zorvel"
+                                         << "F"
+                                         << "Zorvel.ini"
+                                         << "F";
     }
     void keyNamesFallBack() {
         QFETCH(QString, executable);

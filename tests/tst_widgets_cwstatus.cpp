@@ -153,18 +153,26 @@ private slots:
         QCOMPARE(bar.StatusPanel->ScrollPanel->caption(), scroll ? " SCRL" : "");
     }
 
+    void platformWithoutIndicators() {
+        // Offscreen the platform reports no lock state: every indicator is off.
+        TcwStatusBar bar;
+        QCOMPARE(bar.StatusPanel->CapsPanel->caption(), QString());
+        QCOMPARE(bar.StatusPanel->NumPanel->caption(), QString());
+        QCOMPARE(bar.StatusPanel->ScrollPanel->caption(), QString());
+    }
+
     void panelLayout_data() {
         QTest::addColumn<QList<bool>>("visible"); // caps, num, scroll, time
         QTest::addColumn<int>("textWidth");
         QTest::addColumn<QList<int>>("lefts"); // caps, num, scroll, time; -1 hidden
         QTest::newRow("all") << QList<bool>{true, true, true, true} << 494
                              << QList<int>{495, 535, 575, 615};
-        QTest::newRow("num hidden") << QList<bool>{true, false, true, true} << 534
-                                    << QList<int>{535, -1, 575, 615};
-        QTest::newRow("main window") << QList<bool>{false, false, false, true} << 614
-                                     << QList<int>{-1, -1, -1, 615};
-        QTest::newRow("time hidden") << QList<bool>{true, true, true, false} << 564
-                                     << QList<int>{565, 605, 645, -1};
+        QTest::newRow("num hidden")
+            << QList<bool>{true, false, true, true} << 534 << QList<int>{535, -1, 575, 615};
+        QTest::newRow("main window")
+            << QList<bool>{false, false, false, true} << 614 << QList<int>{-1, -1, -1, 615};
+        QTest::newRow("time hidden")
+            << QList<bool>{true, true, true, false} << 564 << QList<int>{565, 605, 645, -1};
         QTest::newRow("none") << QList<bool>{false, false, false, false} << 684
                               << QList<int>{-1, -1, -1, -1};
     }
@@ -259,13 +267,20 @@ private slots:
     void timeFormatWithoutZone_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zone last") << "HH:mm:ss t" << "HH:mm:ss";
-        QTest::newRow("twelve hours") << "h:mm:ss AP t" << "h:mm:ss AP";
-        QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
-        QTest::newRow("long zone") << "HH:mm:ss tttt" << "HH:mm:ss";
-        QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
-        QTest::newRow("quoted t kept") << "H 'Uhr' mm 'time' t" << "H 'Uhr' mm 'time'";
-        QTest::newRow("zone in the middle") << "HH:mm t ss" << "HH:mm ss";
+        QTest::newRow("zone last") << "HH:mm:ss t"
+                                   << "HH:mm:ss";
+        QTest::newRow("twelve hours") << "h:mm:ss AP t"
+                                      << "h:mm:ss AP";
+        QTest::newRow("zone first") << "t HH:mm:ss"
+                                    << "HH:mm:ss";
+        QTest::newRow("long zone") << "HH:mm:ss tttt"
+                                   << "HH:mm:ss";
+        QTest::newRow("no zone") << "HH:mm:ss"
+                                 << "HH:mm:ss";
+        QTest::newRow("quoted t kept") << "H 'Uhr' mm 'time' t"
+                                       << "H 'Uhr' mm 'time'";
+        QTest::newRow("zone in the middle") << "HH:mm t ss"
+                                            << "HH:mm ss";
     }
     void timeFormatWithoutZone() {
         QFETCH(QString, format);

@@ -102,20 +102,34 @@ void TcwStatusBar::RefreshStatus() {
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));
-    SetPanelText(4, QLatin1Char(' ') + QLocale::system().toString(QTime::currentTime(),
-                                                                  longTimeFormat()));
+    SetPanelText(4, QLatin1Char(' ') +
+                        QLocale::system().toString(QTime::currentTime(), longTimeFormat()));
 }
 
-bool TcwStatusBar::Visible_Caps() const { return !StatusPanel->CapsPanel->isHidden(); }
-void TcwStatusBar::setVisible_Caps(bool visible) { StatusPanel->CapsPanel->setVisible(visible); }
-bool TcwStatusBar::Visible_Num() const { return !StatusPanel->NumPanel->isHidden(); }
-void TcwStatusBar::setVisible_Num(bool visible) { StatusPanel->NumPanel->setVisible(visible); }
-bool TcwStatusBar::Visible_Scroll() const { return !StatusPanel->ScrollPanel->isHidden(); }
+bool TcwStatusBar::Visible_Caps() const {
+    return !StatusPanel->CapsPanel->isHidden();
+}
+void TcwStatusBar::setVisible_Caps(bool visible) {
+    StatusPanel->CapsPanel->setVisible(visible);
+}
+bool TcwStatusBar::Visible_Num() const {
+    return !StatusPanel->NumPanel->isHidden();
+}
+void TcwStatusBar::setVisible_Num(bool visible) {
+    StatusPanel->NumPanel->setVisible(visible);
+}
+bool TcwStatusBar::Visible_Scroll() const {
+    return !StatusPanel->ScrollPanel->isHidden();
+}
 void TcwStatusBar::setVisible_Scroll(bool visible) {
     StatusPanel->ScrollPanel->setVisible(visible);
 }
-bool TcwStatusBar::Visible_Time() const { return !StatusPanel->TimePanel->isHidden(); }
-void TcwStatusBar::setVisible_Time(bool visible) { StatusPanel->TimePanel->setVisible(visible); }
+bool TcwStatusBar::Visible_Time() const {
+    return !StatusPanel->TimePanel->isHidden();
+}
+void TcwStatusBar::setVisible_Time(bool visible) {
+    StatusPanel->TimePanel->setVisible(visible);
+}
 
 QString TcwStatusBar::longTimeFormat() {
     const QString format = withoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat));

@@ -1,39 +1,127 @@
 #include "widgets/WindowPlacement.h"
 
+#include <QEvent>
 #include <QWidget>
+
+#include <optional>
 
 namespace velmora {
 
 WindowPlacement::WindowPlacement(QWidget *window) : m_window(window) {}
 
-QString WindowPlacement::name() const { return m_window->objectName(); }
+QString WindowPlacement::name() const {
+    return m_window->objectName();
+}
 
-int WindowPlacement::left() const { return m_window->frameGeometry().x(); }
-int WindowPlacement::top() const { return m_window->frameGeometry().y(); }
-int WindowPlacement::width() const { return m_window->frameGeometry().width(); }
-int WindowPlacement::height() const { return m_window->frameGeometry().height(); }
+int WindowPlacement::left() const {
+    return m_window->frameGeometry().x();
+}
+int WindowPlacement::top() const {
+    return m_window->frameGeometry().y();
+}
+int WindowPlacement::width() const {
+    return m_window->frameGeometry().width();
+}
+int WindowPlacement::height() const {
+    return m_window->frameGeometry().height();
+}
 
 // move() places a top-level window by its frame.
-void WindowPlacement::setLeft(int left) { m_window->move(left, m_window->pos().y()); }
-void WindowPlacement::setTop(int top) { m_window->move(m_window->pos().x(), top); }
+void WindowPlacement::setLeft(int left) {
+    m_window->move(left, m_window->pos().y());
+}
+void WindowPlacement::setTop(int top) {
+    m_window->move(m_window->pos().x(), top);
+}
 
-// The stored sizes are outer sizes; the frame the window has now is taken off. Before the first
-// show there is no frame yet, and the whole size goes to the client area.
+namespace {
+
+QSize frameExtra(const QWidget *window) {
+    return window->frameGeometry().size() - window->size();
+}
+
+// Gives the window the client size that makes the outer size asked for.
+void applyOuterSize(QWidget *window, std::optional<int> width, std::optional<int> height) {
+    const QSize extra = frameExtra(window);
+    if (width) {
+        const int client = qMax(0, *width - extra.width());
+        if (window->minimumWidth() == window->maximumWidth())
+            window->setFixedWidth(client);
+        else
+            window->resize(client, window->height());
+    }
+    if (height) {
+        const int client = qMax(0, *height - extra.height());
+        if (window->minimumHeight() == window->maximumHeight())
+            window->setFixedHeight(client);
+        else
+            window->resize(window->width(), client);
+    }
+}
+
+const char *const kWatcherName = "velmoraFrameWatcher";
+
+// A window that has not been shown has no frame yet, so an outer size set then would grow by
+// the frame at every restart. The size is applied once more when the frame is known.
+class FrameWatcher : public QObject {
+public:
+    explicit FrameWatcher(QWidget *window) : QObject(window), m_window(window) {
+        setObjectName(QLatin1String(kWatcherName));
+        window->installEventFilter(this);
+    }
+
+    static FrameWatcher *of(QWidget *window) {
+        if (auto *watcher = window->findChild<QObject *>(QLatin1String(kWatcherName),
+                                                         Qt::FindDirectChildrenOnly))
+            return static_cast<FrameWatcher *>(watcher);
+        return new FrameWatcher(window);
+    }
+
+    std::optional<int> width;
+    std::optional<int> height;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!frameExtra(m_window).isNull()) {
+                m_window->removeEventFilter(this);
+                applyOuterSize(m_window, width, height);
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+void setOuterSize(QWidget *window, std::optional<int> width, std::optional<int> height) {
+    applyOuterSize(window, width, height);
+    if (window->isVisible() || !frameExtra(window).isNull())
+        return;
+    FrameWatcher *watcher = FrameWatcher::of(window);
+    if (width)
+        watcher->width = width;
+    if (height)
+        watcher->height = height;
+}
+
+} // namespace
+
+// The stored sizes are outer sizes: the frame is taken off to give the client size.
 void WindowPlacement::setWidth(int width) {
-    const int client = qMax(0, width - (m_window->frameGeometry().width() - m_window->width()));
-    if (m_window->minimumWidth() == m_window->maximumWidth())
-        m_window->setFixedWidth(client);
-    else
-        m_window->resize(client, m_window->height());
+    setOuterSize(m_window, width, std::nullopt);
 }
 
 void WindowPlacement::setHeight(int height) {
-    const int client =
-        qMax(0, height - (m_window->frameGeometry().height() - m_window->height()));
-    if (m_window->minimumHeight() == m_window->maximumHeight())
-        m_window->setFixedHeight(client);
-    else
-        m_window->resize(m_window->width(), client);
+    setOuterSize(m_window, std::nullopt, height);
 }
 
 PlacementOwner::State WindowPlacement::state() const {
@@ -45,8 +133,8 @@ PlacementOwner::State WindowPlacement::state() const {
 }
 
 void WindowPlacement::setState(State state) {
-    Qt::WindowStates states = m_window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized |
-                                                          Qt::WindowFullScreen);
+    Qt::WindowStates states = m_window->windowState() &
+                              ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == State::Minimized)
         states |= Qt::WindowMinimized;
     else if (state == State::Maximized)
