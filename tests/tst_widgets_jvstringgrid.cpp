@@ -74,9 +74,10 @@ QPoint cellCentre(const TjvStringGrid &grid, int column, int row) {
     }
     x += grid.columnWidth(column) / 2;
     const int headerHeight = grid.horizontalHeader()->height();
-    const int y = row == 0 ? headerHeight / 2
-                           : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
-                                 TjvStringGrid::DefaultRowHeight / 2;
+    const int y = row == 0
+                      ? headerHeight / 2
+                      : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
+                            TjvStringGrid::DefaultRowHeight / 2;
     return {x, y};
 }
 
@@ -150,9 +151,9 @@ private slots:
         auto grid = makeGrid();
         QSignalSpy spy(grid.get(), &TjvStringGrid::OnRowMoved);
         const QPoint start = cellCentre(*grid, pressColumn, from);
-        const QPoint end = to < 0 ? QPoint(start.x(), grid->horizontalHeader()->height() +
-                                                          (Rows - 1) * 16 + 30)
-                                  : cellCentre(*grid, pressColumn, to);
+        const QPoint end =
+            to < 0 ? QPoint(start.x(), grid->horizontalHeader()->height() + (Rows - 1) * 16 + 30)
+                   : cellCentre(*grid, pressColumn, to);
         Pointer(*grid).drag(start, end);
 
         QCOMPARE(keys(*grid), keysAfter);
@@ -263,8 +264,8 @@ private slots:
         const QPoint at = cellCentre(*grid, column, row);
 
         Pointer pointer(*grid);
-        QTest::mouseMove(grid->window(), grid->mapTo(grid->window(),
-                                                     at + grid->contentsRect().topLeft()));
+        QTest::mouseMove(grid->window(),
+                         grid->mapTo(grid->window(), at + grid->contentsRect().topLeft()));
         QTRY_VERIFY(!moves.isEmpty());
         const QList<QVariant> move = moves.last();
         QCOMPARE(move.at(0).value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::NoButton));
@@ -324,8 +325,7 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::newRow("down") << QList<int>{Qt::Key_Down} << 4;
         QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 5;
-        QTest::newRow("up to the first row") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
-                                             << 1;
+        QTest::newRow("up to the first row") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 1;
         QTest::newRow("shift does not widen")
             << QList<int>{int(Qt::Key_Down) | int(Qt::ShiftModifier)} << 4;
     }

@@ -38,8 +38,7 @@ void paintFixedCell(QPainter *painter, const QRect &rect, const QString &text) {
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->setPen(Qt::black);
-    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      oneLine(text));
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, oneLine(text));
 }
 
 } // namespace
@@ -190,9 +189,13 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
 
 TjvStringGrid::~TjvStringGrid() = default;
 
-int TjvStringGrid::columnCount() const { return m_store.columnCount(); }
+int TjvStringGrid::columnCount() const {
+    return m_store.columnCount();
+}
 
-int TjvStringGrid::rowCount() const { return m_store.rowCount(); }
+int TjvStringGrid::rowCount() const {
+    return m_store.rowCount();
+}
 
 void TjvStringGrid::setColumnCount(int count) {
     count = std::max(0, count);
@@ -220,10 +223,15 @@ void TjvStringGrid::setRowCount(int count) {
         m_store.setRowCount(count);
     }
     // The header row comes and goes with the first row.
-    horizontalHeader()->setVisible(count > 0);
+    if ((before == 0) != (count == 0)) {
+        horizontalHeader()->setVisible(count > 0);
+        updateGeometries();
+    }
 }
 
-QString TjvStringGrid::cell(int column, int row) const { return m_store.cell(column, row); }
+QString TjvStringGrid::cell(int column, int row) const {
+    return m_store.cell(column, row);
+}
 
 void TjvStringGrid::setCell(int column, int row, const QString &text) {
     if (column < 0 || row < 0 || m_store.cell(column, row) == text)
@@ -359,7 +367,9 @@ void TjvStringGrid::LoadFromFile(const QString &fileName) {
     bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
 }
 
-void TjvStringGrid::SaveToFile(const QString &fileName) { FormFile::save(fileName, m_store); }
+void TjvStringGrid::SaveToFile(const QString &fileName) {
+    FormFile::save(fileName, m_store);
+}
 
 QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
     return source->mapTo(this, pos) - contentsRect().topLeft();
