@@ -264,7 +264,7 @@ void T_Form1::buildPages() {
     m_pages->setDocumentMode(false);
     m_pages->tabBar()->setExpanding(false);
     m_pages->tabBar()->setUsesScrollButtons(false);
-    m_pages->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 2px groove #808080; top: -2px; padding: 2px; } QTabBar::tab { height: 21px; padding: 0 6px; }"));
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 21px; padding: 0 6px; }"));
 
     const char *captions[] = {"Company",     "Author",      "Application", "URL",        "Description",
                               "Another [1]", "Another [2]", "Line Order",  "Preview",    "About ..."};

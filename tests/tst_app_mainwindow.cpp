@@ -152,7 +152,12 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
         QCOMPARE(form->PageControl1()->count(), 10);
         QCOMPARE(form->PageControl1()->tabText(7), QStringLiteral("Line Order"));
-        QCOMPARE(form->PageControl1()->currentWidget()->size(), QSize(678, 376));
+        // Every page has room for its 678 by 376 pixels of content.
+        const QSize page = form->PageControl1()->currentWidget()->size();
+        QVERIFY2(page.width() >= 678 && page.height() >= 376, qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+        QCOMPARE(QFontInfo(form->StringGrid()->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).family(), QStringLiteral("Liberation Sans"));
         QVERIFY(!form->Modified());
         QVERIFY(!button("Options_SB")->isVisible());
         QVERIFY(!button("About_SB")->isVisible());

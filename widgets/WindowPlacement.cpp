@@ -116,12 +116,16 @@ void setOuterSize(QWidget *window, std::optional<int> width, std::optional<int> 
 } // namespace
 
 // The stored sizes are outer sizes: the frame is taken off to give the client size.
+// Setting the size the window already has changes nothing: before the first showing the frame
+// is not known yet, and taking it off a size that was read without it would shrink the window.
 void WindowPlacement::setWidth(int width) {
-    setOuterSize(m_window, width, std::nullopt);
+    if (width != this->width())
+        setOuterSize(m_window, width, std::nullopt);
 }
 
 void WindowPlacement::setHeight(int height) {
-    setOuterSize(m_window, std::nullopt, height);
+    if (height != this->height())
+        setOuterSize(m_window, std::nullopt, height);
 }
 
 PlacementOwner::State WindowPlacement::state() const {
