@@ -252,6 +252,7 @@ private slots:
         QTest::newRow("text cell, left") << 3 << 2 << int(Qt::LeftButton);
         QTest::newRow("label cell, right") << 1 << 4 << int(Qt::RightButton);
         QTest::newRow("header, left") << 2 << 0 << int(Qt::LeftButton);
+        QTest::newRow("header over label") << 1 << 0 << int(Qt::LeftButton);
     }
     void mouseEventsCarryGridCoordinates() {
         QFETCH(int, column);
