@@ -1,10 +1,13 @@
 #include "dialogs/OptionDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
@@ -25,6 +28,27 @@ void setBaseColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, colour);
     widget->setPalette(palette);
+}
+
+// The style's usual gap between box and caption would push "Edit" out of its 37 pixels.
+class NarrowCheckBoxStyle : public QProxyStyle {
+public:
+    NarrowCheckBoxStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *narrowCheckBoxStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new NarrowCheckBoxStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 } // namespace
@@ -92,14 +116,18 @@ void OptionDialog::closeEvent(QCloseEvent *event) {
 }
 
 // Esc goes the way of every other close request.
-void OptionDialog::reject() { close(); }
+void OptionDialog::reject() {
+    close();
+}
 
 void OptionDialog::FormCloseQuery(bool &canClose) {
     canClose = false;
     hide();
 }
 
-void OptionDialog::Cancel_SBClick() { close(); }
+void OptionDialog::Cancel_SBClick() {
+    close();
+}
 
 void OptionDialog::addHeader(const QString &firstCell) {
     TPanel *header = new TPanel(m_frame);
@@ -134,14 +162,14 @@ void OptionDialog::addHeader(const QString &firstCell) {
 TPanel *OptionDialog::addRow(int index) {
     TPanel *row = new TPanel(m_frame);
     const QRect inside = m_frame->clientRect();
-    row->setGeometry(inside.left(), kHeaderTop + kHeaderHeight + index * kRowHeight,
-                     inside.width(), kRowHeight);
+    row->setGeometry(inside.left(), kHeaderTop + kHeaderHeight + index * kRowHeight, inside.width(),
+                     kRowHeight);
     row->setBevelInner(TPanel::bvLowered);
     return row;
 }
 
-QToolButton *OptionDialog::addPictureButton(const QString &name, const QString &picture,
-                                            int left, int top) {
+QToolButton *OptionDialog::addPictureButton(const QString &name, const QString &picture, int left,
+                                            int top) {
     auto *button = new QToolButton(m_frame);
     button->setObjectName(name);
     button->setGeometry(left, top, 25, 25);
@@ -167,6 +195,10 @@ QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const Q
     edit->setGeometry(116, 6, 121, 22);
     // Not reached by Tab, but a click still puts the caret in it.
     edit->setFocusPolicy(Qt::ClickFocus);
+    // A locked text stays readable, greyed on the silver box.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    edit->setPalette(palette);
     lock(edit);
     return edit;
 }
@@ -176,6 +208,7 @@ QCheckBox *OptionDialog::addEditBox(TPanel *row, const QString &name) {
     box->setObjectName(name);
     box->setGeometry(244, 8, 37, 17);
     box->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    box->setStyle(narrowCheckBoxStyle());
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }

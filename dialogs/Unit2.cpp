@@ -59,10 +59,10 @@ TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
     for (const auto &row : rows) {
         TPanel *strip = addRow(index++);
         if (row.box)
-            this->*row.box = addOptionBox(strip, QLatin1String(row.boxName),
-                                          QLatin1String(row.caption));
-        this->*row.edit = addOptionEdit(strip, QLatin1String(row.editName),
-                                        QLatin1String(row.text));
+            this->*row.box =
+                addOptionBox(strip, QLatin1String(row.boxName), QLatin1String(row.caption));
+        this->*row.edit =
+            addOptionEdit(strip, QLatin1String(row.editName), QLatin1String(row.text));
         QCheckBox *editBox = addEditBox(strip, QLatin1String(row.editBoxName));
         this->*row.editBox = editBox;
         const auto click = row.click;
@@ -89,8 +89,8 @@ TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
 
     Cancel_SB = addPictureButton(QStringLiteral("Cancel_SB"),
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 340);
-    OK_SB = addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264,
-                             340);
+    OK_SB =
+        addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 340);
     handle(Cancel_SB, &QToolButton::clicked, [this] { Cancel_SBClick(); });
     handle(OK_SB, &QToolButton::clicked, [this] { OK_SBClick(); });
 }
@@ -99,8 +99,8 @@ void TForm2::FormShow() {
     for (QCheckBox *box : {CheckBox1, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14,
                            CheckBox15, CheckBox3, CheckBox16})
         box->setChecked(false);
-    for (QLineEdit *edit :
-         {W311_Edit, W95_Edit, W98_Edit, W2000_Edit, WNT35_Edit, WNT4_Edit, L_Edit, A_Edit, Sep_Edit})
+    for (QLineEdit *edit : {W311_Edit, W95_Edit, W98_Edit, W2000_Edit, WNT35_Edit, WNT4_Edit,
+                            L_Edit, A_Edit, Sep_Edit})
         lock(edit);
 }
 
@@ -108,7 +108,7 @@ void TForm2::OK_SBClick() {
     // The box is written piece by piece, so its change handling sees every step.
     m_platformsBox->setText(QString());
     const std::pair<QCheckBox *, QLineEdit *> platforms[] = {
-        {W311_CB, W311_Edit},   {W95_CB, W95_Edit},     {W98_CB, W98_Edit}, {W2000_CB, W2000_Edit},
+        {W311_CB, W311_Edit},   {W95_CB, W95_Edit},   {W98_CB, W98_Edit}, {W2000_CB, W2000_Edit},
         {WNT35_CB, WNT35_Edit}, {WNT4_CB, WNT4_Edit}, {L_CB, L_Edit},
     };
     for (const auto &[box, edit] : platforms) {
@@ -120,14 +120,32 @@ void TForm2::OK_SBClick() {
     close();
 }
 
-void TForm2::CheckBox1Click() { followTick(CheckBox1, W311_Edit); }
-void TForm2::CheckBox3Click() { followTick(CheckBox3, A_Edit); }
-void TForm2::CheckBox10Click() { followTick(CheckBox10, W95_Edit); }
-void TForm2::CheckBox11Click() { followTick(CheckBox11, W98_Edit); }
-void TForm2::CheckBox12Click() { followTick(CheckBox12, W2000_Edit); }
-void TForm2::CheckBox13Click() { followTick(CheckBox13, WNT35_Edit); }
-void TForm2::CheckBox14Click() { followTick(CheckBox14, WNT4_Edit); }
-void TForm2::CheckBox15Click() { followTick(CheckBox15, L_Edit); }
-void TForm2::CheckBox16Click() { followTick(CheckBox16, Sep_Edit); }
+void TForm2::CheckBox1Click() {
+    followTick(CheckBox1, W311_Edit);
+}
+void TForm2::CheckBox3Click() {
+    followTick(CheckBox3, A_Edit);
+}
+void TForm2::CheckBox10Click() {
+    followTick(CheckBox10, W95_Edit);
+}
+void TForm2::CheckBox11Click() {
+    followTick(CheckBox11, W98_Edit);
+}
+void TForm2::CheckBox12Click() {
+    followTick(CheckBox12, W2000_Edit);
+}
+void TForm2::CheckBox13Click() {
+    followTick(CheckBox13, WNT35_Edit);
+}
+void TForm2::CheckBox14Click() {
+    followTick(CheckBox14, WNT4_Edit);
+}
+void TForm2::CheckBox15Click() {
+    followTick(CheckBox15, L_Edit);
+}
+void TForm2::CheckBox16Click() {
+    followTick(CheckBox16, Sep_Edit);
+}
 
 } // namespace velmora

@@ -30,8 +30,8 @@ TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWi
          &TForm3::RB3Click, &TForm3::CheckBox3Click},
         {&TForm3::RB4, "Install / Uninstall", &TForm3::Edit4, "Install and Uninstall",
          &TForm3::CheckBox4, &TForm3::RB4Click, &TForm3::CheckBox4Click},
-        {&TForm3::RB5, "Another", &TForm3::Edit5, "Another", &TForm3::CheckBox5,
-         &TForm3::RB5Click, &TForm3::CheckBox5Click},
+        {&TForm3::RB5, "Another", &TForm3::Edit5, "Another", &TForm3::CheckBox5, &TForm3::RB5Click,
+         &TForm3::CheckBox5Click},
     };
     int index = 0;
     for (const auto &row : rows) {
@@ -43,8 +43,8 @@ TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWi
         // Each button sits alone on its strip; the click handlers keep the five exclusive.
         button->setAutoExclusive(false);
         this->*row.button = button;
-        this->*row.edit = addOptionEdit(strip, QStringLiteral("Edit%1").arg(number),
-                                        QLatin1String(row.text));
+        this->*row.edit =
+            addOptionEdit(strip, QStringLiteral("Edit%1").arg(number), QLatin1String(row.text));
         QCheckBox *editBox = addEditBox(strip, QStringLiteral("CheckBox%1").arg(number));
         this->*row.editBox = editBox;
         const auto pickHandler = row.pick;
@@ -59,8 +59,8 @@ TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWi
 
     Cancel_SB = addPictureButton(QStringLiteral("Cancel_SB"),
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 198);
-    OK_SB = addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264,
-                             198);
+    OK_SB =
+        addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 198);
     handle(Cancel_SB, &QToolButton::clicked, [this] { Cancel_SBClick(); });
     handle(OK_SB, &QToolButton::clicked, [this] { OK_SBClick(); });
 
@@ -97,16 +97,36 @@ void TForm3::pick(QRadioButton *picked) {
         button->setChecked(button == picked);
 }
 
-void TForm3::RB1Click() { pick(RB1); }
-void TForm3::RB2Click() { pick(RB2); }
-void TForm3::RB3Click() { pick(RB3); }
-void TForm3::RB4Click() { pick(RB4); }
-void TForm3::RB5Click() { pick(RB5); }
+void TForm3::RB1Click() {
+    pick(RB1);
+}
+void TForm3::RB2Click() {
+    pick(RB2);
+}
+void TForm3::RB3Click() {
+    pick(RB3);
+}
+void TForm3::RB4Click() {
+    pick(RB4);
+}
+void TForm3::RB5Click() {
+    pick(RB5);
+}
 
-void TForm3::CheckBox1Click() { followTick(CheckBox1, Edit1); }
-void TForm3::CheckBox2Click() { followTick(CheckBox2, Edit2); }
-void TForm3::CheckBox3Click() { followTick(CheckBox3, Edit3); }
-void TForm3::CheckBox4Click() { followTick(CheckBox4, Edit4); }
-void TForm3::CheckBox5Click() { followTick(CheckBox5, Edit5); }
+void TForm3::CheckBox1Click() {
+    followTick(CheckBox1, Edit1);
+}
+void TForm3::CheckBox2Click() {
+    followTick(CheckBox2, Edit2);
+}
+void TForm3::CheckBox3Click() {
+    followTick(CheckBox3, Edit3);
+}
+void TForm3::CheckBox4Click() {
+    followTick(CheckBox4, Edit4);
+}
+void TForm3::CheckBox5Click() {
+    followTick(CheckBox5, Edit5);
+}
 
 } // namespace velmora

@@ -57,7 +57,9 @@ inline void typeOver(QLineEdit *edit, const QString &text) {
         QTest::keyClicks(edit, text);
 }
 
-inline QColor baseColour(const QLineEdit *edit) { return edit->palette().color(QPalette::Base); }
+inline QColor baseColour(const QLineEdit *edit) {
+    return edit->palette().color(QPalette::Base);
+}
 
 inline bool isLocked(const QLineEdit *edit) {
     return !edit->isEnabled() && baseColour(edit) == OptionDialog::silver();
@@ -70,7 +72,9 @@ inline bool isUnlocked(const QLineEdit *edit) {
 // Records the box's colour at the moment its enabled state changes.
 class EnabledChangeWatcher : public QObject {
 public:
-    explicit EnabledChangeWatcher(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
+    explicit EnabledChangeWatcher(QLineEdit *edit) : m_edit(edit) {
+        edit->installEventFilter(this);
+    }
     QList<QColor> coloursSeen;
 
 protected:

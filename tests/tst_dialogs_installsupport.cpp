@@ -50,7 +50,8 @@ private:
         return {m_dialog->RB1, m_dialog->RB2, m_dialog->RB3, m_dialog->RB4, m_dialog->RB5};
     }
     QList<QLineEdit *> edits() const {
-        return {m_dialog->Edit1, m_dialog->Edit2, m_dialog->Edit3, m_dialog->Edit4, m_dialog->Edit5};
+        return {m_dialog->Edit1, m_dialog->Edit2, m_dialog->Edit3, m_dialog->Edit4,
+                m_dialog->Edit5};
     }
 
     std::unique_ptr<MainWindowStandIn> m_main;
@@ -72,16 +73,21 @@ void TestInstallSupportDialog::pick_data() {
     QTest::addColumn<QString>("picked");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing picked") << QStringList() << "" << "";
-    QTest::newRow("None") << QStringList{"RB1"} << "RB1" << "None";
-    QTest::newRow("Install Only") << QStringList{"RB2"} << "RB2" << "Install Only";
+    QTest::newRow("nothing picked") << QStringList() << ""
+                                    << "";
+    QTest::newRow("None") << QStringList{"RB1"} << "RB1"
+                          << "None";
+    QTest::newRow("Install Only") << QStringList{"RB2"} << "RB2"
+                                  << "Install Only";
     QTest::newRow("Install / Uninstall gives the box text, not the caption")
-        << QStringList{"RB4"} << "RB4" << "Install and Uninstall";
-    QTest::newRow("Another") << QStringList{"RB5"} << "RB5" << "Another";
-    QTest::newRow("a later pick clears the earlier")
-        << QStringList{"RB1", "RB5", "RB3"} << "RB3" << "Uninstall Only";
-    QTest::newRow("picking the picked again changes nothing")
-        << QStringList{"RB2", "RB2"} << "RB2" << "Install Only";
+        << QStringList{"RB4"} << "RB4"
+        << "Install and Uninstall";
+    QTest::newRow("Another") << QStringList{"RB5"} << "RB5"
+                             << "Another";
+    QTest::newRow("a later pick clears the earlier") << QStringList{"RB1", "RB5", "RB3"} << "RB3"
+                                                     << "Uninstall Only";
+    QTest::newRow("picking the picked again changes nothing") << QStringList{"RB2", "RB2"} << "RB2"
+                                                              << "Install Only";
 }
 
 void TestInstallSupportDialog::pick() {
@@ -124,11 +130,14 @@ void TestInstallSupportDialog::changesOfTheBox_data() {
     QTest::addColumn<QString>("click");
     QTest::addColumn<QStringList>("changes");
 
-    QTest::newRow("empty stays empty: no change") << "" << "" << QStringList();
-    QTest::newRow("text cleared") << "old" << "" << QStringList{""};
-    QTest::newRow("empty to option") << "" << "RB2" << QStringList{"Install Only"};
-    QTest::newRow("same text again still changes")
-        << "None" << "RB1" << QStringList{"", "None"};
+    QTest::newRow("empty stays empty: no change") << ""
+                                                  << "" << QStringList();
+    QTest::newRow("text cleared") << "old"
+                                  << "" << QStringList{""};
+    QTest::newRow("empty to option") << ""
+                                     << "RB2" << QStringList{"Install Only"};
+    QTest::newRow("same text again still changes") << "None"
+                                                   << "RB1" << QStringList{"", "None"};
 }
 
 void TestInstallSupportDialog::changesOfTheBox() {

@@ -71,7 +71,8 @@ void TestPlatformsDialog::compose_data() {
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("nothing ticked") << QStringList() << QStringList() << "";
-    QTest::newRow("only Another, no separator") << QStringList{"A_CB"} << QStringList() << "Another";
+    QTest::newRow("only Another, no separator")
+        << QStringList{"A_CB"} << QStringList() << "Another";
     QTest::newRow("platforms end with the separator")
         << QStringList{"W95_CB", "W98_CB", "L_CB"} << QStringList()
         << "Windows 95; Windows 98; LINUX; ";
@@ -123,17 +124,19 @@ void TestPlatformsDialog::writesTheBoxAfterEachPiece_data() {
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("changes");
 
-    QTest::newRow("empty stays empty: no change")
-        << "" << "Another" << QStringList() << QStringList();
-    QTest::newRow("empty Another alone: no change")
-        << "" << "" << QStringList{"A_CB"} << QStringList();
-    QTest::newRow("text cleared") << "old" << "Another" << QStringList() << QStringList{""};
+    QTest::newRow("empty stays empty: no change") << ""
+                                                  << "Another" << QStringList() << QStringList();
+    QTest::newRow("empty Another alone: no change") << ""
+                                                    << "" << QStringList{"A_CB"} << QStringList();
+    QTest::newRow("text cleared") << "old"
+                                  << "Another" << QStringList() << QStringList{""};
     QTest::newRow("one write per piece")
-        << "" << "Another" << QStringList{"L_CB", "W95_CB", "A_CB"}
+        << ""
+        << "Another" << QStringList{"L_CB", "W95_CB", "A_CB"}
         << QStringList{"Windows 95; ", "Windows 95; LINUX; ", "Windows 95; LINUX; Another"};
     QTest::newRow("same text again still changes")
-        << "Windows 95; " << "Another" << QStringList{"W95_CB"}
-        << QStringList{"", "Windows 95; "};
+        << "Windows 95; "
+        << "Another" << QStringList{"W95_CB"} << QStringList{"", "Windows 95; "};
 }
 
 void TestPlatformsDialog::writesTheBoxAfterEachPiece() {
@@ -156,10 +159,10 @@ void TestPlatformsDialog::editBoxUnlocksItsText_data() {
     QTest::addColumn<QString>("optionEdit");
     QTest::addColumn<QString>("platform");
     const char *rows[][3] = {
-        {"CheckBox15", "L_Edit", "L_CB"},        {"CheckBox14", "WNT4_Edit", "WNT4_CB"},
+        {"CheckBox15", "L_Edit", "L_CB"},         {"CheckBox14", "WNT4_Edit", "WNT4_CB"},
         {"CheckBox13", "WNT35_Edit", "WNT35_CB"}, {"CheckBox12", "W2000_Edit", "W2000_CB"},
-        {"CheckBox11", "W98_Edit", "W98_CB"},    {"CheckBox10", "W95_Edit", "W95_CB"},
-        {"CheckBox1", "W311_Edit", "W311_CB"},   {"CheckBox3", "A_Edit", "A_CB"},
+        {"CheckBox11", "W98_Edit", "W98_CB"},     {"CheckBox10", "W95_Edit", "W95_CB"},
+        {"CheckBox1", "W311_Edit", "W311_CB"},    {"CheckBox3", "A_Edit", "A_CB"},
         {"CheckBox16", "Sep_Edit", "L_CB"},
     };
     for (const auto &row : rows)
@@ -200,9 +203,10 @@ void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
     showDialog();
     clickIndicator(m_dialog->W98_CB);
     clickIndicator(m_dialog->A_CB);
-    QList<QCheckBox *> editBoxes = {m_dialog->CheckBox15, m_dialog->CheckBox14, m_dialog->CheckBox13,
-                                    m_dialog->CheckBox12, m_dialog->CheckBox11, m_dialog->CheckBox10,
-                                    m_dialog->CheckBox1,  m_dialog->CheckBox3,  m_dialog->CheckBox16};
+    QList<QCheckBox *> editBoxes = {
+        m_dialog->CheckBox15, m_dialog->CheckBox14, m_dialog->CheckBox13,
+        m_dialog->CheckBox12, m_dialog->CheckBox11, m_dialog->CheckBox10,
+        m_dialog->CheckBox1,  m_dialog->CheckBox3,  m_dialog->CheckBox16};
     for (QCheckBox *editBox : editBoxes)
         clickIndicator(editBox);
     typeOver(m_dialog->W98_Edit, "Win98SE");
@@ -266,7 +270,8 @@ void TestPlatformsDialog::centredFirstThenWhereLeft() {
     showDialog();
     const QRect screen = m_dialog->screen()->availableGeometry();
     const QPoint offCentre = m_dialog->geometry().center() - screen.center();
-    QVERIFY2(offCentre.manhattanLength() <= 40, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 40,
+             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QPoint left = m_dialog->pos() - QPoint(100, 50);
     m_dialog->move(left);
     clickButton(m_dialog->Cancel_SB);
