@@ -1,0 +1,4 @@
+"52","Description","Desc=","first
+
+second ""x""",";"
+"53","x","","Café",""

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the file-reader fuzzers with clang in build-fuzz and runs each for a bounded time
+# (seconds, default 60) on a copy of the committed seed corpus. Crashing inputs land in
+# build-fuzz/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF
+fi
+cmake --build build-fuzz --parallel 2 --target fuzz_formfile fuzz_categoryfile
+mkdir -p build-fuzz/crashes
+for target in formfile categoryfile; do
+  work="build-fuzz/corpus/$target"
+  mkdir -p "$work"
+  cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
+  echo "== fuzz_$target for $seconds s"
+  build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=4096 \
+    -artifact_prefix=build-fuzz/crashes/"$target"- "$work" fuzz/corpus/"$target"
+done
