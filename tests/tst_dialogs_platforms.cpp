@@ -294,6 +294,25 @@ void TestPlatformsDialog::window() {
     QCOMPARE(m_dialog->font().family(), QString("Arial"));
     QCOMPARE(m_dialog->font().pixelSize(), 11);
     QCOMPARE(m_dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
+    auto *header = m_dialog->findChild<TPanel *>("Header_Panel");
+    QVERIFY(header);
+    QCOMPARE(QRect(header->mapTo(m_dialog, QPoint()), header->size()), QRect(2, 2, 291, 19));
+    const QList<TPanel *> cells = header->findChildren<TPanel *>();
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells[0]->caption(), QString("Select Platforms"));
+    QCOMPARE(cells[1]->caption(), QString("Text to Insert"));
+    QCOMPARE(cells[2]->caption(), QString("Edit Text"));
+    // The three cells fill the strip inside its bevels, left to right.
+    QCOMPARE(cells[0]->width(), 115);
+    QCOMPARE(cells[2]->width(), 53);
+    QCOMPARE(cells[0]->geometry().right() + 1, cells[1]->x());
+    QCOMPARE(cells[1]->geometry().right() + 1, cells[2]->x());
+    QCOMPARE(cells[2]->geometry().right(), header->clientRect().right());
+    for (TPanel *cell : cells) {
+        QCOMPARE(cell->color(), QColor(Qt::black));
+        QCOMPARE(cell->fontColor(), QColor(Qt::yellow));
+        QCOMPARE(cell->bevelOuter(), TPanel::bvRaised);
+    }
     showDialog();
     // Kept above the main window by the window system as its transient.
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
