@@ -114,8 +114,8 @@ void measure(int rows, const QString &folder) {
         const double open = seconds([&] { FormFile::load(form, grid); });
         const long peak = peakKiB();
         const double mb = size / 1e6;
-        std::printf("open %.3f s (%.0f MB/s); ratio to raw read %.1f; rows %d\n", open,
-                    mb / open, open / rawAgain, grid.rowCount());
+        std::printf("open %.3f s (%.0f MB/s); ratio to raw read %.1f; rows %d\n", open, mb / open,
+                    open / rawAgain, grid.rowCount());
         std::printf("open peak %ld MiB (%ld MiB before), %.1f x file size (%.1f x above the "
                     "start)\n",
                     peak / 1024, before / 1024, peak * 1024.0 / size,

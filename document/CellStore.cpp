@@ -4,7 +4,9 @@
 
 namespace velmora {
 
-void CellStore::setColumnCount(int count) { m_columns = std::max(0, count); }
+void CellStore::setColumnCount(int count) {
+    m_columns = std::max(0, count);
+}
 
 void CellStore::setRowCount(int count) {
     m_rows = std::max(0, count);
@@ -59,6 +61,8 @@ void CellStore::moveRow(int from, int to) {
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void CellStore::clear() { m_cells.clear(); }
+void CellStore::clear() {
+    m_cells.clear();
+}
 
 } // namespace velmora

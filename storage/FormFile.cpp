@@ -10,7 +10,9 @@ namespace velmora::FormFile {
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Blanks are the bytes 1 to 32; line ends are never inside a line.
 bool isBlank(char c) {
@@ -56,7 +58,7 @@ public:
                 }
             } else {
                 const qsizetype start = p;
-                while (p < end && static_cast<unsigned char>(t[p]) > 32 && t[p] != ',')
+                while (p<end &&static_cast<unsigned char>(t[p])> 32 && t[p] != ',')
                     ++p;
                 item = {start, p, false, false};
             }
@@ -225,6 +227,8 @@ void save(const QString &fileName, const GridCells &grid) {
         TextFile::writeFile(fileName, bytes);
 }
 
-void load(const QString &fileName, GridCells &grid) { read(TextFile::readFile(fileName), grid); }
+void load(const QString &fileName, GridCells &grid) {
+    read(TextFile::readFile(fileName), grid);
+}
 
 } // namespace velmora::FormFile

@@ -72,8 +72,8 @@ private slots:
         QTest::newRow("down") << 1 << 3 << QStringList{"r0", "r2", "r3", "r1", "r4"};
         QTest::newRow("up") << 3 << 1 << QStringList{"r0", "r3", "r1", "r2", "r4"};
         QTest::newRow("same") << 2 << 2 << QStringList{"r0", "r1", "r2", "r3", "r4"};
-        QTest::newRow("past stored rows") << 0 << 6
-                                          << QStringList{"r1", "r2", "r3", "r4", "", "", "r0"};
+        QTest::newRow("past stored rows")
+            << 0 << 6 << QStringList{"r1", "r2", "r3", "r4", "", "", "r0"};
     }
     void moveRow() {
         QFETCH(int, from);

@@ -22,18 +22,20 @@ private slots:
     void reads_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("three lines") << QByteArray("one\r\ntwo\r\nthree\r\n")
-                                     << QStringList{"one", "two", "three"};
+        QTest::newRow("three lines")
+            << QByteArray("one\r\ntwo\r\nthree\r\n") << QStringList{"one", "two", "three"};
         QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QStringList{"a\nb\nc\n"};
         QTest::newRow("CR only, no end") << QByteArray("a\rb") << QStringList{"a", "b"};
-        QTest::newRow("LF after a line end") << QByteArray("a\r\n\nb\r\n") << QStringList{"a", "\nb"};
-        QTest::newRow("Ctrl-Z ends the file") << QByteArray("a\r\nb\x1A\r\nc\r\n")
-                                              << QStringList{"a", "b"};
+        QTest::newRow("LF after a line end")
+            << QByteArray("a\r\n\nb\r\n") << QStringList{"a", "\nb"};
+        QTest::newRow("Ctrl-Z ends the file")
+            << QByteArray("a\r\nb\x1A\r\nc\r\n") << QStringList{"a", "b"};
         QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("Windows-1252") << QByteArray("Caf\xe9\r\n")
-                                      << QStringList{QString::fromUtf8("Café")};
-        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9\r\n") << QStringList{QString::fromUtf8("Café")};
+        QTest::newRow("Windows-1252")
+            << QByteArray("Caf\xe9\r\n") << QStringList{QString::fromUtf8("Café")};
+        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9\r\n")
+                               << QStringList{QString::fromUtf8("Café")};
         QByteArray many;
         QStringList first24;
         for (int i = 1; i <= 30; ++i) {
@@ -51,7 +53,8 @@ private slots:
 
     void writesEveryLineWithCrLf() {
         QStringList texts = padded({"???", "Größe", "", "a,\"b\""});
-        QByteArray expected = "???\r\nGr\xc3\xb6\xc3\x9f" "e\r\n\r\na,\"b\"\r\n";
+        QByteArray expected = "???\r\nGr\xc3\xb6\xc3\x9f"
+                              "e\r\n\r\na,\"b\"\r\n";
         for (int i = 4; i < 24; ++i)
             expected += "\r\n";
         QCOMPARE(CategoryFile::write(texts), expected);

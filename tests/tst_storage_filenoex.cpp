@@ -11,14 +11,22 @@ private slots:
     void nameNoExt_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Windows path") << "C:\\Forms\\Shareware.frm" << "Shareware";
-        QTest::newRow("bare name") << "a.frm" << "a";
-        QTest::newRow("four characters") << "Form" << "";
-        QTest::newRow("longer extension") << "x.html" << "x.";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("our folders") << "/home/u/Shareware.frm" << "Shareware";
-        QTest::newRow("drive only") << "C:Shareware.frm" << "Shareware";
-        QTest::newRow("dot in folder") << "/home/u.v/form" << "";
+        QTest::newRow("Windows path") << "C:\\Forms\\Shareware.frm"
+                                      << "Shareware";
+        QTest::newRow("bare name") << "a.frm"
+                                   << "a";
+        QTest::newRow("four characters") << "Form"
+                                         << "";
+        QTest::newRow("longer extension") << "x.html"
+                                          << "x.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("our folders") << "/home/u/Shareware.frm"
+                                     << "Shareware";
+        QTest::newRow("drive only") << "C:Shareware.frm"
+                                    << "Shareware";
+        QTest::newRow("dot in folder") << "/home/u.v/form"
+                                       << "";
         QTest::newRow("letters beyond UTF-16") << QString::fromUtf8("/f/x.😀😀😀") << "x";
     }
     void nameNoExt() {

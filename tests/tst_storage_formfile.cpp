@@ -47,21 +47,26 @@ private slots:
     void splitsItems_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("blanks around commas") << QByteArray("a, b ,\"c\"") << QStringList{"a", "b", "c"};
+        QTest::newRow("blanks around commas")
+            << QByteArray("a, b ,\"c\"") << QStringList{"a", "b", "c"};
         QTest::newRow("empty between commas") << QByteArray("a,,") << QStringList{"a", ""};
         QTest::newRow("empty before comma") << QByteArray(",a") << QStringList{"", "a"};
-        QTest::newRow("text after closing quote") << QByteArray("\"ab\"cd") << QStringList{"ab", "cd"};
+        QTest::newRow("text after closing quote")
+            << QByteArray("\"ab\"cd") << QStringList{"ab", "cd"};
         QTest::newRow("no closing quote") << QByteArray("\"abc") << QStringList{"ab"};
         QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"") << QStringList{"x\"y", ""};
         QTest::newRow("empty quoted") << QByteArray("\"\"") << QStringList{""};
-        QTest::newRow("blank ends plain item") << QByteArray("a b\tc") << QStringList{"a", "b", "c"};
-        QTest::newRow("blanks inside quotes") << QByteArray("  \" a, b \" ") << QStringList{" a, b "};
+        QTest::newRow("blank ends plain item")
+            << QByteArray("a b\tc") << QStringList{"a", "b", "c"};
+        QTest::newRow("blanks inside quotes")
+            << QByteArray("  \" a, b \" ") << QStringList{" a, b "};
         QTest::newRow("trailing comma") << QByteArray("a,") << QStringList{"a"};
         QTest::newRow("lone quote") << QByteArray("x,\"") << QStringList{"x", ""};
         QTest::newRow("unclosed with pair") << QByteArray("\"a\"\"bc") << QStringList{"a\"b"};
         QTest::newRow("unclosed loses a whole letter")
             << QByteArray("\"x\xc3\xa9") << QStringList{"x"};
-        QTest::newRow("quote inside plain item") << QByteArray("a\"b,c") << QStringList{"a\"b", "c"};
+        QTest::newRow("quote inside plain item")
+            << QByteArray("a\"b,c") << QStringList{"a\"b", "c"};
     }
     void splitsItems() {
         QFETCH(QByteArray, line);
@@ -101,8 +106,8 @@ private slots:
         QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
         QTest::newRow("no line added at the end") << QByteArray("a\n") << QStringList{"a"};
         QTest::newRow("empty last line") << QByteArray("a\n\n") << QStringList{"a", ""};
-        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0\r\nc\r\n", 10)
-                                           << QStringList{"a", "b"};
+        QTest::newRow("NUL ends the text")
+            << QByteArray("a\r\nb\0\r\nc\r\n", 10) << QStringList{"a", "b"};
     }
     void splitsLines() {
         QFETCH(QByteArray, bytes);
@@ -138,7 +143,9 @@ private slots:
         QTest::newRow("Nr.") << "Nr." << QByteArray("\"Nr.\"");
         QTest::newRow("one quote") << "\"" << QByteArray("\"\"\"\"");
         QTest::newRow("left alone") << " a,b;c=d " << QByteArray("\" a,b;c=d \"");
-        QTest::newRow("UTF-8") << QString::fromUtf8("Größe €") << QByteArray("\"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\"");
+        QTest::newRow("UTF-8") << QString::fromUtf8("Größe €")
+                               << QByteArray("\"Gr\xc3\xb6\xc3\x9f"
+                                             "e \xe2\x82\xac\"");
     }
     void writesQuotedItems() {
         QFETCH(QString, cell);
@@ -190,10 +197,18 @@ private slots:
         CellStore grid;
         grid.setColumnCount(5);
         grid.setRowCount(82);
-        const QStringList samples{
-            "", "a,b", "say \"hi\"", "x;y", "Key=Value", "  blanks at both ends  ", "\"",
-            QString::fromUtf8("Größe, café, Ærø, 日本, 😀"), "first paragraph.\r\n\r\nsecond, \"quoted\"",
-            "ends with quote\"", "\"\r\n\"", "trailing CR LF\r\n"};
+        const QStringList samples{"",
+                                  "a,b",
+                                  "say \"hi\"",
+                                  "x;y",
+                                  "Key=Value",
+                                  "  blanks at both ends  ",
+                                  "\"",
+                                  QString::fromUtf8("Größe, café, Ærø, 日本, 😀"),
+                                  "first paragraph.\r\n\r\nsecond, \"quoted\"",
+                                  "ends with quote\"",
+                                  "\"\r\n\"",
+                                  "trailing CR LF\r\n"};
         for (int r = 0; r < 82; ++r) {
             grid.setCell(0, r, r == 0 ? QStringLiteral("Nr.") : QString::number(82 - r));
             for (int c = 1; c < 5; ++c)
@@ -222,9 +237,8 @@ private slots:
             << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
         QTest::newRow("never closed")
             << QByteArray("\"1\",\"abc\r\n2,x\r\n") << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
-        QTest::newRow("pairs on the later line")
-            << QByteArray("\"1\",\"a\r\n\"\"b\"\"\"\r\n")
-            << QList<QStringList>{{"1", "a\r\n\"b\""}};
+        QTest::newRow("pairs on the later line") << QByteArray("\"1\",\"a\r\n\"\"b\"\"\"\r\n")
+                                                 << QList<QStringList>{{"1", "a\r\n\"b\""}};
     }
     void lineBreaksJoinOnlyAtAClosedItem() {
         QFETCH(QByteArray, bytes);
@@ -237,8 +251,8 @@ private slots:
     void readsWindows1252() {
         CellStore grid;
         FormFile::read("\"Caf\xe9\",\"na\xefve \x80 \x93quoted\x94\"\r\n", grid);
-        QCOMPARE(cellsOf(grid, 0), (QStringList{QString::fromUtf8("Café"),
-                                                 QString::fromUtf8("naïve € “quoted”")}));
+        QCOMPARE(cellsOf(grid, 0),
+                 (QStringList{QString::fromUtf8("Café"), QString::fromUtf8("naïve € “quoted”")}));
     }
 
     void readFileRaisesWhenUnreadable() {
