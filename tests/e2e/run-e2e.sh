@@ -1,0 +1,449 @@
+#!/usr/bin/env bash
+# Drives the real velmora executable on a virtual X server, only through input events from
+# outside the process (xdotool), the way a user would, and then checks the files and settings it
+# leaves behind byte for byte.
+#
+#   tests/e2e/run-e2e.sh [path/to/velmora]      (default: build-e2e/velmora)
+#
+# Screenshots go to $E2E_ARTIFACTS (default build-e2e/e2e-artifacts). Needs Xvfb, openbox,
+# xdotool, xclip, wmctrl, xwininfo/xprop (x11-utils), ImageMagick's import and perl (for a socket).
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+exe=$(realpath "${1:-$root/build-e2e/velmora}")
+artifacts=${E2E_ARTIFACTS:-$root/build-e2e/e2e-artifacts}
+mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
+[[ -x $exe ]] || { echo "e2e: no executable at $exe"; exit 2; }
+
+work=$(mktemp -d /tmp/velmora-e2e.XXXXXX)
+progdir=$work/program # the executable's folder, where LastFile.frm goes
+forms=$work/forms
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$progdir" "$forms" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp "$exe" "$progdir/velmora"
+ini=$XDG_CONFIG_HOME/Zorvel/Velmora.ini
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+passed=0
+failed=0
+pids=()
+app_pid=
+clip_pid=
+
+log() { echo "   $*"; }
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1"; [[ $# -gt 1 ]] && echo "     $2"; }
+check() { # name command...
+    local name=$1; shift
+    if "$@"; then pass "$name"; else fail "$name"; fi
+}
+check_eq() { # name expected actual
+    if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
+}
+check_bytes() { # name expected-file actual-file
+    if [[ ! -f $3 ]]; then
+        fail "$1" "missing file $3"
+    elif cmp -s "$2" "$3"; then
+        pass "$1"
+    else
+        fail "$1" "$(cmp "$2" "$3" 2>&1 | head -1); expected kept as $2"
+        cp "$2" "$artifacts/$(basename "$3").expected" 2>/dev/null
+        cp "$3" "$artifacts/$(basename "$3").actual" 2>/dev/null
+    fi
+}
+
+cleanup() {
+    [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a command every 0.1 s for at most $1 seconds.
+wait_until() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+# The id of the one visible window whose title matches an extended regex, after waiting for it.
+find_window() {
+    local pattern=$1 timeout=${2:-10} id
+    local deadline=$((SECONDS + timeout))
+    while ((SECONDS < deadline)); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+app_running() { [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; }
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Mouse actions in a window's client coordinates, as real pointer motion and button events.
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; sleep 0.3; }
+shoot() { import -window "$1" "$artifacts/$2" 2>/dev/null && log "screenshot $artifacts/$2"; }
+
+# Puts text on the clipboard, served by xclip until someone else takes the selection.
+set_clipboard() {
+    [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null
+    printf '%s' "$1" | xclip -quiet -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1 &
+    clip_pid=$!
+    sleep 0.3
+}
+get_clipboard() { timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+
+# Answers the open or save file dialog that is showing by typing a full path and Enter. Enter
+# may first only take a completion from the name box's pop-up, so it is pressed again while the
+# dialog stays.
+answer_file_dialog() {
+    local dialog
+    dialog=$(find_window '^(Open|Save As)$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$1"
+    sleep 0.3
+    xdotool key Return
+    local n
+    for n in 1 2 3; do
+        wait_until 2 window_gone '^(Open|Save As)$' && return 0
+        xdotool key Return
+    done
+    return 1
+}
+
+# Reads the text of the error box that is showing (QMessageBox copies its text on Ctrl+C), then
+# closes the box with Enter. Prints the message line.
+read_error_box() {
+    local box
+    box=$(find_window '^Velmora by Zorvel Group$' 10) || return 1
+    set_clipboard "(nothing copied)"
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+c
+    sleep 0.5
+    get_clipboard | tr -d '\r' | sed -n '4p'
+    xdotool key Return
+    wait_until 5 window_gone '^Velmora by Zorvel Group$'
+}
+
+start_app() {
+    (cd "$progdir" && exec ./velmora >>"$work/app.log" 2>&1) &
+    app_pid=$!
+    main=$(find_window '^Velmora v1\.0' 15) || { echo "e2e: the main window did not appear"; return 1; }
+    sleep 0.5
+}
+
+close_app() {
+    wmctrl -c 'Velmora v1.0' || xdotool windowclose "$main"
+    wait_until 15 app_ended
+}
+
+# Where the window manager put the main window: the frame's left and top and its outer size.
+frame_geometry() {
+    local x y w h ext l r t b
+    x=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$main" | sed -n 's/.*Width: *//p')
+    h=$(xwininfo -id "$main" | sed -n 's/.*Height: *//p')
+    ext=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$ext"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# --- Fixed positions, in client pixels of the main window and the dialogs --------------------
+# Tabs (their widths follow the caption text in Arial 11, Liberation Sans here).
+TAB_Y=52
+TAB_COMPANY=31 TAB_APPLICATION=138 TAB_DESCRIPTION=239 TAB_LINE_ORDER=436
+# Toolbar buttons: left + half the width, top 4 + half the height.
+TB_Y=20
+TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW=189 TB_EXPORT=222
+# Pages start at 3, 63. Text box of line 1: 220,3 333x22 on row 1; Description box: 220,4
+# 333x105 on the row at 87; the "..." buttons: 652,4 21x21 on the rows at 58 and 232.
+COMPANY_NAME_X=390 COMPANY_NAME_Y=77
+DESCRIPTION_X=390 DESCRIPTION_Y=200
+DOTS_X=665 PLATFORMS_DOTS_Y=135 INSTALL_DOTS_Y=309
+# Line Order grid: column 1 spans 4..133; row 1 is centred at 117, rows 16 high.
+GRID_LABEL_X=60
+grid_row_y() { echo $((117 + 16 * ($1 - 1))); }
+# Dialog rows start at top 21 + 35 per row; a check or option button is at 8,8 inside its row.
+option_y() { echo $((21 + 35 * ($1 - 1) + 16)); }
+OPTION_X=16 OK_X=276 PLATFORMS_OK_Y=352 INSTALL_OK_Y=210
+
+# --- The field catalogue: key|label in the grid|default before text ---------------------------
+catalogue() {
+    cat <<'EOF'
+1|Comp. Name|CompanyName=
+2|Comp. Short Name|CompanyShortName=
+3|Comp. Adress Line 1|CompanyAdressLine1=
+4|Comp. Adress Line 2|CompanyAdressLine2=
+5|Comp. Zip Code|CompanyZipCode=
+6|Comp. Province|CompanyProvince=
+7|Comp. State|CompanyState=
+8|Comp. Telephone|CompanyTelephone=
+9|Comp. Fax|CompanyFax=
+10|Comp. e-mail|Companye-mail=
+11|Comp. Home Page|CompanyHomePage=
+12|Comp. Logo Image|CompanyLogo=
+13|Aut. First Name|AuthorFirstName=
+14|Aut. Last Name|AuthorLastName=
+15|Aut. Adress Line 1|AuthorAdressLine1=
+16|Aut. Adress Line 2|AuthorAdressLine2=
+17|Aut. Zip Code|AuthorZipCode=
+18|Aut. Province|AuthorProvince=
+19|Aut. State|AuthorState=
+20|Aut. Telephone|AuthorTelephone=
+21|Aut. Fax|AuthorFax=
+22|Aut. e-mail|AuthorE-mail=
+23|Aut. Home Page|AuthorHomePage=
+24|Aut. |
+25|App. Name|AppName=
+26|App. Version|AppVersion=
+27|App. Platforms|AppPlatforms=
+28|App. Size|AppSize=
+29|App. Requirements|AppRequirements=
+30|App. Type|AppType=
+31|App. Cost|AppCost=
+32|App. Expiration|AppExpiration=
+33|App. Install|AppInstallSuport=
+34|App. e-mail|AppE-mail=
+35|App. Creation Date|AppCreationDate=
+36|App.|
+37|URL HTTP Download 1|AppHttpDownload1=
+38|URL HTTP Download 2|AppHttpDownload2=
+39|URL FTP Download 1|AppFtpDownload1=
+40|URL FTP Download 2|AppFtpDownload2=
+41|URL Additional 1|AppAditionalLocation1=
+42|URL Additional 2|AppAditionalLocation2=
+43|URL Additional 3|AppAditionalLocation3=
+44|URL Icon|AppIcon=
+45|URL Screenshot|AppScreenshot=
+46|URL Home Page|AppHomePage=
+47|URL|
+48|URL|
+49|Desc. Main Category|AppMainCategory=
+50|Desc. Second. Category|AppSecondaryCategory=
+51|Desc. Short Description|AppShortDescription=
+52|Desc. Description|AppDescription=
+53|Desc. Keywords|AppKeywords=
+54|Desc. |
+55|Desc. |
+56|Desc. |
+57|Desc. |
+EOF
+    local k
+    for ((k = 58; k <= 81; k++)); do echo "$k|???|"; done
+}
+declare -A label before text
+while IFS='|' read -r k l b; do
+    label[$k]=$l
+    before[$k]=$b
+    text[$k]=
+done < <(catalogue)
+
+# --- What the user types and picks -------------------------------------------------------------
+company='Acme "Tools", Ltd; est. 1999'
+para1='Velmora joins the facts once typed.'
+para2='Zürich, Genève: both paragraphs come out whole.'
+text[1]=$company
+text[27]='Windows 95;Linux;'         # W95 and LINUX ticked, first-start texts, separator ";"
+text[32]='Never expires'
+text[33]='Install and Uninstall'     # "Install / Uninstall" picked
+text[52]=$para1$'\r\n'$para2         # the box hands its lines over joined by CR LF
+order=(2 3 4 5 1)                    # "Comp. Name" dragged from position 1 to 5
+for ((k = 6; k <= 81; k++)); do order+=("$k"); done
+
+# The export: one line per grid row, before + text + after, CR LF after each.
+expected_export() {
+    local k
+    for k in "${order[@]}"; do printf '%s%s;\r\n' "${before[$k]}" "${text[$k]}"; done
+}
+quoted() { local s=${1//\"/\"\"}; printf '"%s"' "$s"; }
+# The form file: the header row and every grid row, all five cells quoted, CR LF after each.
+expected_form() {
+    local k
+    printf '"Nr.","","Before Text","TEXT","After Text"\r\n'
+    for k in "${order[@]}"; do
+        printf '%s,%s,%s,%s,%s\r\n' "$(quoted "$k")" "$(quoted "${label[$k]}")" \
+            "$(quoted "${before[$k]}")" "$(quoted "${text[$k]}")" "$(quoted ';')"
+    done
+}
+expected_categories() { local i; for ((i = 0; i < 24; i++)); do printf '???\r\n'; done; }
+# The settings file as QSettings writes it: groups and keys in order, texts holding ; or , quoted.
+expected_ini() { # left top width height
+    printf '[Platforms]\nAll=Install and Uninstall\nAnother=Another\nInstall=Install\nLinux=Linux\n'
+    printf 'None=None\nPlatformAnother=Another\nSep=";"\nUninst=Uninstall\nW2000=Windows 2000\n'
+    printf 'W311=Windows 3.11\nW95=Windows 95\nW98=Windows 98\nWNT35=Windows NT 3.5\n'
+    printf 'WNT4=Windows NT 4\n\n[_Form1]\nHeight=%s\nLeft=%s\nTop=%s\nWidth=%s\nWindowState=1\n' \
+        "$4" "$1" "$2" "$3"
+}
+
+# --- The virtual screen and a window manager --------------------------------------------------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+wait_until 10 test -s "$work/display" || { echo "e2e: Xvfb did not start"; exit 2; }
+export DISPLAY=:$(head -1 "$work/display")
+openbox >"$work/wm.log" 2>&1 &
+pids+=($!)
+wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "e2e: the window manager did not start"; exit 2; }
+log "display $DISPLAY, program folder $progdir, settings $XDG_CONFIG_HOME"
+
+# === First run: the road of a typical use ======================================================
+echo "== first run"
+start_app || exit 1
+read -r x y w h <<<"$(frame_geometry)"
+check_eq "first start places the frame at 256,167" "256 167" "$x $y"
+check_eq "client area is 688x477" "688 477" \
+    "$(xwininfo -id "$main" | sed -n 's/.*Width: *//p') $(xwininfo -id "$main" | sed -n 's/.*Height: *//p')"
+
+# 1. Company name typed, two-paragraph description pasted.
+click "$main" $TAB_COMPANY $TAB_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool type --delay 10 "$company"
+click "$main" $TAB_DESCRIPTION $TAB_Y
+click "$main" $DESCRIPTION_X $DESCRIPTION_Y
+set_clipboard "$para1"$'\n'"$para2"
+xdotool key ctrl+v
+sleep 0.3
+
+# 2. Line Order picked by its tab; "Comp. Name" dragged from position 1 to 5.
+click "$main" $TAB_LINE_ORDER $TAB_Y
+xdotool mousemove --window "$main" $GRID_LABEL_X "$(grid_row_y 1)" sleep 0.2 mousedown 1
+for r in 2 3 4 5; do
+    xdotool sleep 0.1 mousemove --window "$main" $GRID_LABEL_X "$(($(grid_row_y $r) - 4))"
+    xdotool sleep 0.1 mousemove --window "$main" $GRID_LABEL_X "$(grid_row_y $r)"
+done
+xdotool sleep 0.2 mouseup 1
+sleep 0.3
+shoot "$main" step2-line-order.png
+
+# 3. Two platforms ticked, then one install option picked; OK in both.
+click "$main" $TAB_APPLICATION $TAB_Y
+click "$main" $DOTS_X $PLATFORMS_DOTS_Y
+if form2=$(find_window '^Select Platforms$' 10); then
+    pass "the platform dialog opens"
+    click "$form2" $OPTION_X "$(option_y 6)" # Windows 95
+    click "$form2" $OPTION_X "$(option_y 1)" # LINUX
+    click "$form2" $OK_X $PLATFORMS_OK_Y
+    check "OK hides the platform dialog" wait_until 5 window_gone '^Select Platforms$'
+else
+    fail "the platform dialog opens"
+fi
+click "$main" $DOTS_X $INSTALL_DOTS_Y
+if form3=$(find_window '^Install and Uninstall Suport$' 10); then
+    pass "the install-support dialog opens"
+    click "$form3" $OPTION_X "$(option_y 4)" # Install / Uninstall
+    click "$form3" $OK_X $INSTALL_OK_Y
+    check "OK hides the install-support dialog" wait_until 5 window_gone '^Install and Uninstall Suport$'
+else
+    fail "the install-support dialog opens"
+fi
+
+# 4. Update Line Order, then Send Line Order to Preview.
+click "$main" $TB_UPDATE $TB_Y
+click "$main" $TB_PREVIEW $TB_Y
+shoot "$main" step4-preview.png
+
+# 5. Export to TextFile into a new file.
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog takes a new file name" answer_file_dialog "$forms/submission.txt"
+sleep 0.5
+expected_export >"$work/expected.txt"
+check_bytes "export holds the 81 lines in the dragged order" "$work/expected.txt" "$forms/submission.txt"
+
+# 6. Save File.
+click "$main" $TB_SAVEFILE $TB_Y
+check "the save dialog takes a new file name" answer_file_dialog "$forms/shareware.frm"
+sleep 0.5
+expected_form >"$work/expected.frm"
+expected_categories >"$work/expected.col"
+check_bytes "form file holds the grid cell for cell" "$work/expected.frm" "$forms/shareware.frm"
+check_bytes "category file lies beside it" "$work/expected.col" "$forms/shareware.col"
+
+# 7. The window manager's close request.
+read -r x y w h <<<"$(frame_geometry)"
+close_app
+check "the close request ends the program" app_ended
+check_bytes "LastFile.frm holds the grid at close" "$work/expected.frm" "$progdir/LastFile.frm"
+expected_ini "$x" "$y" "$w" "$h" >"$work/expected.ini"
+check_bytes "settings hold the frame placement and the 14 dialog texts" "$work/expected.ini" "$ini"
+
+# === Second run: placement and Open Last File =================================================
+echo "== second run"
+start_app || exit 1
+read -r x2 y2 w2 h2 <<<"$(frame_geometry)"
+check_eq "the window comes back where it was closed" "$x $y $w $h" "$x2 $y2 $w2 $h2"
+click "$main" $TB_LASTFILE $TB_Y
+# The boxes must hold the texts again: copy them back into the grid and export once more.
+click "$main" $TB_UPDATE $TB_Y
+click "$main" $TB_PREVIEW $TB_Y
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog answers again" answer_file_dialog "$forms/again.txt"
+sleep 0.5
+check_bytes "Open Last File brings back order and texts" "$work/expected.txt" "$forms/again.txt"
+click "$main" $TAB_COMPANY $TAB_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+set_clipboard "(nothing copied)"
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+check_eq "the company name box holds the typed name" "$company" "$(get_clipboard)"
+
+# === Bad input from outside ====================================================================
+echo "== bad input"
+# A form file whose first line key is letters.
+{
+    printf '"Nr.","","Before Text","TEXT","After Text"\r\n'
+    printf '"abc","Comp. Name","CompanyName=","x",";"\r\n'
+} >"$forms/letters.frm"
+click "$main" $TB_OPENFILE $TB_Y
+check "the open dialog takes the file with a bad key" answer_file_dialog "$forms/letters.frm"
+check_eq "a key of letters is reported" "'abc' is not a valid integer value." "$(read_error_box)"
+check "the program keeps running after the bad key" app_running
+
+# A file that exists but cannot be read. File modes do not stop root, so this is a Unix socket:
+# it exists, but opening it fails for everyone.
+perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => $ARGV[0],
+    Listen => 1) or die "socket: $!"' "$forms/unreadable.frm"
+click "$main" $TB_OPENFILE $TB_Y
+check "the open dialog takes the unreadable file" answer_file_dialog "$forms/unreadable.frm"
+check_eq "an unreadable file is reported" "Cannot open file $forms/unreadable.frm." "$(read_error_box)"
+check "the program keeps running after the unreadable file" app_running
+
+# An export into a folder that cannot be written. Running as root, that is a path whose parent
+# is a regular file; otherwise a folder without write permission.
+if [[ $(id -u) -eq 0 ]]; then
+    blocked=$forms/plain-file
+    echo "not a folder" >"$blocked"
+else
+    blocked=$forms/read-only
+    mkdir "$blocked"
+    chmod 555 "$blocked"
+fi
+before_listing=$(ls -la "$forms" "$blocked" 2>&1 | grep -v ' \.\.\?$')
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog takes the unwritable name" answer_file_dialog "$blocked/out.txt"
+check_eq "an unwritable export is reported" "Cannot create file $blocked/out.txt." "$(read_error_box)"
+check "the program keeps running after the failed export" app_running
+check_eq "the failed export leaves nothing behind" "$before_listing" \
+    "$(ls -la "$forms" "$blocked" 2>&1 | grep -v ' \.\.\?$')"
+[[ $(id -u) -ne 0 ]] && chmod 755 "$blocked"
+
+close_app
+check "the program ends at the second close" app_ended
+
+echo "e2e: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
