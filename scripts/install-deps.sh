@@ -6,7 +6,7 @@ packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   fonts-liberation
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils xclip wmctrl openbox
   clang libclang-rt-14-dev
 )
 missing=()
