@@ -138,10 +138,17 @@ error_box_closes() {
     wait_until 5 window_gone '^Velmora by Zorvel Group$'
 }
 
+# Ends the run early when nothing further can be driven.
+give_up() {
+    fail "$1"
+    echo "e2e: $passed passed, $failed failed"
+    exit 1
+}
+
 start_app() {
     (cd "$progdir" && exec ./velmora >>"$work/app.log" 2>&1) &
     app_pid=$!
-    main=$(find_window '^Velmora v1\.0' 15) || { echo "e2e: the main window did not appear"; return 1; }
+    main=$(find_window '^Velmora v1\.0' 15) || return 1
     sleep 0.5
 }
 
@@ -304,7 +311,7 @@ log "display $DISPLAY, program folder $progdir, settings $XDG_CONFIG_HOME"
 
 # === First run: the road of a typical use ======================================================
 echo "== first run"
-start_app || exit 1
+start_app || give_up "the main window appears"
 read -r x y w h <<<"$(frame_geometry)"
 check_eq "first start places the frame at 256,167" "256 167" "$x $y"
 check_eq "client area is 688x477" "688 477" \
@@ -384,7 +391,7 @@ check_bytes "settings hold the frame placement and the 14 dialog texts" "$work/e
 
 # === Second run: placement and Open Last File =================================================
 echo "== second run"
-start_app || exit 1
+start_app || give_up "the main window appears"
 read -r x2 y2 w2 h2 <<<"$(frame_geometry)"
 check_eq "the window comes back where it was closed" "$x $y $w $h" "$x2 $y2 $w2 $h2"
 click "$main" $TB_LASTFILE $TB_Y
