@@ -27,17 +27,22 @@ ProgramWindows::~ProgramWindows() {
     form1.reset();
 }
 
+int runWindows(ProgramWindows &windows) {
+    // The program ends when the main window has closed, whatever dialogs are shown. exit() ends
+    // the loop without asking the other windows to close, which the dialogs would refuse.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        windows.form1.get(), &T_Form1::closed, qApp, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    windows.form1->show();
+    return QCoreApplication::exec();
+}
+
 int runProgram(int argc, char **argv) {
     Application app(argc, argv);
     Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
-    // The program ends when the main window has closed, whatever dialogs are shown.
-    app.setQuitOnLastWindowClosed(false);
-
     ProgramWindows windows;
-    QObject::connect(windows.form1.get(), &T_Form1::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    windows.form1->show();
-    return app.exec();
+    return runWindows(windows);
 }
 
 } // namespace velmora

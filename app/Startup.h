@@ -19,6 +19,9 @@ struct ProgramWindows {
     std::unique_ptr<TForm3> form3;
 };
 
+// Shows the main window and runs the event loop until the main window has closed.
+int runWindows(ProgramWindows &windows);
+
 // Starts the program: the application object and its title, the three windows, then the event
 // loop until the main window has closed.
 int runProgram(int argc, char **argv);

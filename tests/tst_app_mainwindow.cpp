@@ -513,6 +513,22 @@ private Q_SLOTS:
         QVERIFY(form->Modified());
     }
 
+    void closingEndsTheProgramWhileDialogsAreShown() {
+        click("SelPlatf_SB");
+        click("InstallSup_SB");
+        QVERIFY(m_windows->form2->isVisible());
+        QVERIFY(m_windows->form3->isVisible());
+        bool endedByWatchdog = false;
+        QTimer::singleShot(0, form, [this] { form->close(); });
+        QTimer::singleShot(5000, qApp, [&] {
+            endedByWatchdog = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(runWindows(*m_windows), 0);
+        QVERIFY(!endedByWatchdog);
+        QVERIFY(QFileInfo::exists(form->lastFileName()));
+    }
+
     void autosaveTickWritesTheGrid() {
         QVERIFY(!QFileInfo::exists(form->lastFileName()));
         form->TimerDeAutoSaveTimer();
