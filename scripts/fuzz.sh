@@ -9,7 +9,7 @@ if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF
 fi
-cmake --build build-fuzz --parallel 2 --target fuzz_formfile fuzz_categoryfile
+cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_formfile fuzz_categoryfile
 mkdir -p build-fuzz/crashes
 for target in formfile categoryfile; do
   work="build-fuzz/corpus/$target"

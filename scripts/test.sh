@@ -1,15 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and runs the whole test suite headless.
+# Installs what is missing, builds Velmora and runs the whole test suite headless: the unit
+# tests, the end-to-end test on a virtual X server, the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the file readers. Exits non-zero
+# when any stage fails. VELMORA_FUZZ_SECONDS sets the fuzzing time per reader (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-stage() { echo "== $1: $(( $(date +%s) - $2 )) s"; }
-t0=$(date +%s)
+jobs=$(nproc)
+start_all=$(date +%s)
+stage_start=$start_all
+stage() { # name of the stage just finished
+  local now
+  now=$(date +%s)
+  echo "== stage '$1' took $((now - stage_start)) s"
+  stage_start=$now
+}
+
 scripts/install-deps.sh
-stage "install" "$t0"
-t=$(date +%s)
+stage "install"
+
 scripts/build.sh
-stage "build" "$t"
-t=$(date +%s)
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-stage "unit tests" "$t"
-stage "all" "$t0"
+stage "build"
+
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"
+stage "unit tests"
+
+E2E_ARTIFACTS=build/e2e-artifacts tests/e2e/run-e2e.sh build/velmora
+stage "end-to-end test"
+
+if [[ ! -f build-asan/CMakeCache.txt ]]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+    -DVELMORA_BENCH=OFF
+fi
+cmake --build build-asan --parallel "$jobs"
+# Leaks are not checked: the system's font and X libraries keep caches for the process's life.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+stage "unit tests under sanitizers"
+
+scripts/fuzz.sh "${VELMORA_FUZZ_SECONDS:-30}"
+stage "fuzzing"
+
+echo "== all stages took $(( $(date +%s) - start_all )) s"
