@@ -66,4 +66,17 @@ template <class Result> Result inChild(const std::function<Result()> &work) {
     return result;
 }
 
+// Runs work in a forked child and waits for it; the child prints its own figures.
+inline void inChild(const std::function<void()> &work) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 } // namespace velmora::bench

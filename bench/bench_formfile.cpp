@@ -1,52 +1,21 @@
 // Opens and saves large form files and sets the times against a raw read and write of the same
 // bytes. Each step runs in a child process of its own, so its peak memory is its own.
 
+#include "BenchSupport.h"
+
 #include "document/CellStore.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace velmora;
+using namespace velmora::bench;
 
 namespace {
-
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-double seconds(const std::function<void()> &step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-void inChild(const std::function<void()> &work) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        std::fflush(stdout);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
 
 void fillForm(CellStore &grid, int rows) {
     grid.setColumnCount(5);
