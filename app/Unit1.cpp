@@ -479,7 +479,11 @@ void T_Form1::buildAboutPage(QWidget *page) {
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     help->setFont(fixedFont(12));
-    setColors(help, Qt::black, Qt::yellow);
+    // Only the text area is black; the scroll bars keep the window's colours.
+    QPalette helpColors = help->palette();
+    helpColors.setColor(QPalette::Base, Qt::black);
+    helpColors.setColor(QPalette::Text, Qt::yellow);
+    help->setPalette(helpColors);
     help->setPlainText(helpText().join(QLatin1Char('\n')));
 
     const auto makeLink = [&](const QString &name, int top, const QString &caption,

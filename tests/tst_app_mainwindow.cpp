@@ -29,7 +29,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "tests/GridTestSupport.h"
+
 using namespace velmora;
+using velmora::test::cellCentre;
 
 namespace {
 
@@ -42,24 +45,6 @@ void writeBytes(const QString &name, const QByteArray &bytes) {
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// The centre of a grid cell, in the grid's own coordinates.
-QPoint cellCentre(const TjvStringGrid &grid, int column, int row) {
-    int x = 0;
-    if (column < TjvStringGrid::FixedColumns) {
-        for (int c = 0; c < column; ++c)
-            x += grid.columnWidth(c);
-    } else {
-        x = grid.columnWidth(0) + grid.columnWidth(1) +
-            grid.horizontalHeader()->sectionViewportPosition(column);
-    }
-    x += grid.columnWidth(column) / 2;
-    const int headerHeight = grid.horizontalHeader()->height();
-    const int y = row == 0 ? headerHeight / 2
-                           : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
-                                 TjvStringGrid::DefaultRowHeight / 2;
-    return {x, y};
 }
 
 // Presses, moves and releases the mouse on the part of the grid under the point, as a pointer

@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/GridTestSupport.h"
+
 #include <memory>
 
 using namespace velmora;
+using velmora::test::cellCentre;
 
 namespace {
 
@@ -60,25 +63,6 @@ bool rowsWhole(const TjvStringGrid &grid) {
             return false;
     }
     return true;
-}
-
-// The centre of a cell in grid coordinates.
-QPoint cellCentre(const TjvStringGrid &grid, int column, int row) {
-    int x = 0;
-    if (column < TjvStringGrid::FixedColumns) {
-        for (int c = 0; c < column; ++c)
-            x += grid.columnWidth(c);
-    } else {
-        x = grid.columnWidth(0) + grid.columnWidth(1) +
-            grid.horizontalHeader()->sectionViewportPosition(column);
-    }
-    x += grid.columnWidth(column) / 2;
-    const int headerHeight = grid.horizontalHeader()->height();
-    const int y = row == 0
-                      ? headerHeight / 2
-                      : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
-                            TjvStringGrid::DefaultRowHeight / 2;
-    return {x, y};
 }
 
 // Sends mouse events as a user's pointer would: the press goes to whatever part of the grid lies
