@@ -1,0 +1,129 @@
+// The thin platform layer: number conversion, the error box's text and guard, hints, the file
+// dialog's filters and queued answers.
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FileDialog.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QtTest>
+
+using namespace velmora;
+
+class TestPlatformLayer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void toIntReadsWholeNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "81" << 81;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("plus sign") << "+7" << 7;
+        QTest::newRow("leading blanks") << "  12" << 12;
+        QTest::newRow("hexadecimal") << "$1F" << 31;
+    }
+    void toIntReadsWholeNumbers() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(toInt(text), value);
+    }
+
+    void toIntRejects_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("trailing blank") << "12 ";
+        QTest::newRow("fraction") << "1.5";
+        QTest::newRow("sign only") << "-";
+        QTest::newRow("too large") << "99999999999";
+        QTest::newRow("digits then letters") << "7a";
+    }
+    void toIntRejects() {
+        QFETCH(QString, text);
+        try {
+            toInt(text);
+            QFAIL("no conversion error");
+        } catch (const ConvertError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        }
+    }
+
+    void errorMessages() {
+        QCOMPARE(FileCreateError(QStringLiteral("/x/a.frm")).message(),
+                 QStringLiteral("Cannot create file /x/a.frm"));
+        QCOMPARE(FileOpenError(QStringLiteral("a.frm")).message(), QStringLiteral("Cannot open file a.frm"));
+        QCOMPARE(StreamError().message(), QStringLiteral("Failed to Save Stream"));
+        QCOMPARE(SettingsError::cannotSetData(QStringLiteral("Top")).message(),
+                 QStringLiteral("Failed to set data for 'Top'"));
+    }
+
+    void guardShowsTheErrorBoxAndGoesOn() {
+        ErrorBox::setQuiet(true);
+        ErrorBox::reset();
+        bool after = false;
+        QVERIFY(!guarded([] { throw ConvertError(QStringLiteral("abc")); }));
+        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("'abc' is not a valid integer value."));
+        QVERIFY(guarded([&] { after = true; }));
+        QVERIFY(after);
+        QCOMPARE(ErrorBox::count(), 1);
+        // A message that already ends in a full stop gets no second one.
+        QCOMPARE(ErrorBox::textFor(QStringLiteral("Done.")), QStringLiteral("Done."));
+    }
+
+    void errorBoxShowsTitleAndCriticalIcon() {
+        ErrorBox::setQuiet(false);
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        ErrorBox::show(QStringLiteral("Cannot open file a.frm"));
+        ErrorBox::setQuiet(true);
+        QCOMPARE(caption, QStringLiteral("Velmora by Zorvel Group"));
+        QCOMPARE(text, QStringLiteral("Cannot open file a.frm."));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void hintOfTheWidgetOrItsParent() {
+        QWidget window;
+        window.setStatusTip(QStringLiteral("Window hint"));
+        auto *plain = new QLabel(&window);
+        auto *own = new QLabel(&window);
+        own->setStatusTip(QStringLiteral("Short|Long hint"));
+        QCOMPARE(hintOf(plain), QStringLiteral("Window hint"));
+        QCOMPARE(hintOf(own), QStringLiteral("Long hint"));
+        QCOMPARE(hintOf(nullptr), QString());
+        QCOMPARE(Application::longHint(QStringLiteral("no bar")), QStringLiteral("no bar"));
+    }
+
+    void fileDialogFilters() {
+        QCOMPARE(FileDialog::qtFilters(QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")),
+                 QStringList({"Form Files ( *.frm ) (*.frm)", "All Files ( *.* ) (*)"}));
+    }
+
+    void fileDialogAnswersInOrder() {
+        FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text|*.txt"), QStringLiteral("*.txt"), true);
+        FileDialog::answerNext(QStringLiteral("/tmp/a.txt"));
+        FileDialog::cancelNext();
+        QVERIFY(dialog.execute(nullptr));
+        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/a.txt"));
+        QVERIFY(!dialog.execute(nullptr));
+        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/a.txt"));
+        QVERIFY(!FileDialog::hasQueuedAnswers());
+    }
+};
+
+int main(int argc, char **argv) {
+    Application app(argc, argv);
+    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
+    TestPlatformLayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform_layer.moc"
