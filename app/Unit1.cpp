@@ -102,6 +102,10 @@ TPanel *makeStatusPanel(QWidget *parent, const QString &name, const QRect &geome
     return panel;
 }
 
+bool movesBetweenControls(const QFocusEvent *event) {
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 struct ToolButtonSpec {
     const char *name;
     int left;
@@ -827,11 +831,15 @@ void T_Form1::StringGridRowMoved(int from, int to) {
 
 bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
+    // A box is entered and left when the focus moves between controls, not when the whole
+    // window is activated or deactivated (a dialog or an error box coming and going).
     case QEvent::FocusIn:
-        guarded([&] { Edit_010101Enter(watched); });
+        if (movesBetweenControls(static_cast<QFocusEvent *>(event)))
+            guarded([&] { Edit_010101Enter(watched); });
         break;
     case QEvent::FocusOut:
-        guarded([&] { Edit_010101Exit(watched); });
+        if (movesBetweenControls(static_cast<QFocusEvent *>(event)))
+            guarded([&] { Edit_010101Exit(watched); });
         break;
     case QEvent::KeyPress:
         // Enter inserts no line break in the Description box.
