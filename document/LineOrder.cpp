@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <optional>
+
 namespace velmora {
 
 namespace {
@@ -65,9 +68,23 @@ void fieldsToGrid(const LineBoxes &boxes, GridCells &grid) {
 void gridToFields(const GridCells &grid, LineBoxes &boxes) {
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
-        forEachKeyedRow(grid, [&](int row, int key) {
-            boxes.setText(key, box, grid.cell(column, row));
-        });
+        // A key that stands in several rows ends with the text of the last of them, so each box
+        // is written once with that text; a long form then costs one write per box, not per row.
+        std::array<std::optional<QString>, FieldCatalogue::LineCount + 1> texts;
+        const auto writeBoxes = [&] {
+            for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+                if (texts[key])
+                    boxes.setText(key, box, *texts[key]);
+            }
+        };
+        try {
+            forEachKeyedRow(grid, [&](int row, int key) { texts[key] = grid.cell(column, row); });
+        } catch (...) {
+            // The rows before a bad key were transferred.
+            writeBoxes();
+            throw;
+        }
+        writeBoxes();
     }
 }
 

@@ -440,6 +440,49 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path(QStringLiteral("again.frm"))), saved);
     }
 
+    void millionRowFormOpensShowsSavesAndReopens() {
+        QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        const int rows = 1000000;
+        bytes.reserve(rows * 48);
+        for (int r = 1; r < rows; ++r) {
+            bytes += '"';
+            bytes += QByteArray::number(r % 81 + 1);
+            bytes += "\",\"Label\",\"Before=\",\"Text of row ";
+            bytes += QByteArray::number(r);
+            bytes += "\",\";\"\r\n";
+        }
+        writeBytes(path(QStringLiteral("million.frm")), bytes);
+        QElapsedTimer timer;
+        timer.start();
+        FileDialog::answerNext(path(QStringLiteral("million.frm")));
+        click("OpenFile_SB");
+        const qint64 openMs = timer.restart();
+        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(form->StringGrid()->rowCount(), rows);
+        // Every row is routed by its key; the last row that holds key 1 wins.
+        const int lastRowOfKey1 = (rows - 1) / 81 * 81;
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Text of row %1").arg(lastRowOfKey1));
+        // A tab pick with Modified set copies the boxes into every keyed row.
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("two"));
+        timer.restart();
+        pickTab(T_Form1::LineOrderPage);
+        const qint64 pickMs = timer.restart();
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 999946), box(2, BoxColumn::Text)->text());
+        form->StringGrid()->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QByteArray shown = FormFile::write(*form->StringGrid());
+        timer.restart();
+        FileDialog::answerNext(path(QStringLiteral("million-again.frm")));
+        click("SaveFile_SB");
+        const qint64 saveMs = timer.restart();
+        QCOMPARE(fileBytes(path(QStringLiteral("million-again.frm"))), shown);
+        FileDialog::answerNext(path(QStringLiteral("million-again.frm")));
+        click("OpenFile_SB");
+        QCOMPARE(form->StringGrid()->rowCount(), rows);
+        qInfo("a million rows: open %lld ms, tab pick %lld ms, save %lld ms, reopen %lld ms", openMs,
+              pickMs, saveMs, timer.elapsed());
+    }
+
     void openMissingFileEmptiesCategories() {
         FileDialog::answerNext(path(QStringLiteral("nothere.frm")));
         click("OpenFile_SB");
