@@ -18,6 +18,7 @@
 #include "widgets/jvStringGrid.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -681,22 +682,33 @@ QString T_Form1::ReadSetting(const QString &section, const QString &name) {
     return readSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name);
 }
 
-// The option boxes of both dialogs are children of this window, found by their names.
-QString T_Form1::dialogText(const QString &boxName) const {
-    const auto *box = findChild<QLineEdit *>(boxName);
-    return box ? box->text() : QString();
+// The option boxes of both dialogs, found by their names inside the dialogs, which are children
+// of this window (the install-support dialog loads the texts while it is still being created).
+QLineEdit *T_Form1::dialogBox(const QString &boxName) const {
+    const QList<QDialog *> dialogs = findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    for (QDialog *dialog : dialogs) {
+        if (auto *box = dialog->findChild<QLineEdit *>(boxName))
+            return box;
+    }
+    return nullptr;
 }
 
 void T_Form1::SaveDialogTexts() {
     saveDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
-                    [this](const QString &boxName) { return dialogText(boxName); });
+                    [this](const QString &boxName) {
+                        const QLineEdit *box = dialogBox(boxName);
+                        return box ? box->text() : QString();
+                    });
 }
 
 void T_Form1::LoadDialogTexts() {
     loadDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
-                    [this](const QString &boxName) { return dialogText(boxName); },
+                    [this](const QString &boxName) {
+                        const QLineEdit *box = dialogBox(boxName);
+                        return box ? box->text() : QString();
+                    },
                     [this](const QString &boxName, const QString &text) {
-                        if (auto *box = findChild<QLineEdit *>(boxName))
+                        if (QLineEdit *box = dialogBox(boxName))
                             box->setText(text);
                     });
 }

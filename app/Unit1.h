@@ -91,7 +91,7 @@ public:
     QString ReadSetting(const QString &section, const QString &name);
     void SaveDialogTexts();
     void LoadDialogTexts();
-    QString dialogText(const QString &boxName) const;
+    QLineEdit *dialogBox(const QString &boxName) const;
 
     // Makes a page active from a command: PageControl1Change does not run.
     void showPage(int index);
