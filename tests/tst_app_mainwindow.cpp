@@ -319,6 +319,40 @@ private Q_SLOTS:
         QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
     }
 
+    void leavingABoxAfterASaveSetsModifiedAgain() {
+        QLineEdit *edit = box(13, BoxColumn::Text);
+        typeInto(edit, QStringLiteral("Ann"));
+        FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+        click("SaveFile_SB"); // toolbar buttons take no focus: the box keeps it
+        QVERIFY(!form->Modified());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        box(14, BoxColumn::Text)->setFocus(Qt::TabFocusReason);
+        QVERIFY(form->Modified());
+        // The next tab pick copies the text into the grid.
+        pickTab(T_Form1::LineOrderPage);
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 13), QStringLiteral("Ann"));
+    }
+
+    void editableCategoriesOfBothPagesCountAsChanges_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Another [1]") << 60;
+        QTest::newRow("Another [2]") << 75;
+    }
+    void editableCategoriesOfBothPagesCountAsChanges() {
+        QFETCH(int, key);
+        QLineEdit *category = box(key, BoxColumn::Category);
+        typeInto(category, QStringLiteral("Lic"));
+        QVERIFY(form->Modified());
+        QTest::keyRelease(category, Qt::Key_Escape);
+        QCOMPARE(category->text(), QStringLiteral("???"));
+        // The grid keeps its label until the line order is set up again.
+        category->setText(QStringLiteral("License"));
+        click("UpdateList_SB");
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("???"));
+        click("New_SB");
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("License"));
+    }
+
     void enterInsertsNoLineBreakInDescription() {
         QPlainTextEdit *description = form->descriptionBox();
         typeInto(description, QStringLiteral("one"));
