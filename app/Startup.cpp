@@ -5,6 +5,7 @@
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
 
+#include <QIcon>
 #include <QLineEdit>
 
 namespace velmora {
@@ -41,6 +42,7 @@ int runWindows(ProgramWindows &windows) {
 int runProgram(int argc, char **argv) {
     Application app(argc, argv);
     Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     ProgramWindows windows;
     return runWindows(windows);
 }

@@ -115,19 +115,23 @@ struct ToolButtonSpec {
     const char *picture;
     int pictureSize;
     bool visible;
+    void (T_Form1::*onClick)();
 };
 
+// The toolbar from left to right. "Options" and "About ..." are never shown.
 const ToolButtonSpec kToolButtons[] = {
-    {"New_SB", 4, 33, "New File", "new.xpm", 23, true},
-    {"LastFile_SB", 38, 33, "Open Last File", "lastfile.xpm", 23, true},
-    {"OpenFile_SB", 72, 33, "Open File ...", "openfile.xpm", 23, true},
-    {"SaveFile_SB", 106, 33, "Save File", "savefile.xpm", 23, true},
-    {"UpdateList_SB", 140, 33, "Update Line Order", "updatelist.xpm", 32, true},
-    {"Preview_SB", 174, 31, "Send Line Order to Preview", "preview.xpm", 32, true},
-    {"Export_SB", 206, 33, "Export to TextFile", "export.xpm", 32, true},
-    {"Options_SB", 240, 33, "Options", "options.xpm", 23, false},
-    {"Help_SB", 274, 33, "Help", "help.xpm", 23, true},
-    {"About_SB", 648, 33, "About ...", "about.xpm", 27, false},
+    {"New_SB", 4, 33, "New File", "new.xpm", 23, true, &T_Form1::New_SBClick},
+    {"LastFile_SB", 38, 33, "Open Last File", "lastfile.xpm", 23, true, &T_Form1::LastFile_SBClick},
+    {"OpenFile_SB", 72, 33, "Open File ...", "openfile.xpm", 23, true, &T_Form1::OpenFile_SBClick},
+    {"SaveFile_SB", 106, 33, "Save File", "savefile.xpm", 23, true, &T_Form1::SaveFile_SBClick},
+    {"UpdateList_SB", 140, 33, "Update Line Order", "updatelist.xpm", 32, true,
+     &T_Form1::UpdateList_SBClick},
+    {"Preview_SB", 174, 31, "Send Line Order to Preview", "preview.xpm", 32, true,
+     &T_Form1::Preview_SBClick},
+    {"Export_SB", 206, 33, "Export to TextFile", "export.xpm", 32, true, &T_Form1::Export_SBClick},
+    {"Options_SB", 240, 33, "Options", "options.xpm", 23, false, &T_Form1::Options_SBClick},
+    {"Help_SB", 274, 33, "Help", "help.xpm", 23, true, &T_Form1::Help_SBClick},
+    {"About_SB", 648, 33, "About ...", "about.xpm", 27, false, &T_Form1::Help_SBClick},
 };
 
 const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
@@ -230,35 +234,22 @@ void T_Form1::buildToolbar() {
     m_toolbar = makePanel(this, QStringLiteral("Panel1"), QRect(0, 0, 688, 41));
     for (const ToolButtonSpec &spec : kToolButtons) {
         auto *button = new QToolButton(m_toolbar);
-        button->setObjectName(QString::fromLatin1(spec.name));
+        const QString name = QString::fromLatin1(spec.name);
+        button->setObjectName(name);
         button->setGeometry(spec.left, 4, spec.width, 33);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStatusTip(QString::fromLatin1(spec.hint));
         button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.picture)));
         button->setIconSize(QSize(spec.pictureSize, spec.pictureSize));
-        button->setCursor(button->objectName() == QLatin1String("Help_SB") ? Qt::WhatsThisCursor
-                                                                            : Qt::PointingHandCursor);
+        button->setCursor(name == QLatin1String("Help_SB") ? Qt::WhatsThisCursor
+                                                           : Qt::PointingHandCursor);
         button->setVisible(spec.visible);
-        if (button->objectName() == QLatin1String("Options_SB"))
-            button->setEnabled(false);
-    }
-    const auto connectButton = [this](const char *name, void (T_Form1::*handler)()) {
-        auto *button = m_toolbar->findChild<QToolButton *>(QString::fromLatin1(name));
-        connect(button, &QToolButton::clicked, this, [this, handler] {
-            guarded([this, handler] { (this->*handler)(); });
+        button->setEnabled(name != QLatin1String("Options_SB"));
+        connect(button, &QToolButton::clicked, this, [this, onClick = spec.onClick] {
+            guarded([this, onClick] { (this->*onClick)(); });
         });
-    };
-    connectButton("New_SB", &T_Form1::New_SBClick);
-    connectButton("LastFile_SB", &T_Form1::LastFile_SBClick);
-    connectButton("OpenFile_SB", &T_Form1::OpenFile_SBClick);
-    connectButton("SaveFile_SB", &T_Form1::SaveFile_SBClick);
-    connectButton("UpdateList_SB", &T_Form1::UpdateList_SBClick);
-    connectButton("Preview_SB", &T_Form1::Preview_SBClick);
-    connectButton("Export_SB", &T_Form1::Export_SBClick);
-    connectButton("Options_SB", &T_Form1::Options_SBClick);
-    connectButton("Help_SB", &T_Form1::Help_SBClick);
-    connectButton("About_SB", &T_Form1::Help_SBClick);
+    }
 }
 
 void T_Form1::buildPages() {
