@@ -88,12 +88,19 @@ QString decode(QByteArrayView bytes) {
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
     const qsizetype n = text.size();
     const QChar *s = text.data();
+    // At most three bytes for each UTF-16 unit (a pair takes four for two), and two for a
+    // doubled quote: room is made once and the unused end cut off.
+    const qsizetype start = out.size();
+    if (out.capacity() < start + 3 * n)
+        out.reserve(qMax(2 * out.capacity(), start + 3 * n));
+    out.resize(start + 3 * n);
+    char *d = out.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t u = s[i].unicode();
         if (u < 0x80) {
-            out.append(char(u));
+            *d++ = char(u);
             if (doubleQuotes && u == '"')
-                out.append('"');
+                *d++ = '"';
             continue;
         }
         if (QChar::isHighSurrogate(u) && i + 1 < n && s[i + 1].isLowSurrogate())
@@ -101,18 +108,19 @@ void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
         else if (QChar::isSurrogate(u))
             u = 0xFFFD; // a lone half of a pair has no UTF-8 form
         if (u < 0x800) {
-            out.append(char(0xC0 | (u >> 6)));
+            *d++ = char(0xC0 | (u >> 6));
         } else {
             if (u < 0x10000) {
-                out.append(char(0xE0 | (u >> 12)));
+                *d++ = char(0xE0 | (u >> 12));
             } else {
-                out.append(char(0xF0 | (u >> 18)));
-                out.append(char(0x80 | ((u >> 12) & 0x3F)));
+                *d++ = char(0xF0 | (u >> 18));
+                *d++ = char(0x80 | ((u >> 12) & 0x3F));
             }
-            out.append(char(0x80 | ((u >> 6) & 0x3F)));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
         }
-        out.append(char(0x80 | (u & 0x3F)));
+        *d++ = char(0x80 | (u & 0x3F));
     }
+    out.resize(d - out.constData());
 }
 
 } // namespace velmora::TextCodec
