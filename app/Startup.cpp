@@ -12,8 +12,8 @@ namespace velmora {
 
 ProgramWindows::ProgramWindows() {
     form1 = std::make_unique<T_Form1>();
-    form2 = std::make_unique<TForm2>(
-        form1->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), form1.get());
+    form2 = std::make_unique<TForm2>(form1->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text),
+                                     form1.get());
     form1->setDialogs(form2.get(), nullptr);
     form3 = std::make_unique<TForm3>(
         form1->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text),

@@ -104,7 +104,8 @@ TPanel *makeStatusPanel(QWidget *parent, const QString &name, const QRect &geome
 }
 
 bool movesBetweenControls(const QFocusEvent *event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
 }
 
 struct ToolButtonSpec {
@@ -139,9 +140,15 @@ const QString kTextFilter = QStringLiteral("Text Files ( *.txt )|*.txt|All Files
 
 } // namespace
 
-QString T_Form1::makersNotice() { return QStringLiteral("by Zorvel Group"); }
-QString T_Form1::homePageAddress() { return QStringLiteral("https://zorvel.example/velmora"); }
-QString T_Form1::mailAddress() { return QStringLiteral("velmora@zorvel.example"); }
+QString T_Form1::makersNotice() {
+    return QStringLiteral("by Zorvel Group");
+}
+QString T_Form1::homePageAddress() {
+    return QStringLiteral("https://zorvel.example/velmora");
+}
+QString T_Form1::mailAddress() {
+    return QStringLiteral("velmora@zorvel.example");
+}
 
 QStringList T_Form1::helpText() {
     const QString rule(53, QLatin1Char('-'));
@@ -206,7 +213,8 @@ T_Form1::T_Form1(QWidget *parent)
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("TimerDeAutoSave"));
     m_autoSaveTimer->setInterval(60000);
-    connect(m_autoSaveTimer, &QTimer::timeout, this, [this] { guarded([this] { TimerDeAutoSaveTimer(); }); });
+    connect(m_autoSaveTimer, &QTimer::timeout, this,
+            [this] { guarded([this] { TimerDeAutoSaveTimer(); }); });
     m_autoSaveTimer->start();
 
     // The window's placement is restored once it is built and before its creation handler runs.
@@ -260,10 +268,11 @@ void T_Form1::buildPages() {
     m_pages->setDocumentMode(false);
     m_pages->tabBar()->setExpanding(false);
     m_pages->tabBar()->setUsesScrollButtons(false);
-    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 21px; padding: 0 6px; }"));
+    m_pages->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { height: 21px; padding: 0 6px; }"));
 
-    const char *captions[] = {"Company",     "Author",      "Application", "URL",        "Description",
-                              "Another [1]", "Another [2]", "Line Order",  "Preview",    "About ..."};
+    const char *captions[] = {"Company",     "Author",      "Application", "URL",     "Description",
+                              "Another [1]", "Another [2]", "Line Order",  "Preview", "About ..."};
     for (int i = 0; i < 10; ++i) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -290,13 +299,15 @@ void T_Form1::buildDataPage(int pageNumber, QWidget *page) {
     for (int row = 1; row <= info.rows; ++row) {
         const int key = FieldCatalogue::keyAt(pageNumber, row);
         const int height = key == FieldCatalogue::DescriptionKey ? 116 : 29;
-        TPanel *rowPanel = makePanel(page, QStringLiteral("Row_%1").arg(key), QRect(0, top, 678, height));
+        TPanel *rowPanel =
+            makePanel(page, QStringLiteral("Row_%1").arg(key), QRect(0, top, 678, height));
         rowPanel->setBevelOuter(TPanel::bvRaised);
         rowPanel->setBevelInner(TPanel::bvLowered);
         buildLineRow(key, rowPanel);
         top += height;
     }
-    TPanel *title = makePanel(page, QStringLiteral("Title_%1").arg(pageNumber), QRect(492, 350, 185, 25));
+    TPanel *title =
+        makePanel(page, QStringLiteral("Title_%1").arg(pageNumber), QRect(492, 350, 185, 25));
     title->setBevelOuter(TPanel::bvNone);
     title->setBevelInner(TPanel::bvLowered);
     title->setBorderStyle(TPanel::bsSingle);
@@ -374,7 +385,8 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
     if (withButton) {
         auto *button = new QToolButton(rowPanel);
         const bool platforms = key == FieldCatalogue::PlatformsKey;
-        button->setObjectName(platforms ? QStringLiteral("SelPlatf_SB") : QStringLiteral("InstallSup_SB"));
+        button->setObjectName(platforms ? QStringLiteral("SelPlatf_SB")
+                                        : QStringLiteral("InstallSup_SB"));
         button->setGeometry(652, 4, 21, 21);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -390,7 +402,8 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
 
     // Within a row the focus goes category, before, text, after.
     QWidget *chain[] = {m_boxes[key][0], before,
-                        description ? static_cast<QWidget *>(m_description) : m_boxes[key][2], after};
+                        description ? static_cast<QWidget *>(m_description) : m_boxes[key][2],
+                        after};
     QWidget *previous = nullptr;
     for (QWidget *w : chain) {
         if (!w)
@@ -416,9 +429,12 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     TPanel *bar = makePanel(page, QStringLiteral("Panel174"), QRect(0, 0, 678, 29));
     bar->setBevelOuter(TPanel::bvNone);
     bar->setBevelInner(TPanel::bvLowered);
-    m_totalLinesPanel = makeStatusPanel(bar, QStringLiteral("TotalLines_Panel"), QRect(2, 2, 185, 25));
-    m_curentLinePanel = makeStatusPanel(bar, QStringLiteral("CurentLine_Panel"), QRect(187, 2, 86, 25));
-    m_movedLinePanel = makeStatusPanel(bar, QStringLiteral("MovedLine_Panel"), QRect(273, 2, 218, 25));
+    m_totalLinesPanel =
+        makeStatusPanel(bar, QStringLiteral("TotalLines_Panel"), QRect(2, 2, 185, 25));
+    m_curentLinePanel =
+        makeStatusPanel(bar, QStringLiteral("CurentLine_Panel"), QRect(187, 2, 86, 25));
+    m_movedLinePanel =
+        makeStatusPanel(bar, QStringLiteral("MovedLine_Panel"), QRect(273, 2, 218, 25));
     m_selectedLinePanel =
         makeStatusPanel(bar, QStringLiteral("SelectedLine_Panel"), QRect(491, 2, 185, 25));
 
@@ -439,9 +455,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
             [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
                 guarded([&] { StringGridMouseMove(buttons, x, y); });
             });
-    connect(m_grid, &TjvStringGrid::OnRowMoved, this, [this](int from, int to) {
-        guarded([&] { StringGridRowMoved(from, to); });
-    });
+    connect(m_grid, &TjvStringGrid::OnRowMoved, this,
+            [this](int from, int to) { guarded([&] { StringGridRowMoved(from, to); }); });
 }
 
 void T_Form1::buildPreviewPage(QWidget *page) {
@@ -509,8 +524,9 @@ void T_Form1::buildAboutPage(QWidget *page) {
     creditsText->setGeometry(6, 4, 201, 85);
     creditsText->setWordWrap(true);
     creditsText->setAlignment(Qt::AlignCenter);
-    creditsText->setText(QStringLiteral("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team")
-                             .arg(makersNotice()));
+    creditsText->setText(
+        QStringLiteral("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team")
+            .arg(makersNotice()));
 }
 
 void T_Form1::buildStatusBar() {
@@ -598,9 +614,13 @@ void T_Form1::InitLineOrder() {
     LineOrder::initLineOrder(*m_grid, *this);
 }
 
-void T_Form1::FieldsToGrid() { LineOrder::fieldsToGrid(*this, *m_grid); }
+void T_Form1::FieldsToGrid() {
+    LineOrder::fieldsToGrid(*this, *m_grid);
+}
 
-void T_Form1::GridToFields() { LineOrder::gridToFields(*m_grid, *this); }
+void T_Form1::GridToFields() {
+    LineOrder::gridToFields(*m_grid, *this);
+}
 
 void T_Form1::BuildPreview() {
     m_preview->setPlainText(Preview::text(*m_grid));
@@ -630,9 +650,13 @@ void T_Form1::SaveFormFile(const QString &fileName) {
     m_modified = false;
 }
 
-QString T_Form1::lastFileName() const { return ProgramPaths::folder() + QStringLiteral("LastFile.frm"); }
+QString T_Form1::lastFileName() const {
+    return ProgramPaths::folder() + QStringLiteral("LastFile.frm");
+}
 
-void T_Form1::SaveLastFile() { m_grid->SaveToFile(lastFileName()); }
+void T_Form1::SaveLastFile() {
+    m_grid->SaveToFile(lastFileName());
+}
 
 void T_Form1::OpenLastFile() {
     const QString name = lastFileName();
@@ -693,15 +717,16 @@ void T_Form1::SaveDialogTexts() {
 }
 
 void T_Form1::LoadDialogTexts() {
-    loadDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
-                    [this](const QString &boxName) {
-                        const QLineEdit *box = dialogBox(boxName);
-                        return box ? box->text() : QString();
-                    },
-                    [this](const QString &boxName, const QString &text) {
-                        if (QLineEdit *box = dialogBox(boxName))
-                            box->setText(text);
-                    });
+    loadDialogTexts(
+        Settings(m_formInfo->Company(), m_formInfo->AppName()),
+        [this](const QString &boxName) {
+            const QLineEdit *box = dialogBox(boxName);
+            return box ? box->text() : QString();
+        },
+        [this](const QString &boxName, const QString &text) {
+            if (QLineEdit *box = dialogBox(boxName))
+                box->setText(text);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -713,9 +738,13 @@ void T_Form1::showPage(int index) {
     m_commandSwitch = false;
 }
 
-void T_Form1::New_SBClick() { NewFile(); }
+void T_Form1::New_SBClick() {
+    NewFile();
+}
 
-void T_Form1::LastFile_SBClick() { OpenLastFile(); }
+void T_Form1::LastFile_SBClick() {
+    OpenLastFile();
+}
 
 void T_Form1::OpenFile_SBClick() {
     if (m_openDialog.execute(this))
@@ -742,13 +771,16 @@ void T_Form1::Export_SBClick() {
     showPage(PreviewPage);
     if (!m_saveDialogExport.execute(this))
         return;
-    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(m_preview->toPlainText()));
+    TextFile::writeFile(m_saveDialogExport.fileName(),
+                        Preview::exportBytes(m_preview->toPlainText()));
     m_modified = false;
 }
 
 void T_Form1::Options_SBClick() {}
 
-void T_Form1::Help_SBClick() { showPage(AboutPage); }
+void T_Form1::Help_SBClick() {
+    showPage(AboutPage);
+}
 
 void T_Form1::SelPlatf_SBClick() {
     if (m_form2)
@@ -760,9 +792,13 @@ void T_Form1::InstallSup_SBClick() {
         m_form3->showDialog();
 }
 
-void T_Form1::Panel175Click() { Shell::open(homePageAddress()); }
+void T_Form1::Panel175Click() {
+    Shell::open(homePageAddress());
+}
 
-void T_Form1::Panel181Click() { Shell::open(QStringLiteral("mailto:") + mailAddress()); }
+void T_Form1::Panel181Click() {
+    Shell::open(QStringLiteral("mailto:") + mailAddress());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Document handlers
@@ -773,9 +809,13 @@ void T_Form1::PageControl1Change() {
         FieldsToGrid();
 }
 
-void T_Form1::TimerDeAutoSaveTimer() { SaveLastFile(); }
+void T_Form1::TimerDeAutoSaveTimer() {
+    SaveLastFile();
+}
 
-void T_Form1::Edit_010101Change() { m_modified = true; }
+void T_Form1::Edit_010101Change() {
+    m_modified = true;
+}
 
 void T_Form1::Edit_010101Enter(QObject *sender) {
     if (auto *edit = qobject_cast<QLineEdit *>(sender))

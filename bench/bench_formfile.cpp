@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 using namespace velmora;
 using namespace velmora::bench;
 

@@ -30,8 +30,9 @@ void fillForm(T_Form1 &form) {
             form.setText(key, column,
                          QStringLiteral("Line %1 text, of a length a site asks for").arg(key));
     }
-    form.setText(FieldCatalogue::DescriptionKey, BoxColumn::Text,
-                 QStringLiteral("A first paragraph of a description.\r\nA second one.").repeated(20));
+    form.setText(
+        FieldCatalogue::DescriptionKey, BoxColumn::Text,
+        QStringLiteral("A first paragraph of a description.\r\nA second one.").repeated(20));
 }
 
 template <class Step> double perCall(int calls, Step &&step) {

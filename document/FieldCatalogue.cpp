@@ -113,9 +113,13 @@ const Page &page(int number) {
     return kPages[number - 1];
 }
 
-int keyAt(int pageNumber, int row) { return page(pageNumber).firstKey - 1 + row; }
+int keyAt(int pageNumber, int row) {
+    return page(pageNumber).firstKey - 1 + row;
+}
 
-bool hasEditableCategory(int key) { return key >= FirstEditableKey; }
+bool hasEditableCategory(int key) {
+    return key >= FirstEditableKey;
+}
 
 QString boxName(int key, BoxColumn column) {
     if (key == DescriptionKey && column == BoxColumn::Text)
@@ -127,7 +131,9 @@ QString boxName(int key, BoxColumn column) {
         .arg(int(column), 2, 10, QLatin1Char('0'));
 }
 
-QString defaultAfterText() { return QStringLiteral(";"); }
+QString defaultAfterText() {
+    return QStringLiteral(";");
+}
 
 QString defaultText(int key, BoxColumn column) {
     const Line &l = line(key);
@@ -144,7 +150,9 @@ QString defaultText(int key, BoxColumn column) {
     return QString();
 }
 
-QString fixedGridLabel(int key) { return QString::fromLatin1(line(key).gridLabel); }
+QString fixedGridLabel(int key) {
+    return QString::fromLatin1(line(key).gridLabel);
+}
 
 std::array<int, EditableCategoryCount> editableCategoryKeys() {
     std::array<int, EditableCategoryCount> keys{};

@@ -13,13 +13,13 @@ enum class BoxColumn { Category = 0, Before = 1, Text = 2, After = 3 };
 
 // One of the 81 lines of a submission form.
 struct Line {
-    int key;                 // 1 to 81, the line's identity
-    int page;                // 1 to 7
-    int row;                 // 1 to 12 on its page
-    const char *category;    // caption of the category panel; empty for editable categories
-    const char *gridLabel;   // label in the Line Order grid; empty for editable categories
-    const char *beforeText;  // default before text
-    const char *text;        // default text
+    int key;                // 1 to 81, the line's identity
+    int page;               // 1 to 7
+    int row;                // 1 to 12 on its page
+    const char *category;   // caption of the category panel; empty for editable categories
+    const char *gridLabel;  // label in the Line Order grid; empty for editable categories
+    const char *beforeText; // default before text
+    const char *text;       // default text
 };
 
 struct Page {

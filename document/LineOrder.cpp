@@ -59,9 +59,8 @@ void initLineOrder(GridCells &grid, const LineBoxes &boxes) {
 void fieldsToGrid(const LineBoxes &boxes, GridCells &grid) {
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
-        forEachKeyedRow(grid, [&](int row, int key) {
-            grid.setCell(column, row, boxes.text(key, box));
-        });
+        forEachKeyedRow(grid,
+                        [&](int row, int key) { grid.setCell(column, row, boxes.text(key, box)); });
     }
 }
 
@@ -113,7 +112,9 @@ QStringList lines(const GridCells &grid) {
     return result;
 }
 
-QString text(const GridCells &grid) { return lines(grid).join(QLatin1Char('\n')); }
+QString text(const GridCells &grid) {
+    return lines(grid).join(QLatin1Char('\n'));
+}
 
 QByteArray exportBytes(const QString &previewText) {
     QByteArray bytes;

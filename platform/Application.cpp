@@ -17,17 +17,29 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     installEventFilter(this);
 }
 
-Application::~Application() { g_onHint = nullptr; }
+Application::~Application() {
+    g_onHint = nullptr;
+}
 
-Application *Application::instance() { return qobject_cast<Application *>(qApp); }
+Application *Application::instance() {
+    return qobject_cast<Application *>(qApp);
+}
 
-QString Application::title() { return g_title; }
+QString Application::title() {
+    return g_title;
+}
 
-void Application::setTitle(const QString &title) { g_title = title; }
+void Application::setTitle(const QString &title) {
+    g_title = title;
+}
 
-QString Application::hint() { return g_hint; }
+QString Application::hint() {
+    return g_hint;
+}
 
-void Application::setOnHint(std::function<void()> handler) { g_onHint = std::move(handler); }
+void Application::setOnHint(std::function<void()> handler) {
+    g_onHint = std::move(handler);
+}
 
 QString Application::longHint(const QString &hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));

@@ -29,9 +29,15 @@ void ErrorBox::show(const QString &message) {
     box.exec();
 }
 
-void ErrorBox::setQuiet(bool quiet) { g_quiet = quiet; }
-QString ErrorBox::lastMessage() { return g_last; }
-int ErrorBox::count() { return g_count; }
+void ErrorBox::setQuiet(bool quiet) {
+    g_quiet = quiet;
+}
+QString ErrorBox::lastMessage() {
+    return g_last;
+}
+int ErrorBox::count() {
+    return g_count;
+}
 
 void ErrorBox::reset() {
     g_last.clear();

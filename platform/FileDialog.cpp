@@ -73,9 +73,17 @@ bool FileDialog::execute(QWidget *parent) {
     return true;
 }
 
-void FileDialog::answerNext(const QString &fileName) { queuedAnswers().enqueue(fileName); }
-void FileDialog::cancelNext() { queuedAnswers().enqueue(std::nullopt); }
-bool FileDialog::hasQueuedAnswers() { return !queuedAnswers().isEmpty(); }
-void FileDialog::clearQueuedAnswers() { queuedAnswers().clear(); }
+void FileDialog::answerNext(const QString &fileName) {
+    queuedAnswers().enqueue(fileName);
+}
+void FileDialog::cancelNext() {
+    queuedAnswers().enqueue(std::nullopt);
+}
+bool FileDialog::hasQueuedAnswers() {
+    return !queuedAnswers().isEmpty();
+}
+void FileDialog::clearQueuedAnswers() {
+    queuedAnswers().clear();
+}
 
 } // namespace velmora

@@ -30,6 +30,8 @@ void ProgramPaths::setOverride(const QString &folder, const QString &fileName) {
     g_overridden = true;
 }
 
-void ProgramPaths::clearOverride() { g_overridden = false; }
+void ProgramPaths::clearOverride() {
+    g_overridden = false;
+}
 
 } // namespace velmora

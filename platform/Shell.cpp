@@ -17,6 +17,8 @@ void Shell::open(const QString &address) {
     QDesktopServices::openUrl(QUrl(address));
 }
 
-void Shell::setOpener(std::function<void(const QString &)> opener) { g_opener = std::move(opener); }
+void Shell::setOpener(std::function<void(const QString &)> opener) {
+    g_opener = std::move(opener);
+}
 
 } // namespace velmora

@@ -21,9 +21,10 @@ inline QPoint cellCentre(const TjvStringGrid &grid, int column, int row) {
     }
     x += grid.columnWidth(column) / 2;
     const int headerHeight = grid.horizontalHeader()->height();
-    const int y = row == 0 ? headerHeight / 2
-                           : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
-                                 TjvStringGrid::DefaultRowHeight / 2;
+    const int y = row == 0
+                      ? headerHeight / 2
+                      : headerHeight + grid.verticalHeader()->sectionViewportPosition(row - 1) +
+                            TjvStringGrid::DefaultRowHeight / 2;
     return {x, y};
 }
 

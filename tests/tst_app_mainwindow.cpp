@@ -17,10 +17,10 @@
 #include "widgets/jvStringGrid.h"
 
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -128,7 +128,8 @@ private Q_SLOTS:
     }
 
     void windowAfterStartUp() {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Velmora v1.0       ") + T_Form1::makersNotice());
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Velmora v1.0       ") + T_Form1::makersNotice());
         QCOMPARE(form->pos(), QPoint(256, 167));
         QCOMPARE(form->size(), QSize(688, 477));
         QCOMPARE(form->minimumSize(), form->maximumSize());
@@ -139,10 +140,12 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->tabText(7), QStringLiteral("Line Order"));
         // Every page has room for its 678 by 376 pixels of content.
         const QSize page = form->PageControl1()->currentWidget()->size();
-        QVERIFY2(page.width() >= 678 && page.height() >= 376, qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+        QVERIFY2(page.width() >= 678 && page.height() >= 376,
+                 qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
         QCOMPARE(QFontInfo(form->StringGrid()->font()).pixelSize(), 11);
         QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).pixelSize(), 11);
-        QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).family(),
+                 QStringLiteral("Liberation Sans"));
         QVERIFY(!form->Modified());
         QVERIFY(!button("Options_SB")->isVisible());
         QVERIFY(!button("About_SB")->isVisible());
@@ -157,8 +160,8 @@ private Q_SLOTS:
     void boxTextsAfterCreation() {
         int boxes = 0;
         for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-            for (BoxColumn column : {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text,
-                                     BoxColumn::After}) {
+            for (BoxColumn column :
+                 {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
                 if (column == BoxColumn::Category && !FieldCatalogue::hasEditableCategory(key))
                     continue;
                 const QString name = FieldCatalogue::boxName(key, column);
@@ -183,9 +186,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("1") << 1 << "Edit_010101" << "Edit_010102" << "Edit_010103";
-        QTest::newRow("52") << 52 << "Edit_050401" << "RichEdit_050402" << "Edit_050403";
-        QTest::newRow("81") << 81 << "Edit_071201" << "Edit_071202" << "Edit_071203";
+        QTest::newRow("1") << 1 << "Edit_010101"
+                           << "Edit_010102"
+                           << "Edit_010103";
+        QTest::newRow("52") << 52 << "Edit_050401"
+                            << "RichEdit_050402"
+                            << "Edit_050403";
+        QTest::newRow("81") << 81 << "Edit_071201"
+                            << "Edit_071202"
+                            << "Edit_071203";
     }
     void keyToBoxes() {
         QFETCH(int, key);
@@ -266,7 +275,8 @@ private Q_SLOTS:
         const QPoint cell = cellCentre(*grid, 3, 4);
         QTest::mouseMove(viewport, viewport->mapFrom(grid, cell + offset));
         QCOMPARE(panel("CurentLine_Panel")->caption(), QStringLiteral("Line  4"));
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFrom(grid, cell + offset));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          viewport->mapFrom(grid, cell + offset));
         QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 4"));
         QCOMPARE(form->SelectedLine(), 4);
 
@@ -275,7 +285,8 @@ private Q_SLOTS:
         const QPoint below(cell.x(), grid->height() - 30);
         QTest::mouseMove(viewport, viewport->mapFrom(grid, below + offset));
         QCOMPARE(panel("CurentLine_Panel")->caption(), QStringLiteral("Line  -1"));
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFrom(grid, below + offset));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          viewport->mapFrom(grid, below + offset));
         QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is -1"));
 
         // Over column 1 the grid offers the drag and says so in its hint.
@@ -399,7 +410,8 @@ private Q_SLOTS:
     void updateLineOrderCutsLoadedGridTo82Rows() {
         QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
         for (int r = 1; r <= 89; ++r)
-            bytes += QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
+            bytes +=
+                QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
         writeBytes(path(QStringLiteral("big.frm")), bytes);
         FileDialog::answerNext(path(QStringLiteral("big.frm")));
         click("OpenFile_SB");
@@ -495,13 +507,15 @@ private Q_SLOTS:
         QCOMPARE(form->StringGrid()->rowCount(), rows);
         // Every row is routed by its key; the last row that holds key 1 wins.
         const int lastRowOfKey1 = (rows - 1) / 81 * 81;
-        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Text of row %1").arg(lastRowOfKey1));
+        QCOMPARE(box(1, BoxColumn::Text)->text(),
+                 QStringLiteral("Text of row %1").arg(lastRowOfKey1));
         // A tab pick with Modified set copies the boxes into every keyed row.
         typeInto(box(2, BoxColumn::Text), QStringLiteral("two"));
         timer.restart();
         pickTab(T_Form1::LineOrderPage);
         const qint64 pickMs = timer.restart();
-        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 999946), box(2, BoxColumn::Text)->text());
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 999946),
+                 box(2, BoxColumn::Text)->text());
         form->StringGrid()->scrollToBottom();
         QCoreApplication::processEvents();
         const QByteArray shown = FormFile::write(*form->StringGrid());
@@ -513,8 +527,8 @@ private Q_SLOTS:
         FileDialog::answerNext(path(QStringLiteral("million-again.frm")));
         click("OpenFile_SB");
         QCOMPARE(form->StringGrid()->rowCount(), rows);
-        qInfo("a million rows: open %lld ms, tab pick %lld ms, save %lld ms, reopen %lld ms", openMs,
-              pickMs, saveMs, timer.elapsed());
+        qInfo("a million rows: open %lld ms, tab pick %lld ms, save %lld ms, reopen %lld ms",
+              openMs, pickMs, saveMs, timer.elapsed());
     }
 
     void openMissingFileEmptiesCategories() {
@@ -556,8 +570,9 @@ private Q_SLOTS:
         const QByteArray last = fileBytes(ProgramPaths::folder() + QStringLiteral("LastFile.frm"));
         QCOMPARE(last.count("\r\n"), 82);
         {
-            QSettings stored(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).fileName(),
-                             QSettings::IniFormat);
+            QSettings stored(
+                Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).fileName(),
+                QSettings::IniFormat);
             stored.beginGroup(QStringLiteral("_Form1"));
             QCOMPARE(stored.childKeys().size(), 5);
             QCOMPARE(stored.value(QStringLiteral("Left")).toString(), QStringLiteral("256"));
@@ -622,7 +637,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         QVERIFY(bar);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->StatusPanel->TextPanel->caption(), QStringLiteral(" New File"), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->StatusPanel->TextPanel->caption(),
+                                  QStringLiteral(" New File"), 1000);
         QVERIFY(!bar->Visible_Caps());
         QVERIFY(bar->Visible_Time());
     }

@@ -22,7 +22,9 @@ public:
                 texts[{key, 0}] = FieldCatalogue::defaultText(key, BoxColumn::Category);
         }
     }
-    QString text(int key, BoxColumn column) const override { return texts.value({key, int(column)}); }
+    QString text(int key, BoxColumn column) const override {
+        return texts.value({key, int(column)});
+    }
     void setText(int key, BoxColumn column, const QString &text) override {
         texts[{key, int(column)}] = text;
         ++writes;
@@ -68,12 +70,26 @@ void TestLineOrder::catalogueBoxNames_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("1") << 1 << "Edit_010100" << "Edit_010101" << "Edit_010102" << "Edit_010103";
-    QTest::newRow("33") << 33 << "Edit_030900" << "Edit_030901" << "Edit_030902" << "Edit_030903";
-    QTest::newRow("52") << 52 << "Edit_050400" << "Edit_050401" << "RichEdit_050402"
+    QTest::newRow("1") << 1 << "Edit_010100"
+                       << "Edit_010101"
+                       << "Edit_010102"
+                       << "Edit_010103";
+    QTest::newRow("33") << 33 << "Edit_030900"
+                        << "Edit_030901"
+                        << "Edit_030902"
+                        << "Edit_030903";
+    QTest::newRow("52") << 52 << "Edit_050400"
+                        << "Edit_050401"
+                        << "RichEdit_050402"
                         << "Edit_050403";
-    QTest::newRow("70") << 70 << "Edit_070100" << "Edit_070101" << "Edit_070102" << "Edit_070103";
-    QTest::newRow("81") << 81 << "Edit_071200" << "Edit_071201" << "Edit_071202" << "Edit_071203";
+    QTest::newRow("70") << 70 << "Edit_070100"
+                        << "Edit_070101"
+                        << "Edit_070102"
+                        << "Edit_070103";
+    QTest::newRow("81") << 81 << "Edit_071200"
+                        << "Edit_071201"
+                        << "Edit_071202"
+                        << "Edit_071203";
 }
 
 void TestLineOrder::catalogueBoxNames() {
@@ -208,7 +224,8 @@ void TestLineOrder::walkStopsAtEmptyKeyAndSkipsOutOfRange() {
     for (int k = 1; k <= 81; ++k) {
         const bool transferred = k != row && k <= lastKeyTransferred;
         QCOMPARE(target.text(k, BoxColumn::Text),
-                 transferred ? QStringLiteral("grid %1").arg(k) : FieldCatalogue::defaultText(k, BoxColumn::Text));
+                 transferred ? QStringLiteral("grid %1").arg(k)
+                             : FieldCatalogue::defaultText(k, BoxColumn::Text));
     }
 
     // FieldsToGrid walks the rows the same way.
@@ -301,9 +318,11 @@ void TestLineOrder::previewReadsRowsBeyondRowCount() {
 void TestLineOrder::exportBytes_data() {
     QTest::addColumn<QString>("preview");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("81 empty lines") << QString(80, QLatin1Char('\n')) << QByteArray("\r\n").repeated(81);
+    QTest::newRow("81 empty lines")
+        << QString(80, QLatin1Char('\n')) << QByteArray("\r\n").repeated(81);
     QTest::newRow("two lines") << QStringLiteral("a=1;\nb;") << QByteArray("a=1;\r\nb;\r\n");
-    QTest::newRow("non-ASCII in UTF-8") << QStringLiteral("Caf\u00e9;") << QByteArray("Caf\xc3\xa9;\r\n");
+    QTest::newRow("non-ASCII in UTF-8")
+        << QStringLiteral("Caf\u00e9;") << QByteArray("Caf\xc3\xa9;\r\n");
 }
 
 void TestLineOrder::exportBytes() {

@@ -52,7 +52,8 @@ private Q_SLOTS:
     void errorMessages() {
         QCOMPARE(FileCreateError(QStringLiteral("/x/a.frm")).message(),
                  QStringLiteral("Cannot create file /x/a.frm"));
-        QCOMPARE(FileOpenError(QStringLiteral("a.frm")).message(), QStringLiteral("Cannot open file a.frm"));
+        QCOMPARE(FileOpenError(QStringLiteral("a.frm")).message(),
+                 QStringLiteral("Cannot open file a.frm"));
         QCOMPARE(StreamError().message(), QStringLiteral("Failed to Save Stream"));
         QCOMPARE(SettingsError::cannotSetData(QStringLiteral("Top")).message(),
                  QStringLiteral("Failed to set data for 'Top'"));
@@ -103,12 +104,14 @@ private Q_SLOTS:
     }
 
     void fileDialogFilters() {
-        QCOMPARE(FileDialog::qtFilters(QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")),
+        QCOMPARE(FileDialog::qtFilters(
+                     QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")),
                  QStringList({"Form Files ( *.frm ) (*.frm)", "All Files ( *.* ) (*)"}));
     }
 
     void fileDialogAnswersInOrder() {
-        FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text|*.txt"), QStringLiteral("*.txt"), true);
+        FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text|*.txt"),
+                          QStringLiteral("*.txt"), true);
         FileDialog::answerNext(QStringLiteral("/tmp/a.txt"));
         FileDialog::cancelNext();
         QVERIFY(dialog.execute(nullptr));
