@@ -40,13 +40,19 @@ void measure(int rows, const QString &folder) {
         CellStore grid;
         fillForm(grid, rows);
         QByteArray bytes;
-        const double build = seconds([&] { bytes = FormFile::write(grid); });
-        const double save = seconds([&] { TextFile::writeFile(form, bytes); });
-        const double rawWrite = seconds([&] {
-            QFile file(raw);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(bytes);
-        });
+        // Medians of a few rounds, the three steps taking turns, so that the page cache and a
+        // busy machine weigh on all of them alike.
+        std::vector<double> builds, saves, rawWrites;
+        for (int round = 0; round < 5; ++round) {
+            builds.push_back(seconds([&] { bytes = FormFile::write(grid); }));
+            saves.push_back(seconds([&] { TextFile::writeFile(form, bytes); }));
+            rawWrites.push_back(seconds([&] {
+                QFile file(raw);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(bytes);
+            }));
+        }
+        const double build = median(builds), save = median(saves), rawWrite = median(rawWrites);
         const double mb = bytes.size() / 1e6;
         std::printf("file %.1f MB\n", mb);
         std::printf("write: build %.3f s + save %.3f s = %.3f s (%.0f MB/s); raw write %.3f s "
