@@ -623,7 +623,10 @@ void T_Form1::GridToFields() {
 }
 
 void T_Form1::BuildPreview() {
-    m_preview->setPlainText(Preview::text(*m_grid));
+    // Every tab pick rebuilds the preview; laying out the same text again is skipped.
+    const QString text = Preview::text(*m_grid);
+    if (m_preview->toPlainText() != text)
+        m_preview->setPlainText(text);
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
     m_preview->setTextCursor(cursor);
