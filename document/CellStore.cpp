@@ -10,6 +10,10 @@ void CellStore::setColumnCount(int count) {
 
 void CellStore::setRowCount(int count) {
     m_rows = std::max(0, count);
+    // Rows dropped from the grid take their cells with them: nothing of an earlier form may
+    // come back when the grid grows again.
+    if (std::size_t(m_rows) < m_cells.size())
+        m_cells.resize(std::size_t(m_rows));
     // Rows are about to be filled; growing the table in one step keeps a big load's peak down.
     if (std::size_t(m_rows) > m_cells.capacity())
         m_cells.reserve(std::size_t(m_rows));

@@ -8,8 +8,9 @@
 
 namespace velmora {
 
-// The plain string table behind the Line Order grid. Rows keep their cells when the row count
-// shrinks, so a later grow shows them again, and a read past the count sees what is kept.
+// The plain string table behind the Line Order grid. Rows dropped by a smaller row count lose
+// their cells, so a later grow adds them empty; a cell written past the row count is kept and
+// read back.
 class CellStore : public GridCells {
 public:
     int columnCount() const override { return m_columns; }

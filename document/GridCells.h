@@ -5,7 +5,8 @@
 namespace velmora {
 
 // The cells of a string grid by column and row. A cell that was never written reads as empty;
-// cells beyond a shrunken row or column count may keep their text.
+// cells beyond a shrunken column count may keep their text; rows beyond a shrunken row count
+// are dropped with their cells.
 class GridCells {
 public:
     virtual ~GridCells() = default;

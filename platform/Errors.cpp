@@ -30,7 +30,22 @@ SettingsError SettingsError::invalidDataType(const QString &valueName) {
     return SettingsError(QStringLiteral("Invalid data type for '%1'").arg(valueName));
 }
 
+FormFileError FormFileError::notAForm(const QString &fileName) {
+    return FormFileError(QStringLiteral("'%1' is not a form file").arg(fileName));
+}
+
+FormFileError FormFileError::badKey(const QString &fileName, int line, const QString &key) {
+    return FormFileError(
+        QStringLiteral("'%1', line %2: the key '%3' is not a number").arg(fileName).arg(line).arg(key));
+}
+
 int toInt(const QString &text) {
+    if (const std::optional<int> value = parseInt(text))
+        return *value;
+    throw ConvertError(text);
+}
+
+std::optional<int> parseInt(const QString &text) {
     // Leading blanks are allowed, trailing ones are not; a leading '$' means hexadecimal.
     QStringView v(text);
     qsizetype i = 0;
@@ -60,7 +75,7 @@ int toInt(const QString &text) {
             value = -value;
     }
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw ConvertError(text);
+        return std::nullopt;
     return int(value);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace velmora {
 
@@ -55,6 +56,21 @@ public:
 private:
     using PlatformError::PlatformError;
 };
+
+// A file that is read whole and refused before anything uses it, because it is not a form file.
+class FormFileError : public PlatformError {
+public:
+    // "'%s' is not a form file"
+    static FormFileError notAForm(const QString &fileName);
+    // "'%s', line %d: the key '%s' is not a number"
+    static FormFileError badKey(const QString &fileName, int line, const QString &key);
+
+private:
+    using PlatformError::PlatformError;
+};
+
+// The integer the platform's conversion reads from the text, or nothing when it reads none.
+std::optional<int> parseInt(const QString &text);
 
 // Reads a whole decimal integer as the platform's conversion does: optional blanks-free sign and
 // digits (or $hex); anything else raises ConvertError with the text.

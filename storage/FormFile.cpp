@@ -1,10 +1,14 @@
 #include "storage/FormFile.h"
 
+#include "document/LineOrder.h"
+#include "platform/Errors.h"
 #include "storage/TextCodec.h"
 #include "storage/TextFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace velmora::FormFile {
 
@@ -229,6 +233,66 @@ void save(const QString &fileName, const GridCells &grid) {
 
 void load(const QString &fileName, GridCells &grid) {
     read(TextFile::readFile(fileName), grid);
+}
+
+namespace {
+
+// Keeps only what the check looks at: the counts and the key column.
+class KeyColumn : public GridCells {
+public:
+    int columnCount() const override { return m_columns; }
+    int rowCount() const override { return m_rows; }
+    void setColumnCount(int count) override { m_columns = count; }
+    void setRowCount(int count) override {
+        m_rows = count;
+        m_keys.resize(std::size_t(std::max(0, count)));
+    }
+    QString cell(int column, int row) const override {
+        return column == GridColumn::Key && row >= 0 && std::size_t(row) < m_keys.size()
+                   ? m_keys[std::size_t(row)]
+                   : QString();
+    }
+    void setCell(int column, int row, const QString &text) override {
+        if (column == GridColumn::Key && row >= 0 && std::size_t(row) < m_keys.size())
+            m_keys[std::size_t(row)] = text;
+    }
+
+private:
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<QString> m_keys;
+};
+
+} // namespace
+
+void checkForm(const GridCells &grid, const QString &fileName) {
+    if (grid.columnCount() < GridColumn::Count || grid.rowCount() < 2)
+        throw FormFileError::notAForm(fileName);
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        const QString key = grid.cell(GridColumn::Key, row);
+        if (key.isEmpty())
+            break; // the transfers end here
+        if (!parseInt(key))
+            throw FormFileError::badKey(fileName, row + 1, key);
+    }
+}
+
+QByteArray readFormBytes(const QString &fileName) {
+    QByteArray bytes = TextFile::readFile(fileName);
+    KeyColumn keys;
+    read(bytes, keys);
+    checkForm(keys, fileName);
+    return bytes;
+}
+
+CellStore readForm(const QString &fileName) {
+    CellStore grid;
+    read(readFormBytes(fileName), grid);
+    return grid;
+}
+
+void loadForm(const QString &fileName, GridCells &grid) {
+    read(readFormBytes(fileName), grid);
 }
 
 } // namespace velmora::FormFile

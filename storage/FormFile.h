@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CellStore.h"
 #include "document/GridCells.h"
 
 #include <QByteArray>
@@ -30,6 +31,23 @@ void save(const QString &fileName, const GridCells &grid);
 
 // Reads the file into the grid; raises FileOpenError when it cannot be read.
 void load(const QString &fileName, GridCells &grid);
+
+// Reads the whole file into a grid of its own and checks that it is a form before anyone uses
+// it, so a refused file changes nothing. Raises FileOpenError when it is missing, not a regular
+// file or unreadable, and FormFileError when it holds no line, its first line has fewer than 5
+// items, no line follows the first, or a row that the transfers would reach (up to the first
+// empty key) holds a key that is not a number.
+CellStore readForm(const QString &fileName);
+
+// The same check, then the file is read into the grid as load does (cells of short lines keep
+// what they had).
+void loadForm(const QString &fileName, GridCells &grid);
+
+// The file's bytes once they have passed the check.
+QByteArray readFormBytes(const QString &fileName);
+
+// The check on a grid read from fileName; raises FormFileError.
+void checkForm(const GridCells &grid, const QString &fileName);
 
 } // namespace FormFile
 } // namespace velmora

@@ -49,20 +49,29 @@ private slots:
         QCOMPARE(row(store, 0, 3), expected);
     }
 
-    void shrinkingKeepsCells() {
+    void shrinkingDropsRowsButKeepsColumns() {
         CellStore store;
         store.setColumnCount(5);
         store.setRowCount(5);
-        store.setCell(4, 4, QStringLiteral("kept"));
+        store.setCell(4, 4, QStringLiteral("dropped with its row"));
+        store.setCell(4, 1, QStringLiteral("kept beyond the column count"));
         store.setRowCount(2);
         store.setColumnCount(2);
         QCOMPARE(store.rowCount(), 2);
         QCOMPARE(store.columnCount(), 2);
+        // A read past the count sees nothing of the dropped row.
+        QCOMPARE(store.cell(4, 4), QString());
         store.setRowCount(5);
         store.setColumnCount(5);
-        QCOMPARE(store.cell(4, 4), QStringLiteral("kept"));
+        QCOMPARE(store.cell(4, 4), QString());
+        QCOMPARE(store.cell(4, 1), QStringLiteral("kept beyond the column count"));
+        // A cell written past the count is kept until the rows are dropped again.
+        store.setRowCount(2);
+        store.setCell(3, 7, QStringLiteral("written past the count"));
+        QCOMPARE(store.cell(3, 7), QStringLiteral("written past the count"));
         store.setRowCount(-3);
         QCOMPARE(store.rowCount(), 0);
+        QCOMPARE(store.cell(3, 7), QString());
     }
 
     void moveRow_data() {

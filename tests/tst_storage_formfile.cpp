@@ -267,6 +267,72 @@ private slots:
         }
     }
 
+    // The check that a file is a form, made on the whole file before anyone uses it.
+    void readFormRefuses_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // %1 stands for the file name
+        const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        QByteArray letters = header;
+        for (int key = 1; key <= 9; ++key)
+            letters += "\"" + QByteArray::number(key) + "\",\"l\",\"b\",\"t\",\"a\"\r\n";
+        letters += "\"abc\",\"l\",\"b\",\"t\",\"a\"\r\n";
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("NUL first") << QByteArray("\0\"1\"", 4)
+                                   << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("exported text")
+            << QByteArray("CompanyName=Acme;\r\nCompanyShortName=;\r\n")
+            << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("three items") << QByteArray("\"a\",\"b\",\"c\"\r\n\"1\",\"x\",\"y\"\r\n")
+                                     << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("header alone") << header << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("letters in line 11")
+            << letters << QStringLiteral("'%1', line 11: the key 'abc' is not a number");
+    }
+    void readFormRefuses() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("x.frm"));
+        putFile(name, bytes);
+        try {
+            FormFile::readForm(name);
+            QFAIL("the file was taken as a form");
+        } catch (const FormFileError &e) {
+            QCOMPARE(e.message(), message.arg(name));
+        }
+    }
+
+    void readFormAcceptsWhatTheTransfersAccept_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        QTest::newRow("keys 0, 99 and repeated")
+            << header + "\"0\"\r\n\"99\"\r\n\"5\",\"a\"\r\n\"5\"\r\n" << 5;
+        QTest::newRow("an empty key ends the walk")
+            << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
+        QTest::newRow("six columns") << QByteArray("a,b,c,d,e,f\r\n1,x\r\n") << 2;
+    }
+    void readFormAcceptsWhatTheTransfersAccept() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("x.frm"));
+        putFile(name, bytes);
+        QCOMPARE(FormFile::readForm(name).rowCount(), rows);
+    }
+
+    void readFormOfMissingFileOrFolder() {
+        QTemporaryDir dir;
+        for (const QString &name : {dir.filePath(QStringLiteral("missing.frm")), dir.path()}) {
+            try {
+                FormFile::readForm(name);
+                QFAIL("no error raised");
+            } catch (const FileOpenError &e) {
+                QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
+            }
+        }
+    }
+
     void failedCreateRaisesWithName() {
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath("plain");
