@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
+#include "storage/FormFile.h"
 #include "storage/FormInfo.h"
 #include "storage/Settings.h"
 #include "storage/TextFile.h"
@@ -24,12 +25,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 
 #include <limits>
 
@@ -74,6 +78,33 @@ TPanel *makePanel(QWidget *parent, const QString &name, const QRect &geometry) {
     return panel;
 }
 
+// The text of a multi-line box as it stands, character for character: toPlainText() would turn
+// no-break spaces into blanks and line separators into line breaks. Only the separator between
+// paragraphs becomes a line feed.
+QString rawText(const QPlainTextEdit *box) {
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// A one-line box holds one line: each line break of a pasted or dropped text becomes one blank.
+// Typing and dropping go through the validator; texts set by the program do not, so a loaded
+// text stays as it was.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override {
+        if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
+            const int before = int(input.left(pos).count(QLatin1String("\r\n")));
+            input.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            input.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            input.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            pos -= before;
+        }
+        return Acceptable;
+    }
+};
+
 // A text set by the program shows from its start, as typed text would before the caret moved.
 void setEditText(QLineEdit *edit, const QString &text) {
     edit->setText(text);
@@ -87,6 +118,7 @@ QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry)
     // A line holds text of any length; the box must not cut a loaded text short.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(true);
+    edit->setValidator(new OneLineValidator(edit));
     return edit;
 }
 
@@ -279,6 +311,7 @@ void T_Form1::buildPages() {
         page->setAutoFillBackground(true);
         setColors(page, kSilver, Qt::black);
         m_pages->addTab(page, QString::fromLatin1(captions[i]));
+        page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
             buildDataPage(i + 1, page);
     }
@@ -584,7 +617,7 @@ QLineEdit *T_Form1::lineEdit(int key, BoxColumn column) const {
 
 QString T_Form1::text(int key, BoxColumn column) const {
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        QString text = m_description->toPlainText();
+        QString text = rawText(m_description);
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         return text;
     }
@@ -598,7 +631,7 @@ void T_Form1::setText(int key, BoxColumn column, const QString &text) {
         plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         // Setting the same text again would count as a change.
-        if (m_description->toPlainText() != plain)
+        if (rawText(m_description) != plain)
             m_description->setPlainText(plain);
         return;
     }
@@ -619,13 +652,16 @@ void T_Form1::FieldsToGrid() {
 }
 
 void T_Form1::GridToFields() {
-    LineOrder::gridToFields(*m_grid, *this);
+    // A box that a repeated key changed and changed back counts as changed, as row-by-row
+    // writes would have made it.
+    if (LineOrder::gridToFields(*m_grid, *this))
+        Edit_010101Change();
 }
 
 void T_Form1::BuildPreview() {
     // Every tab pick rebuilds the preview; laying out the same text again is skipped.
     const QString text = Preview::text(*m_grid);
-    if (m_preview->toPlainText() != text)
+    if (rawText(m_preview) != text)
         m_preview->setPlainText(text);
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
@@ -640,17 +676,27 @@ QString T_Form1::categoryFileFor(const QString &formFileName) {
 }
 
 void T_Form1::OpenFormFile(const QString &fileName) {
-    if (QFileInfo::exists(fileName))
-        m_grid->LoadFromFile(fileName);
+    // The whole file is checked before the form changes: a refused file leaves everything as it
+    // was.
+    const QByteArray bytes = FormFile::readFormBytes(fileName);
+    m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
     LoadCategories(categoryFileFor(fileName));
     GridToFields();
     m_modified = false;
+    m_currentFile = QFileInfo(fileName).absoluteFilePath();
+    formReplaced();
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {
+    if (m_modified)
+        FieldsToGrid();
     m_grid->SaveToFile(fileName);
+    m_currentFile = QFileInfo(fileName).absoluteFilePath();
+    // The form file stays written when its category file fails; the failure is shown and the
+    // work still counts as not saved.
     SaveCategories(categoryFileFor(fileName));
     m_modified = false;
+    m_unsaved = false;
 }
 
 QString T_Form1::lastFileName() const {
@@ -658,14 +704,19 @@ QString T_Form1::lastFileName() const {
 }
 
 void T_Form1::SaveLastFile() {
+    // Until this run has work of its own, LastFile.frm keeps the work of the last run.
+    if (!m_hasWork)
+        return;
+    if (m_modified)
+        FieldsToGrid();
     m_grid->SaveToFile(lastFileName());
 }
 
 void T_Form1::OpenLastFile() {
-    const QString name = lastFileName();
-    if (QFileInfo::exists(name))
-        m_grid->LoadFromFile(name);
+    const QByteArray bytes = FormFile::readFormBytes(lastFileName());
+    m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
     GridToFields();
+    formReplaced();
 }
 
 void T_Form1::NewFile() {
@@ -673,6 +724,25 @@ void T_Form1::NewFile() {
     LineOrder::clearLineTexts(*m_grid);
     GridToFields();
     setWindowTitle(QStringLiteral("Velmora ") + makersNotice() + QStringLiteral("  - NEW -"));
+    m_currentFile.clear();
+    formReplaced();
+}
+
+void T_Form1::formReplaced() {
+    m_unsaved = false;
+    m_hasWork = true;
+    BuildPreview();
+}
+
+bool T_Form1::mayReplaceForm() {
+    if (!m_unsaved)
+        return true;
+    QMessageBox box(QMessageBox::Question, Application::title(),
+                    tr("The form has changes that are not saved. Discard them?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("DiscardQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void T_Form1::LoadCategories(const QString &fileName) {
@@ -742,21 +812,33 @@ void T_Form1::showPage(int index) {
 }
 
 void T_Form1::New_SBClick() {
-    NewFile();
+    if (mayReplaceForm())
+        NewFile();
 }
 
 void T_Form1::LastFile_SBClick() {
-    OpenLastFile();
+    if (mayReplaceForm())
+        OpenLastFile();
 }
 
 void T_Form1::OpenFile_SBClick() {
+    if (!mayReplaceForm())
+        return;
+    m_openDialog.setFileName(currentFolder());
     if (m_openDialog.execute(this))
         OpenFormFile(m_openDialog.fileName());
 }
 
 void T_Form1::SaveFile_SBClick() {
+    // The dialog proposes the form that is open, never another site's.
+    m_saveDialog.setFileName(m_currentFile.isEmpty() ? currentFolder() : m_currentFile);
     if (m_saveDialog.execute(this))
         SaveFormFile(m_saveDialog.fileName());
+}
+
+QString T_Form1::currentFolder() const {
+    return m_currentFile.isEmpty() ? QString()
+                                   : QFileInfo(m_currentFile).absolutePath() + QLatin1Char('/');
 }
 
 void T_Form1::UpdateList_SBClick() {
@@ -766,16 +848,26 @@ void T_Form1::UpdateList_SBClick() {
 }
 
 void T_Form1::Preview_SBClick() {
+    if (m_modified)
+        FieldsToGrid();
     BuildPreview();
     showPage(PreviewPage);
 }
 
 void T_Form1::Export_SBClick() {
+    // The page behind the dialog shows what the file gets.
+    if (m_modified)
+        FieldsToGrid();
+    BuildPreview();
     showPage(PreviewPage);
+    if (!m_currentFile.isEmpty()) {
+        const QFileInfo form(m_currentFile);
+        m_saveDialogExport.setFileName(form.absolutePath() + QLatin1Char('/') +
+                                       form.completeBaseName() + QStringLiteral(".txt"));
+    }
     if (!m_saveDialogExport.execute(this))
         return;
-    TextFile::writeFile(m_saveDialogExport.fileName(),
-                        Preview::exportBytes(m_preview->toPlainText()));
+    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(rawText(m_preview)));
     m_modified = false;
 }
 
@@ -807,9 +899,10 @@ void T_Form1::Panel181Click() {
 // Document handlers
 
 void T_Form1::PageControl1Change() {
-    BuildPreview();
+    // The boxes go into the grid first, so the preview shows what was just typed.
     if (m_modified)
         FieldsToGrid();
+    BuildPreview();
 }
 
 void T_Form1::TimerDeAutoSaveTimer() {
@@ -818,6 +911,8 @@ void T_Form1::TimerDeAutoSaveTimer() {
 
 void T_Form1::Edit_010101Change() {
     m_modified = true;
+    m_unsaved = true;
+    m_hasWork = true;
 }
 
 void T_Form1::Edit_010101Enter(QObject *sender) {
@@ -869,7 +964,7 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
 
 void T_Form1::StringGridRowMoved(int from, int to) {
     m_movedLinePanel->setCaption(QStringLiteral("Line %1 moved to %2").arg(from).arg(to));
-    m_modified = true;
+    Edit_010101Change();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -889,11 +984,20 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::KeyPress:
         // Enter inserts no line break in the Description box.
+        // Enter inserts no line break in the Description box; Ctrl+Enter does, as in the
+        // platform's multi-line boxes whose Enter belongs to the window.
         if (watched == m_description) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            const auto *keyEvent = static_cast<QKeyEvent *>(event);
+            if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+                if (keyEvent->modifiers() == Qt::ControlModifier)
+                    m_description->insertPlainText(QStringLiteral("\n"));
                 return true;
+            }
         }
+        break;
+    case QEvent::Resize:
+        if (auto *page = qobject_cast<QWidget *>(watched); page && m_pages->indexOf(page) >= 0)
+            fitToPage(page);
         break;
     case QEvent::KeyRelease: {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -914,6 +1018,21 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The row panels, the preview and the About panel fill their page's width (and the latter two its
+// height), whatever size the page control gives its pages.
+void T_Form1::fitToPage(QWidget *page) {
+    const QSize size = page->size();
+    const QList<TPanel *> panels = page->findChildren<TPanel *>(Qt::FindDirectChildrenOnly);
+    for (TPanel *panel : panels) {
+        if (panel->objectName().startsWith(QLatin1String("Row_")))
+            panel->resize(size.width(), panel->height());
+        else if (panel->objectName() == QLatin1String("Panel172"))
+            panel->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    if (m_preview && page == m_preview->parentWidget())
+        m_preview->setGeometry(QRect(QPoint(0, 0), size));
 }
 
 void T_Form1::keyReleaseEvent(QKeyEvent *event) {

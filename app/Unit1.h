@@ -51,6 +51,9 @@ public:
     static QStringList helpText();
 
     bool Modified() const { return m_modified; }
+    // Whether the form holds changes that no form file holds.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    QString currentFile() const { return m_currentFile; }
     QString EnterText() const { return m_enterText; }
     int SelectedLine() const { return m_selectedLine; }
     int DragFromLine() const { return m_dragFromLine; }
@@ -137,6 +140,7 @@ private:
     void buildAboutPage(QWidget *page);
     void buildStatusBar();
     void attachBoxHandlers(QWidget *box, bool single);
+    void fitToPage(QWidget *page);
 
     void FormCreate();
     void FormCloseQuery();
@@ -147,8 +151,21 @@ private:
     void FormKeyUp(QObject *sender, int key);
 
     QString categoryFileFor(const QString &formFileName);
+    // A form was opened or made new: nothing of it is unsaved, and the preview shows it.
+    void formReplaced();
+    // Asks before unsaved work is replaced; true when it may go.
+    bool mayReplaceForm();
+    // The folder of the form file last opened or saved, with a trailing slash; empty when none.
+    QString currentFolder() const;
 
     bool m_modified = false;
+    // Typed, pasted, composed or moved since the form was started, opened, saved or made new.
+    bool m_unsaved = false;
+    // Anything typed, moved, opened or made new in this run; until then the autosave keeps the
+    // last run's work.
+    bool m_hasWork = false;
+    // The form file last opened or saved; empty after New File.
+    QString m_currentFile;
     QString m_enterText;
     int m_selectedLine = 0;
     int m_dragFromLine = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FieldCatalogue.h"
+#include "document/GridCells.h"
 #include "document/LineBoxes.h"
 
 #include <QString>
@@ -18,6 +19,12 @@ public:
     static Facts defaults();
     // The text and category boxes as they are now (the Description with CR LF line breaks).
     static Facts fromBoxes(const LineBoxes &boxes);
+    // The facts of a form file read as a grid, as the window's boxes hold them after opening it
+    // at start-up: each line's text is that of the last row holding its key that GridToFields
+    // reaches (the Description with CR LF line breaks, as its box gives them), a line whose key
+    // stands in no such row keeps its default text; the categories are those of its category
+    // file. Raises ConvertError for a key that is not a number.
+    static Facts fromForm(const GridCells &form, const QStringList &categories);
 
     // Keys 1 to 81; any other key reads empty and is not written.
     QString text(int key) const;
@@ -36,8 +43,8 @@ public:
     bool operator!=(const Facts &other) const { return !(*this == other); }
 
 private:
-    std::array<QString, FieldCatalogue::LineCount + 1> m_texts;                    // by key
-    std::array<QString, FieldCatalogue::EditableCategoryCount> m_categories;      // by key - 58
+    std::array<QString, FieldCatalogue::LineCount + 1> m_texts;              // by key
+    std::array<QString, FieldCatalogue::EditableCategoryCount> m_categories; // by key - 58
 };
 
 } // namespace velmora

@@ -64,20 +64,33 @@ void fieldsToGrid(const LineBoxes &boxes, GridCells &grid) {
     }
 }
 
-void gridToFields(const GridCells &grid, LineBoxes &boxes) {
+bool gridToFields(const GridCells &grid, LineBoxes &boxes) {
+    bool changedBack = false;
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
         // A key that stands in several rows ends with the text of the last of them, so each box
         // is written once with that text; a long form then costs one write per box, not per row.
+        // Whether a row-by-row walk would have changed the box on the way is remembered.
         std::array<std::optional<QString>, FieldCatalogue::LineCount + 1> texts;
+        std::array<bool, FieldCatalogue::LineCount + 1> changedOnTheWay{};
         const auto writeBoxes = [&] {
             for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-                if (texts[key])
-                    boxes.setText(key, box, *texts[key]);
+                if (!texts[key])
+                    continue;
+                if (changedOnTheWay[key] && boxes.text(key, box) == *texts[key])
+                    changedBack = true;
+                boxes.setText(key, box, *texts[key]);
             }
         };
         try {
-            forEachKeyedRow(grid, [&](int row, int key) { texts[key] = grid.cell(column, row); });
+            forEachKeyedRow(grid, [&](int row, int key) {
+                QString text = grid.cell(column, row);
+                if (texts[key] && *texts[key] != text)
+                    changedOnTheWay[key] = true;
+                else if (!texts[key] && boxes.text(key, box) != text)
+                    changedOnTheWay[key] = true;
+                texts[key] = std::move(text);
+            });
         } catch (...) {
             // The rows before a bad key were transferred.
             writeBoxes();
@@ -85,6 +98,7 @@ void gridToFields(const GridCells &grid, LineBoxes &boxes) {
         }
         writeBoxes();
     }
+    return changedBack;
 }
 
 void clearLineTexts(GridCells &grid) {

@@ -29,8 +29,10 @@ constexpr int GridRows = 82;
 void initLineOrder(GridCells &grid, const LineBoxes &boxes);
 // Before boxes into column 2, text boxes into column 3, after boxes into column 4.
 void fieldsToGrid(const LineBoxes &boxes, GridCells &grid);
-// Columns 2, 3 and 4 into the before, text and after boxes.
-void gridToFields(const GridCells &grid, LineBoxes &boxes);
+// Columns 2, 3 and 4 into the before, text and after boxes, one write per box. True when a key
+// standing in several rows would have changed a box on the way and back again, so that a
+// row-by-row walk would have raised the box's change event where this one raises none.
+bool gridToFields(const GridCells &grid, LineBoxes &boxes);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
 

@@ -35,8 +35,10 @@ FormFileError FormFileError::notAForm(const QString &fileName) {
 }
 
 FormFileError FormFileError::badKey(const QString &fileName, int line, const QString &key) {
-    return FormFileError(
-        QStringLiteral("'%1', line %2: the key '%3' is not a number").arg(fileName).arg(line).arg(key));
+    return FormFileError(QStringLiteral("'%1', line %2: the key '%3' is not a number")
+                             .arg(fileName)
+                             .arg(line)
+                             .arg(key));
 }
 
 int toInt(const QString &text) {

@@ -10,6 +10,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
+#include "storage/DialogTexts.h"
 #include "storage/FormFile.h"
 #include "storage/Settings.h"
 #include "widgets/Cwstatus.h"
@@ -17,9 +18,12 @@
 #include "widgets/jvStringGrid.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -28,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include "tests/GridTestSupport.h"
 
@@ -61,6 +67,68 @@ void dragRow(TjvStringGrid &grid, int fromRow, int toRow) {
     for (int i = 1; i <= 4; ++i)
         QTest::mouseMove(target, local(from + (to - from) * i / 4));
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local(to));
+}
+
+// Answers the next question box with a button while a command runs; remembers what it asked.
+class QuestionAnswer {
+public:
+    explicit QuestionAnswer(QMessageBox::StandardButton answer) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_timer.stop();
+            m_text = box->text();
+            m_caption = box->windowTitle();
+            m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
+                            box->button(QMessageBox::No);
+            box->button(answer)->click();
+        });
+        m_timer.start();
+    }
+    bool asked() const { return !m_text.isNull(); }
+    QString text() const { return m_text; }
+    QString caption() const { return m_caption; }
+    bool defaultIsNo() const { return m_defaultIsNo; }
+
+private:
+    QTimer m_timer;
+    QString m_text;
+    QString m_caption;
+    bool m_defaultIsNo = false;
+};
+
+// The whole visible state of a form, to show that a refused command changed nothing of it.
+struct FormState {
+    QByteArray grid;
+    QStringList boxes;
+    QString preview;
+    QString caption;
+    int page = -1;
+    bool modified = false;
+    bool unsaved = false;
+    bool operator==(const FormState &other) const {
+        return grid == other.grid && boxes == other.boxes && preview == other.preview &&
+               caption == other.caption && page == other.page && modified == other.modified &&
+               unsaved == other.unsaved;
+    }
+};
+
+FormState stateOf(const T_Form1 &form) {
+    FormState state;
+    state.grid = FormFile::write(*form.StringGrid());
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        for (BoxColumn column :
+             {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
+            state.boxes << form.text(key, column);
+    }
+    state.preview = form.Preview_RE()->document()->toRawText();
+    state.caption = form.windowTitle();
+    state.page = form.PageControl1()->currentIndex();
+    state.modified = form.Modified();
+    state.unsaved = form.hasUnsavedChanges();
+    return state;
 }
 
 QString gridKeys(const TjvStringGrid &grid, int rows) {
@@ -144,8 +212,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
         QCOMPARE(QFontInfo(form->StringGrid()->font()).pixelSize(), 11);
         QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).pixelSize(), 11);
+        // Whatever "Arial" resolves to on this machine: the font itself where it is installed.
         QCOMPARE(QFontInfo(box(1, BoxColumn::Text)->font()).family(),
-                 QStringLiteral("Liberation Sans"));
+                 QFontInfo(QFont(QStringLiteral("Arial"))).family());
         QVERIFY(!form->Modified());
         QVERIFY(!button("Options_SB")->isVisible());
         QVERIFY(!button("About_SB")->isVisible());
@@ -226,15 +295,72 @@ private Q_SLOTS:
         QCOMPARE(form->StringGrid()->cell(GridColumn::Before, 1), QStringLiteral("CompanyName="));
     }
 
-    void tabPickBuildsPreviewBeforeCopying() {
+    void tabPickCopiesTheBoxesBeforeThePreview() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        pickTab(T_Form1::PreviewPage);
-        QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0), QString());
-        pickTab(T_Form1::LineOrderPage);
         pickTab(T_Form1::PreviewPage);
         QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("CompanyName=Acme;"));
         QVERIFY(form->Modified());
+    }
+
+    // Every command that shows or writes the form first copies what is typed into the grid.
+    void commandsWriteWhatWasTyped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Save File") << QStringLiteral("save");
+        QTest::newRow("autosave tick") << QStringLiteral("tick");
+        QTest::newRow("close") << QStringLiteral("close");
+        QTest::newRow("Send Line Order to Preview") << QStringLiteral("preview");
+        QTest::newRow("Export to TextFile") << QStringLiteral("export");
+        QTest::newRow("tab pick") << QStringLiteral("tab");
+    }
+    void commandsWriteWhatWasTyped() {
+        QFETCH(QString, command);
+        // Typed into the box and not yet copied into the grid by any page change.
+        typeInto(box(26, BoxColumn::Text), QStringLiteral("2.0.1"));
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 26), QString());
+        const QByteArray line = "AppVersion=2.0.1;";
+        if (command == QLatin1String("save")) {
+            FileDialog::answerNext(path(QStringLiteral("site.frm")));
+            click("SaveFile_SB");
+            QVERIFY(
+                fileBytes(path(QStringLiteral("site.frm"))).contains("\"AppVersion=\",\"2.0.1\""));
+            QVERIFY(!form->Modified());
+        } else if (command == QLatin1String("tick")) {
+            form->TimerDeAutoSaveTimer();
+            QVERIFY(fileBytes(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
+        } else if (command == QLatin1String("close")) {
+            form->close();
+            QVERIFY(fileBytes(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
+        } else if (command == QLatin1String("preview")) {
+            click("Preview_SB");
+            QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
+        } else if (command == QLatin1String("export")) {
+            FileDialog::answerNext(path(QStringLiteral("site.txt")));
+            click("Export_SB");
+            QVERIFY(fileBytes(path(QStringLiteral("site.txt"))).contains("\r\n" + line + "\r\n"));
+            QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
+        } else {
+            pickTab(T_Form1::PreviewPage);
+            QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
+        }
+    }
+
+    void exportRightAfterOpeningShowsTheOpenedForm() {
+        for (const char *site : {"B", "C"}) {
+            const QString name = QString::fromLatin1(site);
+            box(1, BoxColumn::Text)->setText(QStringLiteral("Site ") + name);
+            FileDialog::answerNext(path(name + QStringLiteral(".frm")));
+            click("SaveFile_SB");
+        }
+        // C is open and previewed; B is opened and exported at once.
+        click("Preview_SB");
+        FileDialog::answerNext(path(QStringLiteral("B.frm")));
+        click("OpenFile_SB");
+        QVERIFY(
+            form->Preview_RE()->toPlainText().startsWith(QStringLiteral("CompanyName=Site B;")));
+        FileDialog::answerNext(path(QStringLiteral("B.txt")));
+        click("Export_SB");
+        QVERIFY(fileBytes(path(QStringLiteral("B.txt"))).startsWith("CompanyName=Site B;\r\n"));
     }
 
     void keyboardTabSwitchRunsPageChange() {
@@ -315,11 +441,19 @@ private Q_SLOTS:
         edit->setFocus();
         QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
         QTest::keyClicks(edit, QStringLiteral("XY"));
-        QTest::keyRelease(edit, Qt::Key_Escape);
-        QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
+        // Saved, so that only what Esc itself does to Modified is seen.
+        FileDialog::answerNext(path(QStringLiteral("esc.frm")));
+        click("SaveFile_SB");
+        QVERIFY(!form->Modified());
         QTest::keyRelease(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
         QVERIFY(form->Modified());
+        FileDialog::answerNext(path(QStringLiteral("esc.frm")));
+        click("SaveFile_SB");
+        // Esc with the text as it was at focus changes nothing.
+        QTest::keyRelease(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
+        QVERIFY(!form->Modified());
 
         // Esc in the Description box changes nothing, and entering it keeps EnterText.
         QPlainTextEdit *description = form->descriptionBox();
@@ -360,7 +494,9 @@ private Q_SLOTS:
         category->setText(QStringLiteral("License"));
         click("UpdateList_SB");
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("???"));
+        QuestionAnswer yes(QMessageBox::Yes);
         click("New_SB");
+        QVERIFY(yes.asked());
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("License"));
     }
 
@@ -397,14 +533,17 @@ private Q_SLOTS:
         QVERIFY(form->Modified());
         QCOMPARE(ErrorBox::count(), 0);
 
-        // A folder that cannot exist: the name's parent is a plain file.
-        writeBytes(path(QStringLiteral("plain")), "x");
-        const QString bad = path(QStringLiteral("plain/out.txt"));
+        // A name that is an existing folder: the folder itself could be written to.
+        const QString bad = path(QStringLiteral("out.txt"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out.txt")));
+        const QStringList before =
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         FileDialog::answerNext(bad);
         click("Export_SB");
         QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
         QVERIFY(form->Modified());
-        QVERIFY(!QFileInfo::exists(bad));
+        QVERIFY(QFileInfo(bad).isDir());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
     void updateLineOrderCutsLoadedGridTo82Rows() {
@@ -423,25 +562,174 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
     }
 
-    void badKeyInLoadedFormShowsErrorAndStops() {
-        QByteArray bytes = FormFile::write(*form->StringGrid());
-        bytes.replace("\"4\",\"Comp. Adress Line 2\"", "\"abc\",\"Comp. Adress Line 2\"");
-        bytes.replace("\"\",\";\"", "\"\",\"!\"");
-        writeBytes(path(QStringLiteral("bad.frm")), bytes);
+    // A file that is not a form is refused whole: nothing of the form changes.
+    void refusedFilesLeaveTheFormAsItWas_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message"); // %1 stands for the file name
+        const QString notAForm = QStringLiteral("'%1' is not a form file.");
+        QTest::newRow("missing") << QStringLiteral("missing")
+                                 << QStringLiteral("Cannot open file %1.");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("Cannot open file %1.");
+        QTest::newRow("a named pipe")
+            << QStringLiteral("pipe") << QStringLiteral("Cannot open file %1.");
+        QTest::newRow("empty") << QStringLiteral("empty") << notAForm;
+        // Whichever check refuses them first.
+        QTest::newRow("random bytes") << QStringLiteral("random") << QString();
+        QTest::newRow("an exported .txt") << QStringLiteral("export") << notAForm;
+        QTest::newRow("3 items in line 1") << QStringLiteral("three") << notAForm;
+        QTest::newRow("a header line alone") << QStringLiteral("header") << notAForm;
+        QTest::newRow("a key of letters in line 11")
+            << QStringLiteral("letters")
+            << QStringLiteral("'%1', line 11: the key 'abc' is not a number.");
+    }
+    void refusedFilesLeaveTheFormAsItWas() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString name = path(QStringLiteral("x.frm"));
+        QByteArray form = FormFile::write(*this->form->StringGrid());
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("x.frm")));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        } else if (kind == QLatin1String("random")) {
+            QByteArray bytes;
+            quint32 seed = 12345;
+            for (int i = 0; i < 4096; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                bytes += char(seed >> 16);
+            }
+            writeBytes(name, bytes);
+        } else if (kind == QLatin1String("export")) {
+            typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+            FileDialog::answerNext(name);
+            click("Export_SB");
+        } else if (kind == QLatin1String("three")) {
+            writeBytes(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n");
+        } else if (kind == QLatin1String("header")) {
+            writeBytes(name, form.left(form.indexOf("\r\n") + 2));
+        } else if (kind == QLatin1String("letters")) {
+            writeBytes(name, form.replace("\"10\",\"Comp. e-mail\"", "\"abc\",\"Comp. e-mail\""));
+        } else if (kind == QLatin1String("empty")) {
+            writeBytes(name, QByteArray());
+        }
+        // Something typed and copied, categories typed, a page picked: all of it must stay.
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
-        FileDialog::answerNext(path(QStringLiteral("bad.frm")));
-        click("OpenFile_SB");
-        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("'abc' is not a valid integer value."));
-        // The first pass wrote rows 1 to 3 and stopped; Modified was not cleared.
-        QCOMPARE(box(3, BoxColumn::Before)->text(), QString());
-        QCOMPARE(box(5, BoxColumn::Before)->text(), QStringLiteral("CompanyZipCode="));
-        QCOMPARE(box(1, BoxColumn::After)->text(), QStringLiteral(";"));
-        QVERIFY(form->Modified());
-        // Update Line Order stops at the same row.
+        box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
+        pickTab(T_Form1::LineOrderPage);
+        const FormState before = stateOf(*this->form);
         ErrorBox::reset();
+        {
+            QuestionAnswer yes(QMessageBox::Yes);
+            FileDialog::answerNext(name);
+            click("OpenFile_SB");
+            QVERIFY(yes.asked());
+        }
+        QCOMPARE(ErrorBox::count(), 1);
+        if (message.isEmpty())
+            QVERIFY(
+                ErrorBox::lastMessage().startsWith(QLatin1Char('\'') + name + QLatin1Char('\'')));
+        else
+            QCOMPARE(ErrorBox::lastMessage(), message.arg(name));
+        QVERIFY(stateOf(*this->form) == before);
+        // The grid still works: no error at the next tab pick or Update Line Order.
+        pickTab(T_Form1::CompanyPage);
         click("UpdateList_SB");
         QCOMPARE(ErrorBox::count(), 1);
-        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+    }
+
+    void openLastFileWithoutOneIsRefused() {
+        typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
+        pickTab(T_Form1::LineOrderPage);
+        const FormState before = stateOf(*form);
+        QuestionAnswer yes(QMessageBox::Yes);
+        click("LastFile_SB");
+        QCOMPARE(ErrorBox::lastMessage(),
+                 QStringLiteral("Cannot open file %1.").arg(form->lastFileName()));
+        QVERIFY(stateOf(*form) == before);
+    }
+
+    // New File, Open File and Open Last File ask before unsaved work is replaced.
+    void unsavedWorkIsNotReplacedWithoutAQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("yes");
+        for (const char *command : {"New_SB", "OpenFile_SB", "LastFile_SB"}) {
+            QTest::addRow("%s, No", command) << QString::fromLatin1(command) << false;
+            QTest::addRow("%s, Yes", command) << QString::fromLatin1(command) << true;
+        }
+    }
+    void unsavedWorkIsNotReplacedWithoutAQuestion() {
+        QFETCH(QString, command);
+        QFETCH(bool, yes);
+        // A saved form with its LastFile.frm; then typing that no file holds.
+        box(1, BoxColumn::Text)->setText(QStringLiteral("Saved"));
+        FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+        click("SaveFile_SB");
+        form->TimerDeAutoSaveTimer();
+        QVERIFY(!form->hasUnsavedChanges());
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("unsaved"));
+        QVERIFY(form->hasUnsavedChanges());
+        const FormState before = stateOf(*form);
+
+        QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (yes && command == QLatin1String("OpenFile_SB"))
+            FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+        click(command.toLatin1().constData());
+        QVERIFY(answer.asked());
+        QCOMPARE(answer.text(),
+                 QStringLiteral("The form has changes that are not saved. Discard them?"));
+        QCOMPARE(answer.caption(), Application::title());
+        QVERIFY(answer.defaultIsNo());
+        if (!yes) {
+            QVERIFY(stateOf(*form) == before);
+            return;
+        }
+        QCOMPARE(ErrorBox::count(), 0);
+        QVERIFY(!form->hasUnsavedChanges());
+        QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
+    }
+
+    void noQuestionWhenNothingIsUnsaved() {
+        // Start-up, an export, then a save: none of these asks.
+        QuestionAnswer no(QMessageBox::No);
+        click("New_SB");
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        FileDialog::answerNext(path(QStringLiteral("a.frm")));
+        click("SaveFile_SB");
+        click("New_SB");
+        QVERIFY(!no.asked());
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
+        // An export does not save the form.
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        FileDialog::answerNext(path(QStringLiteral("a.txt")));
+        click("Export_SB");
+        click("New_SB");
+        QVERIFY(no.asked());
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+    }
+
+    void saveDialogProposesTheOpenForm() {
+        for (const char *site : {"A", "B"}) {
+            FileDialog::answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
+            click("SaveFile_SB");
+        }
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+        QFile::copy(path(QStringLiteral("A.frm")), path(QStringLiteral("sub/A.frm")));
+        FileDialog::answerNext(path(QStringLiteral("sub/A.frm")));
+        click("OpenFile_SB");
+        FileDialog::cancelNext();
+        click("SaveFile_SB");
+        QCOMPARE(form->SaveDialog().fileName(), path(QStringLiteral("sub/A.frm")));
+        FileDialog::cancelNext();
+        click("OpenFile_SB");
+        QCOMPARE(form->OpenDialog().fileName(), path(QStringLiteral("sub/")));
+        FileDialog::cancelNext();
+        click("Export_SB");
+        QCOMPARE(form->SaveDialogExport().fileName(), path(QStringLiteral("sub/A.txt")));
+        click("New_SB");
+        FileDialog::cancelNext();
+        click("SaveFile_SB");
+        QCOMPARE(form->SaveDialog().fileName(), QString());
     }
 
     void saveOpenRoundTripWithCategories() {
@@ -461,7 +749,7 @@ private Q_SLOTS:
         const QByteArray saved = fileBytes(path(QStringLiteral("form.frm")));
         QVERIFY(saved.startsWith("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"2\","));
 
-        click("New_SB");
+        click("New_SB"); // just saved: no question
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         QCOMPARE(box(1, BoxColumn::Before)->text(), QString());
         QCOMPARE(form->descriptionBox()->toPlainText(), QString());
@@ -470,8 +758,10 @@ private Q_SLOTS:
         QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
         box(58, BoxColumn::Category)->setText(QStringLiteral("changed"));
 
+        QuestionAnswer yes(QMessageBox::Yes);
         FileDialog::answerNext(path(QStringLiteral("form.frm")));
         click("OpenFile_SB");
+        QVERIFY(yes.asked());
         QVERIFY(!form->Modified());
         QCOMPARE(box(1, BoxColumn::Text)->text(), texts[0]);
         QCOMPARE(box(13, BoxColumn::Text)->text(), texts[1]);
@@ -531,33 +821,127 @@ private Q_SLOTS:
               openMs, pickMs, saveMs, timer.elapsed());
     }
 
-    void openMissingFileEmptiesCategories() {
-        FileDialog::answerNext(path(QStringLiteral("nothere.frm")));
+    void formWithoutCategoryFileEmptiesCategories() {
+        FileDialog::answerNext(path(QStringLiteral("old.frm")));
+        click("SaveFile_SB");
+        QVERIFY(QFile::remove(path(QStringLiteral("old.col"))));
+        box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
+        QuestionAnswer yes(QMessageBox::Yes);
+        FileDialog::answerNext(path(QStringLiteral("old.frm")));
         click("OpenFile_SB");
         QCOMPARE(ErrorBox::count(), 0);
         QCOMPARE(box(58, BoxColumn::Category)->text(), QString());
         QCOMPARE(box(81, BoxColumn::Category)->text(), QString());
-        QCOMPARE(form->StringGrid()->rowCount(), 82);
         QVERIFY(!form->Modified());
     }
 
-    void typingThenSaveWithoutPageChange() {
-        typeInto(box(1, BoxColumn::Text), QStringLiteral("Typed"));
-        FileDialog::answerNext(path(QStringLiteral("quick.frm")));
-        click("SaveFile_SB");
-        QVERIFY(!fileBytes(path(QStringLiteral("quick.frm"))).contains("Typed"));
-        QVERIFY(!form->Modified());
-    }
-
-    void saveIntoImpossibleFolderKeepsState() {
-        writeBytes(path(QStringLiteral("plain")), "x");
+    void saveIntoAFolderNameKeepsState() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("A"));
-        const QString bad = path(QStringLiteral("plain/form.frm"));
+        // The name is an existing folder: the folder beside it could be written to.
+        const QString bad = path(QStringLiteral("form.frm"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.frm")));
         FileDialog::answerNext(bad);
         click("SaveFile_SB");
         QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
         QVERIFY(form->Modified());
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("plain/form.col"))));
+        QVERIFY(form->hasUnsavedChanges());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("form.col"))));
+    }
+
+    void categoryFileThatCannotBeWrittenIsReported() {
+        typeInto(box(58, BoxColumn::Category), QStringLiteral("License"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
+        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        click("SaveFile_SB");
+        QCOMPARE(ErrorBox::lastMessage(),
+                 QStringLiteral("Cannot create file %1.").arg(path(QStringLiteral("form.col"))));
+        QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
+        QVERIFY(form->hasUnsavedChanges());
+    }
+
+    void pastedLineBreaksBecomeBlanks_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("CR LF") << QStringLiteral("one\r\ntwo\r\nthree");
+        QTest::newRow("CR") << QStringLiteral("one\rtwo\rthree");
+        QTest::newRow("LF") << QStringLiteral("one\ntwo\nthree");
+    }
+    void pastedLineBreaksBecomeBlanks() {
+        QFETCH(QString, pasted);
+        QApplication::clipboard()->setText(pasted);
+        QLineEdit *edit = box(1, BoxColumn::Text);
+        edit->setFocus();
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("one two three"));
+        QCOMPARE(edit->cursorPosition(), 13);
+        // The Description keeps its line breaks.
+        form->descriptionBox()->setFocus();
+        form->descriptionBox()->paste();
+        QCOMPARE(form->text(52, BoxColumn::Text), QStringLiteral("one\r\ntwo\r\nthree"));
+    }
+
+    void ctrlEnterBreaksTheDescriptionLine() {
+        QPlainTextEdit *description = form->descriptionBox();
+        typeInto(description, QStringLiteral("one"));
+        QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(description, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(description, QStringLiteral("two"));
+        QCOMPARE(form->text(52, BoxColumn::Text), QStringLiteral("one\r\ntwo"));
+    }
+
+    // No-break spaces and line separators are kept character for character.
+    void unusualSpacesSurviveSaveOpenAndExport() {
+        const QString oneLine = QStringLiteral("a\u00a0b\u2028c");
+        const QString description = QStringLiteral("d\u00a0e\r\nf");
+        box(1, BoxColumn::Text)->setText(oneLine);
+        form->setText(52, BoxColumn::Text, description);
+        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        click("SaveFile_SB");
+        click("New_SB");
+        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        click("OpenFile_SB");
+        QCOMPARE(box(1, BoxColumn::Text)->text(), oneLine);
+        QCOMPARE(form->text(52, BoxColumn::Text), description);
+        QVERIFY(!form->Modified());
+        FileDialog::answerNext(path(QStringLiteral("u.txt")));
+        click("Export_SB");
+        const QByteArray bytes = fileBytes(path(QStringLiteral("u.txt")));
+        QCOMPARE(bytes.count("\r\n"), 82);
+        QVERIFY(bytes.startsWith("CompanyName=" + oneLine.toUtf8() + ";\r\n"));
+        QVERIFY2(bytes.contains("AppDescription=d\xc2\xa0"
+                                "e\r\nf;\r\n"),
+                 bytes.constData());
+        // Opening the same form again changes nothing, so Modified stays clear.
+        click("New_SB");
+        click("LastFile_SB");
+        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        click("OpenFile_SB");
+        click("UpdateList_SB");
+        QVERIFY(!form->Modified());
+    }
+
+    void repeatedKeyChangedOnTheWaySetsModified() {
+        click("UpdateList_SB"); // the grid now holds exactly what the boxes hold
+        QByteArray bytes = FormFile::write(*form->StringGrid());
+        // Key 1 stands in rows 1 and 2: the first row's text differs from the box, the last
+        // row's equals it.
+        QVERIFY(bytes.contains("\"1\",\"Comp. Name\",\"CompanyName=\",\"\",\";\""));
+        bytes.replace("\"1\",\"Comp. Name\",\"CompanyName=\",\"\"",
+                      "\"1\",\"Comp. Name\",\"CompanyName=\",\"other\"");
+        bytes.replace("\"2\",\"Comp. Short Name\",\"CompanyShortName=\",\"\"",
+                      "\"1\",\"Comp. Name\",\"CompanyName=\",\"\"");
+        writeBytes(form->lastFileName(), bytes);
+        QVERIFY(!form->Modified());
+        click("LastFile_SB");
+        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
+        QVERIFY(form->Modified());
+    }
+
+    void unchangedFormOpenedAgainStaysUnmodified() {
+        click("UpdateList_SB");
+        writeBytes(form->lastFileName(), FormFile::write(*form->StringGrid()));
+        click("LastFile_SB");
+        QVERIFY(!form->Modified());
     }
 
     void closeWritesAutosaveAndSettingsAndOpenLastFileBringsOrderBack() {
@@ -578,8 +962,16 @@ private Q_SLOTS:
             QCOMPARE(stored.value(QStringLiteral("Left")).toString(), QStringLiteral("256"));
             stored.endGroup();
             stored.beginGroup(QStringLiteral("Platforms"));
-            QVERIFY(stored.childKeys().size() >= 13);
-            QCOMPARE(stored.value(QStringLiteral("Linux")).toString(), QStringLiteral("Linux"));
+            QStringList names;
+            for (const DialogTextRow &row : dialogTextRows()) {
+                names << row.valueName;
+                QCOMPARE(stored.value(row.valueName).toString(), row.defaultText);
+            }
+            QCOMPARE(stored.childKeys().size(), 14);
+            names.sort();
+            QStringList keys = stored.childKeys();
+            keys.sort();
+            QCOMPARE(keys, names);
         }
 
         start(); // the next run
@@ -591,6 +983,7 @@ private Q_SLOTS:
     }
 
     void closingEndsTheProgramWhileDialogsAreShown() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("work"));
         click("SelPlatf_SB");
         click("InstallSup_SB");
         QVERIFY(m_windows->form2->isVisible());
@@ -607,10 +1000,36 @@ private Q_SLOTS:
     }
 
     void autosaveTickWritesTheGrid() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        QVERIFY(form->Modified());
         QVERIFY(!QFileInfo::exists(form->lastFileName()));
         form->TimerDeAutoSaveTimer();
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
         QCOMPARE(fileBytes(form->lastFileName()), FormFile::write(*form->StringGrid()));
-        QVERIFY(!form->Modified());
+        // The tick leaves Modified alone.
+        QVERIFY(form->Modified());
+    }
+
+    // Until this run has work of its own, the autosave keeps the last run's.
+    void autosaveKeepsTheLastRunsWorkUntilThereIsNew_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("a minute after start-up") << QStringLiteral("tick");
+        QTest::newRow("close of an untouched form") << QStringLiteral("close");
+    }
+    void autosaveKeepsTheLastRunsWorkUntilThereIsNew() {
+        QFETCH(QString, ending);
+        writeBytes(form->lastFileName(), "last run's work");
+        if (ending == QLatin1String("tick"))
+            form->TimerDeAutoSaveTimer();
+        else
+            form->close();
+        QCOMPARE(fileBytes(form->lastFileName()), QByteArray("last run's work"));
+        if (ending == QLatin1String("close"))
+            return;
+        // From the first change on, it writes as before.
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("x"));
+        form->TimerDeAutoSaveTimer();
+        QVERIFY(fileBytes(form->lastFileName()).startsWith("\"Nr.\""));
     }
 
     void dialogsWriteTheirLines() {

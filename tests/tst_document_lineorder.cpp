@@ -307,11 +307,14 @@ void TestLineOrder::previewReadsRowsBeyondRowCount() {
     CellStore grid;
     grid.setColumnCount(5);
     grid.setRowCount(82);
-    grid.setCell(GridColumn::Text, 70, QStringLiteral("kept"));
+    grid.setCell(GridColumn::Text, 70, QStringLiteral("of an earlier form"));
     grid.setRowCount(3);
+    // Rows dropped from the grid are read as empty; a cell written past the count is read.
+    grid.setCell(GridColumn::Text, 75, QStringLiteral("written past the count"));
     const QStringList lines = Preview::lines(grid);
     QCOMPARE(lines.size(), 81);
-    QCOMPARE(lines.at(69), QStringLiteral("kept"));
+    QCOMPARE(lines.at(69), QString());
+    QCOMPARE(lines.at(74), QStringLiteral("written past the count"));
     QVERIFY(lines.at(80).isEmpty());
 }
 
