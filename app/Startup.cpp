@@ -5,6 +5,8 @@
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
 
+#include "VelmoraVersion.h"
+
 #include <QIcon>
 #include <QLineEdit>
 
@@ -41,9 +43,21 @@ int runWindows(ProgramWindows &windows) {
 
 int runProgram(int argc, char **argv) {
     Application app(argc, argv);
+    // Organisation and application name place the user's data folder (AppLocalDataLocation:
+    // ~/.local/share/Zorvel/Velmora), where LastFile.frm goes when the program's folder cannot be
+    // written; the desktop file name ties the window to its desktop entry and icon.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zorvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zorvel.Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     ProgramWindows windows;
+    // A form named on the command line opens as Open File would (Qt's own options are gone
+    // from the arguments by now).
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        windows.form1->openFormAtStart(arguments.at(1));
     return runWindows(windows);
 }
 

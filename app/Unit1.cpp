@@ -10,7 +10,12 @@
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
 #include "storage/FormFile.h"
+#include "storage/SitesExport.h"
+#include "document/SiteText.h"
+#include "interchange/FactsImport.h"
+#include "interchange/PadExport.h"
 #include "storage/FormInfo.h"
+#include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
 #include "storage/TextFile.h"
 #include "widgets/Cwstatus.h"
@@ -27,7 +32,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -140,6 +150,27 @@ bool movesBetweenControls(const QFocusEvent *event) {
            event->reason() != Qt::PopupFocusReason;
 }
 
+// A flat toolbar button that draws its picture at the picture's own size, centred, as a speed
+// button does: the style would shrink a 32-pixel picture to the button's inner frame, and the
+// shrunken picture is blurred at every scale.
+class PictureButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.icon = QIcon(); // the style draws the frame only
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        QRect target(QPoint(0, 0), iconSize());
+        target.moveCenter(rect().center());
+        icon().paint(&painter, target, Qt::AlignCenter,
+                     isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+};
+
 struct ToolButtonSpec {
     const char *name;
     int left;
@@ -164,11 +195,22 @@ const ToolButtonSpec kToolButtons[] = {
     {"Export_SB", 206, 33, "Export to TextFile", "export.xpm", 32, true, &T_Form1::Export_SBClick},
     {"Options_SB", 240, 33, "Options", "options.xpm", 23, false, &T_Form1::Options_SBClick},
     {"Help_SB", 274, 33, "Help", "help.xpm", 23, true, &T_Form1::Help_SBClick},
+    {"ApplyLayout_SB", 308, 33, "Apply Layout ...", "applylayout.xpm", 23, true,
+     &T_Form1::ApplyLayout_SBClick},
+    {"ExportAll_SB", 342, 33, "Export for All Sites ...", "exportall.xpm", 23, true,
+     &T_Form1::ExportAll_SBClick},
+    {"ImportFacts_SB", 376, 33, "Import Facts ...", "importfacts.xpm", 23, true,
+     &T_Form1::ImportFacts_SBClick},
+    {"ExportPad_SB", 410, 33, "Export PAD ...", "exportpad.xpm", 23, true,
+     &T_Form1::ExportPad_SBClick},
     {"About_SB", 648, 33, "About ...", "about.xpm", 27, false, &T_Form1::Help_SBClick},
 };
 
 const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
 const QString kTextFilter = QStringLiteral("Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*");
+const QString kFactsFilter =
+    QStringLiteral("PAD and AppStream Files ( *.xml )|*.xml|All Files ( *.* )|*.*");
+const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 
 } // namespace
 
@@ -202,21 +244,21 @@ QStringList T_Form1::helpText() {
         QString(),
         rule,
         QStringLiteral("Zorvel Velmora v1.0"),
-        QString(),
         makersNotice(),
         QString(),
-        QStringLiteral("Released 16 December 2026"),
+        QStringLiteral("Keys, wherever the cursor is:"),
+        QStringLiteral("  Ctrl+N  New File"),
+        QStringLiteral("  Ctrl+O  Open File ..."),
+        QStringLiteral("  Ctrl+S  Save File"),
+        QStringLiteral("  Ctrl+E  Export to TextFile"),
+        QStringLiteral("  Ctrl+U  Update Line Order"),
+        QStringLiteral("  Ctrl+P  Send Line Order to Preview"),
+        QStringLiteral("  F1      Help"),
+        QStringLiteral("  Alt+Up, Alt+Down  move the selected row"),
+        QStringLiteral("  Ctrl+Enter  line break in the Description"),
         QString(),
         QStringLiteral("Home page: ") + homePageAddress(),
-        QString(),
         QStringLiteral("Mail: ") + mailAddress(),
-        QString(),
-        QStringLiteral("Written with Qt 6 for authors who"),
-        QStringLiteral("publish on many download sites."),
-        QString(),
-        QStringLiteral("Type once, order per site, export."),
-        QString(),
-        QStringLiteral("Thanks to everyone who tried it out."),
         QString(),
         rule,
     };
@@ -228,8 +270,15 @@ T_Form1::T_Form1(QWidget *parent)
                           Qt::WindowCloseButtonHint),
       m_openDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
       m_saveDialog(FileDialog::Mode::Save, kFormFilter, QStringLiteral("*.frm"), true),
-      m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true) {
+      m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true),
+      m_layoutsDialog(FileDialog::Mode::OpenMany, kFormFilter, QStringLiteral("*.frm"), false),
+      m_sitesFolderDialog(FileDialog::Mode::Folder, QString(), QString(), false),
+      m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
+      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     setObjectName(QStringLiteral("_Form1"));
+    m_lastFileFolder =
+        lastFileFolder(ProgramPaths::folder(),
+                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     setWindowTitle(QStringLiteral("Velmora v1.0       ") + makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
@@ -241,6 +290,8 @@ T_Form1::T_Form1(QWidget *parent)
     buildToolbar();
     buildPages();
     buildStatusBar();
+
+    buildShortcuts();
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("TimerDeAutoSave"));
@@ -273,7 +324,7 @@ void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
 void T_Form1::buildToolbar() {
     m_toolbar = makePanel(this, QStringLiteral("Panel1"), QRect(0, 0, 688, 41));
     for (const ToolButtonSpec &spec : kToolButtons) {
-        auto *button = new QToolButton(m_toolbar);
+        auto *button = new PictureButton(m_toolbar);
         const QString name = QString::fromLatin1(spec.name);
         button->setObjectName(name);
         button->setGeometry(spec.left, 4, spec.width, 33);
@@ -289,6 +340,30 @@ void T_Form1::buildToolbar() {
         connect(button, &QToolButton::clicked, this, [this, onClick = spec.onClick] {
             guarded([this, onClick] { (this->*onClick)(); });
         });
+    }
+}
+
+// The toolbar's commands from the keyboard, wherever the focus is. The window's shortcuts win
+// over the boxes' own editing keys (see eventFilter).
+void T_Form1::buildShortcuts() {
+    const struct {
+        QKeySequence keys;
+        void (T_Form1::*command)();
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), &T_Form1::New_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &T_Form1::OpenFile_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), &T_Form1::SaveFile_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), &T_Form1::Export_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
+        {QKeySequence(Qt::Key_F1), &T_Form1::Help_SBClick},
+    };
+    for (const auto &shortcut : shortcuts) {
+        auto *s = new QShortcut(shortcut.keys, this);
+        s->setContext(Qt::WindowShortcut);
+        m_shortcutKeys << shortcut.keys;
+        connect(s, &QShortcut::activated, this,
+                [this, command = shortcut.command] { guarded([this, command] { (this->*command)(); }); });
     }
 }
 
@@ -513,7 +588,8 @@ void T_Form1::buildAboutPage(QWidget *page) {
     auto *image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(2, 2, 200, 200);
-    image->setPixmap(QPixmap(QStringLiteral(":/pictures/aboutpicture.png")));
+    // Through QIcon, which also takes aboutpicture@2x.png on a screen scaled to 200 %.
+    image->setPixmap(QIcon(QStringLiteral(":/pictures/aboutpicture.png")).pixmap(QSize(200, 200)));
 
     auto *help = new QPlainTextEdit(panel172);
     help->setObjectName(QStringLiteral("RichEdit1"));
@@ -700,7 +776,7 @@ void T_Form1::SaveFormFile(const QString &fileName) {
 }
 
 QString T_Form1::lastFileName() const {
-    return ProgramPaths::folder() + QStringLiteral("LastFile.frm");
+    return m_lastFileFolder + QStringLiteral("LastFile.frm");
 }
 
 void T_Form1::SaveLastFile() {
@@ -805,6 +881,10 @@ void T_Form1::LoadDialogTexts() {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
+void T_Form1::openFormAtStart(const QString &fileName) {
+    guarded([&] { OpenFormFile(fileName); });
+}
+
 void T_Form1::showPage(int index) {
     m_commandSwitch = true;
     m_pages->setCurrentIndex(index);
@@ -867,8 +947,86 @@ void T_Form1::Export_SBClick() {
     }
     if (!m_saveDialogExport.execute(this))
         return;
-    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(rawText(m_preview)));
+    // The preview was just built from the grid: the file gets the same text, as the command line
+    // writes it.
+    TextFile::writeFile(m_saveDialogExport.fileName(),
+                        Preview::exportBytes(Preview::text(*m_grid)));
     m_modified = false;
+}
+
+void T_Form1::ApplyLayout_SBClick() {
+    m_openDialog.setFileName(currentFolder());
+    if (!m_openDialog.execute(this))
+        return;
+    // The layout is read and checked whole before anything of the form changes; the facts stay.
+    CellStore grid = SiteText::applyLayout(FormFile::readForm(m_openDialog.fileName()),
+                                           Facts::fromBoxes(*this));
+    m_grid->bulkEdit([&grid](CellStore &store) { store = std::move(grid); });
+    GridToFields();
+    Edit_010101Change();
+    showPage(LineOrderPage);
+}
+
+void T_Form1::ExportAll_SBClick() {
+    m_layoutsDialog.setFileName(currentFolder());
+    if (!m_layoutsDialog.execute(this))
+        return;
+    const QStringList layouts = m_layoutsDialog.fileNames();
+    if (!m_sitesFolderDialog.execute(this))
+        return;
+    // What is typed counts, whether or not it has reached the grid; the form itself stays.
+    SitesExport sites(layouts, m_sitesFolderDialog.fileName(), Facts::fromBoxes(*this));
+    const int existing = int(sites.existingTargets().size());
+    if (existing > 0 &&
+        QMessageBox::question(this, Application::title(),
+                              existing == 1 ? tr("Replace 1 existing file?")
+                                            : tr("Replace %1 existing files?").arg(existing),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QProgressDialog progress(tr("Writing the site texts ..."), tr("Cancel"), 0, sites.count(),
+                             this);
+    progress.setWindowTitle(Application::title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    sites.writeAll([&progress](int done, int) {
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    QMessageBox::information(this, Application::title(), sites.summary());
+}
+
+void T_Form1::ImportFacts_SBClick() {
+    if (!m_factsDialog.execute(this))
+        return;
+    const QString fileName = m_factsDialog.fileName();
+    // The whole file is read and checked before any box changes.
+    const ImportedFacts imported = readFactsFile(fileName);
+    Facts facts = Facts::fromBoxes(*this);
+    const AppliedImport applied = applyImport(imported, facts);
+    // Through the boxes, so their change events run as if the texts were typed.
+    for (int key : applied.filledKeys)
+        setText(key, BoxColumn::Text, facts.text(key));
+    for (int key : applied.categoryKeys)
+        setText(key, BoxColumn::Category, facts.category(key));
+    QMessageBox::information(this, Application::title(),
+                             importSummary(fileName, imported, applied));
+}
+
+void T_Form1::ExportPad_SBClick() {
+    if (!m_padDialog.execute(this))
+        return;
+    const QString fileName = m_padDialog.fileName();
+    const QList<RuleBreak> broken = writePadFile(fileName, Facts::fromBoxes(*this));
+    QString text = tr("The PAD file %1 is written.").arg(fileName);
+    if (!broken.isEmpty()) {
+        text += QLatin1String("\n\n") +
+                tr("A download site would reject these values:") + QLatin1Char('\n');
+        for (const RuleBreak &rule : broken)
+            text += QLatin1Char('\n') + rule.message();
+    }
+    QMessageBox::information(this, Application::title(), text);
 }
 
 void T_Form1::Options_SBClick() {}
@@ -995,6 +1153,13 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
             }
         }
         break;
+    case QEvent::ShortcutOverride: {
+        // A line edit keeps Ctrl+E and Ctrl+U for its own editing unless the window claims them.
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (m_shortcutKeys.contains(QKeySequence(keyEvent->keyCombination())))
+            return true;
+        break;
+    }
     case QEvent::Resize:
         if (auto *page = qobject_cast<QWidget *>(watched); page && m_pages->indexOf(page) >= 0)
             fitToPage(page);

@@ -5,6 +5,7 @@
 #include "storage/FileNoEx.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <array>
@@ -65,6 +66,8 @@ public:
     FileDialog &OpenDialog() { return m_openDialog; }
     FileDialog &SaveDialog() { return m_saveDialog; }
     FileDialog &SaveDialogExport() { return m_saveDialogExport; }
+    FileDialog &LayoutsDialog() { return m_layoutsDialog; }
+    FileDialog &SitesFolderDialog() { return m_sitesFolderDialog; }
     TFormInfo &FormInfo() { return *m_formInfo; }
 
     // The boxes of a line; nullptr where the line has no such box.
@@ -96,6 +99,9 @@ public:
     void LoadDialogTexts();
     QLineEdit *dialogBox(const QString &boxName) const;
 
+    // Opens the form named on the command line as Open File would; an error box when it cannot.
+    void openFormAtStart(const QString &fileName);
+
     // Makes a page active from a command: PageControl1Change does not run.
     void showPage(int index);
 
@@ -107,6 +113,10 @@ public:
     void UpdateList_SBClick();
     void Preview_SBClick();
     void Export_SBClick();
+    void ApplyLayout_SBClick();
+    void ExportAll_SBClick();
+    void ImportFacts_SBClick();
+    void ExportPad_SBClick();
     void Options_SBClick();
     void Help_SBClick();
     void SelPlatf_SBClick();
@@ -132,6 +142,7 @@ protected:
 
 private:
     void buildToolbar();
+    void buildShortcuts();
     void buildPages();
     void buildDataPage(int pageNumber, QWidget *page);
     void buildLineRow(int key, TPanel *rowPanel);
@@ -166,6 +177,10 @@ private:
     bool m_hasWork = false;
     // The form file last opened or saved; empty after New File.
     QString m_currentFile;
+    // Where LastFile.frm lives, decided once at start-up: autosave, close and Open Last File
+    // all use it.
+    QString m_lastFileFolder;
+    QList<QKeySequence> m_shortcutKeys;
     QString m_enterText;
     int m_selectedLine = 0;
     int m_dragFromLine = 0;
@@ -188,6 +203,10 @@ private:
     FileDialog m_openDialog;
     FileDialog m_saveDialog;
     FileDialog m_saveDialogExport;
+    FileDialog m_layoutsDialog;
+    FileDialog m_sitesFolderDialog;
+    FileDialog m_factsDialog;
+    FileDialog m_padDialog;
     TZorvelFileNameNoExt m_fileNameNoExt;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;

@@ -5,12 +5,15 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+
+#include <limits>
 
 namespace velmora {
 
@@ -62,7 +65,7 @@ OptionDialog::OptionDialog(QWidget *mainWindow, const QString &caption, int clie
                            int clientHeight)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(caption);
     setModal(false);
     setFixedSize(clientWidth, clientHeight);
@@ -88,15 +91,52 @@ void OptionDialog::showDialog() {
 
 void OptionDialog::setVisible(bool visible) {
     // Centred on the screen the first time only; later showings keep where the user left it.
+    // Until the window system frames this window, its frame is taken to be the main window's.
     if (visible && !m_placed) {
         m_placed = true;
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        QSize extra = knownFrameExtra();
+        if (extra.isNull() && parentWidget()) {
+            const QWidget *main = parentWidget()->window();
+            extra = main->frameGeometry().size() - main->size();
+        }
+        m_awaitingFrame = knownFrameExtra().isNull();
+        m_assumedFrameExtra = extra;
+        centreOnScreen(extra);
     }
     QDialog::setVisible(visible);
+}
+
+QSize OptionDialog::knownFrameExtra() const {
+    return frameGeometry().size() - size();
+}
+
+void OptionDialog::centreOnScreen(QSize frameExtra) {
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = size() + frameExtra;
+    // A top-level window is moved by its frame's corner.
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+bool OptionDialog::event(QEvent *event) {
+    const bool handled = QDialog::event(event);
+    // Once the frame is known, a first placement made with another frame size is put right.
+    if (m_awaitingFrame && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Show)) {
+        const QSize extra = knownFrameExtra();
+        if (!extra.isNull()) {
+            m_awaitingFrame = false;
+            if (extra != m_assumedFrameExtra)
+                centreOnScreen(extra);
+        }
+    }
+    return handled;
 }
 
 void OptionDialog::showEvent(QShowEvent *event) {
@@ -115,7 +155,13 @@ void OptionDialog::closeEvent(QCloseEvent *event) {
         event->ignore();
 }
 
-// Esc goes the way of every other close request.
+// The dialog has no key handling of its own: keys it is given go nowhere, as in a plain window,
+// so Esc does not close it.
+void OptionDialog::keyPressEvent(QKeyEvent *event) {
+    QWidget::keyPressEvent(event);
+}
+
+// A reject from code goes the way of every other close request.
 void OptionDialog::reject() {
     close();
 }
@@ -192,6 +238,8 @@ QCheckBox *OptionDialog::addOptionBox(TPanel *row, const QString &name, const QS
 QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const QString &text) {
     auto *edit = new QLineEdit(text, row);
     edit->setObjectName(name);
+    // Every text is taken whole, however long; a line box would cut it at 32767 characters.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(116, 6, 121, 22);
     // Not reached by Tab, but a click still puts the caret in it.
     edit->setFocusPolicy(Qt::ClickFocus);

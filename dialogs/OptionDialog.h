@@ -11,9 +11,10 @@ class QToolButton;
 
 namespace velmora {
 
-// What the two option dialogs share: a fixed-size, modeless window that stays above the main
-// window, a bevelled frame with a black header and row strips, the Edit locks of the option text
-// boxes, the tick and cross buttons, and closing that only ever hides.
+// What the two option dialogs share: a fixed-size, modeless window that stays above all
+// ordinary windows, a bevelled frame with a black header and row strips, the Edit locks of the
+// option text boxes, the tick and cross buttons, closing that only ever hides, and no keys of
+// its own (Esc does not close it).
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     // Every close request ends here: the close is refused and the dialog hidden instead.
     virtual void FormCloseQuery(bool &canClose);
     void Cancel_SBClick();
+    // A reject from code is a close request like any other.
+    void reject() override;
 
     static constexpr int kHeaderTop = 2;
     static constexpr int kHeaderHeight = 19;
@@ -57,14 +60,23 @@ protected:
         connect(sender, signal, this, [handler] { guarded(handler); });
     }
 
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     TPanel *m_frame = nullptr;
 
 private:
+    // Puts the whole window, frame included, in the middle of the screen, with the frame size
+    // given (the window's own frame is not known before the window system has framed it).
+    void centreOnScreen(QSize frameExtra);
+    QSize knownFrameExtra() const;
+
     bool m_placed = false;
+    // Set from the first showing until the window system has told the real frame.
+    bool m_awaitingFrame = false;
+    QSize m_assumedFrameExtra;
 };
 
 } // namespace velmora

@@ -118,9 +118,11 @@ QStringList lines(const GridCells &grid) {
     for (int row = 1; row <= FieldCatalogue::LineCount; ++row) {
         QString line = grid.cell(GridColumn::Before, row) + grid.cell(GridColumn::Text, row) +
                        grid.cell(GridColumn::After, row);
-        // A line break inside a cell (CR LF, or a lone CR or LF) starts a new preview line.
+        // A line break inside a cell (CR LF, a lone CR or LF, or a paragraph separator) starts
+        // a new preview line.
         line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        line.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         result << line.split(QLatin1Char('\n'));
     }
     return result;

@@ -10,8 +10,8 @@ namespace velmora {
 
 namespace {
 // An empty optional stands for Cancel.
-QQueue<std::optional<QString>> &queuedAnswers() {
-    static QQueue<std::optional<QString>> answers;
+QQueue<std::optional<QStringList>> &queuedAnswers() {
+    static QQueue<std::optional<QStringList>> answers;
     return answers;
 }
 } // namespace
@@ -32,24 +32,40 @@ QStringList FileDialog::qtFilters(const QString &filter) {
     return result;
 }
 
+QStringList FileDialog::filterNames(const QString &filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i].simplified();
+    return result;
+}
+
 bool FileDialog::execute(QWidget *parent) {
     auto &answers = queuedAnswers();
     if (!answers.isEmpty()) {
-        const std::optional<QString> answer = answers.dequeue();
+        const std::optional<QStringList> answer = answers.dequeue();
         if (!answer)
             return false;
-        m_fileName = *answer;
+        m_fileNames = *answer;
+        m_fileName = m_fileNames.value(0);
         return true;
     }
 
     QFileDialog dialog(parent);
-    dialog.setObjectName(m_mode == Mode::Open ? QStringLiteral("OpenFileDialog")
-                                              : QStringLiteral("SaveFileDialog"));
-    dialog.setAcceptMode(m_mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setObjectName(m_mode == Mode::Save ? QStringLiteral("SaveFileDialog")
+                                              : QStringLiteral("OpenFileDialog"));
+    dialog.setAcceptMode(m_mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog also returns a name that does not exist.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(m_mode == Mode::OpenMany ? QFileDialog::ExistingFiles
+                       : m_mode == Mode::Folder ? QFileDialog::Directory
+                                                : QFileDialog::AnyFile);
+    if (m_mode == Mode::Folder)
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !m_overwritePrompt);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    // Each filter's name already shows its pattern ("Form Files ( *.frm )"); the pattern that
+    // Qt needs in brackets behind it is not shown a second time.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = qtFilters(m_filter);
     dialog.setNameFilters(filters);
     if (m_filterIndex >= 1 && m_filterIndex <= filters.size())
@@ -66,15 +82,23 @@ bool FileDialog::execute(QWidget *parent) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    m_fileName = dialog.selectedFiles().constFirst();
-    const qsizetype picked = filters.indexOf(dialog.selectedNameFilter());
+    m_fileNames = dialog.selectedFiles();
+    m_fileName = m_fileNames.constFirst();
+    // With the details hidden the dialog may answer with the name alone.
+    const QString pickedFilter = dialog.selectedNameFilter();
+    qsizetype picked = filters.indexOf(pickedFilter);
+    if (picked < 0)
+        picked = filterNames(m_filter).indexOf(pickedFilter.simplified());
     if (picked >= 0)
         m_filterIndex = int(picked) + 1;
     return true;
 }
 
 void FileDialog::answerNext(const QString &fileName) {
-    queuedAnswers().enqueue(fileName);
+    queuedAnswers().enqueue(QStringList{fileName});
+}
+void FileDialog::answerNext(const QStringList &fileNames) {
+    queuedAnswers().enqueue(fileNames);
 }
 void FileDialog::cancelNext() {
     queuedAnswers().enqueue(std::nullopt);

@@ -12,7 +12,8 @@ namespace velmora {
 // no modal window is opened.
 class FileDialog {
 public:
-    enum class Mode { Open, Save };
+    // OpenMany picks several existing files; Folder picks one existing folder.
+    enum class Mode { Open, Save, OpenMany, Folder };
 
     FileDialog(Mode mode, QString filter, QString defaultExt, bool overwritePrompt);
 
@@ -20,6 +21,8 @@ public:
     bool execute(QWidget *parent);
 
     QString fileName() const { return m_fileName; }
+    // Every name picked: several for OpenMany, else fileName() alone.
+    QStringList fileNames() const { return m_fileNames; }
     void setFileName(const QString &name) { m_fileName = name; }
     // The filter entry picked last, 1-based as in the filter text.
     int filterIndex() const { return m_filterIndex; }
@@ -31,9 +34,13 @@ public:
 
     // "Desc|pattern|Desc|pattern" as the Qt dialog wants it: "Desc (pattern);;...".
     static QStringList qtFilters(const QString &filter);
+    // The names of the filters as the dialog shows them: "Desc" alone.
+    static QStringList filterNames(const QString &filter);
 
     // Answers queued for the next executions, first in first out.
     static void answerNext(const QString &fileName);
+    // Several names at once, for an OpenMany dialog.
+    static void answerNext(const QStringList &fileNames);
     static void cancelNext();
     static bool hasQueuedAnswers();
     static void clearQueuedAnswers();
@@ -44,6 +51,7 @@ private:
     QString m_defaultExt;
     bool m_overwritePrompt;
     QString m_fileName;
+    QStringList m_fileNames;
     int m_filterIndex = 1;
 };
 

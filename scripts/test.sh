@@ -27,6 +27,9 @@ stage "unit tests"
 E2E_ARTIFACTS=build/e2e-artifacts tests/e2e/run-e2e.sh build/velmora
 stage "end-to-end test"
 
+scripts/package-test.sh
+stage "package"
+
 if [[ ! -f build-asan/CMakeCache.txt ]]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
     -DVELMORA_BENCH=OFF

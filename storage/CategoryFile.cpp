@@ -43,15 +43,15 @@ QStringList read(const QByteArray &bytes) {
 }
 
 QStringList load(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!TextFile::openRegularFile(file, fileName))
         return read(QByteArray());
     const QByteArray bytes = file.readAll();
     return read(file.error() == QFileDevice::NoError ? bytes : QByteArray());
 }
 
 void save(const QString &fileName, const QStringList &texts) {
-    TextFile::tryWriteFile(fileName, write(texts)); // failures go unreported
+    TextFile::writeFile(fileName, write(texts));
 }
 
 } // namespace velmora::CategoryFile

@@ -7,7 +7,8 @@
 namespace velmora {
 
 // The category file: the 24 editable categories, one per line, each followed by CR LF. It is
-// written and read without any error report.
+// read without any error report (a form saved before categories existed has none), but a write
+// that fails is reported: the typed categories would be lost without a word.
 namespace CategoryFile {
 
 constexpr int Count = 24;
@@ -19,10 +20,12 @@ QByteArray write(const QStringList &texts);
 // line end; any other LF is text. Byte 26 ends the file; missing lines read empty.
 QStringList read(const QByteArray &bytes);
 
-// 24 empty texts when the file is missing or cannot be read.
+// 24 empty texts when the file is missing, is not a regular file (a named pipe, a device) or
+// cannot be read; it never waits for a pipe's writer.
 QStringList load(const QString &fileName);
 
-// Writes safely (a failed save leaves the old file whole) and reports nothing.
+// Writes safely (a failed save leaves the old file whole); raises FileCreateError with the
+// category file's name when it cannot be written.
 void save(const QString &fileName, const QStringList &texts);
 
 } // namespace CategoryFile

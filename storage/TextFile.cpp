@@ -3,13 +3,64 @@
 #include "platform/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace velmora::TextFile {
 
+#ifdef Q_OS_UNIX
+namespace {
+
+bool isRegular(const struct stat &info) {
+    return S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+bool openRegularFile(QFile &file, const QString &fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    if (path.isEmpty())
+        return false;
+    // Looked at before opening, so no device is ever opened.
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !isRegular(info))
+        return false;
+    // Opened without waiting and looked at again: the name may have been replaced by a pipe
+    // in between.
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !isRegular(info) || flags == -1 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+bool openRegularFile(QFile &file, const QString &fileName) {
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    file.setFileName(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+#endif
+
 QByteArray readFile(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, fileName))
         throw FileOpenError(fileName);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

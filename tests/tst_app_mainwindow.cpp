@@ -944,6 +944,167 @@ private Q_SLOTS:
         QVERIFY(!form->Modified());
     }
 
+    // One set of facts, many sites: a layout is another form's order and wrappers.
+    void applyLayoutTakesTheOrderAndKeepsTheFacts() {
+        // Site B's layout: row 1 dragged to 5, its own wrapper for the name.
+        box(1, BoxColumn::Before)->setText(QStringLiteral("Vendor: "));
+        box(1, BoxColumn::Text)->setText(QStringLiteral("B's old text"));
+        click("UpdateList_SB");
+        dragRow(*form->StringGrid(), 1, 5);
+        FileDialog::answerNext(path(QStringLiteral("siteB.frm")));
+        click("SaveFile_SB");
+        click("New_SB");
+        // The facts of the form now open.
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        typeInto(box(26, BoxColumn::Text), QStringLiteral("2.0"));
+        box(60, BoxColumn::Category)->setText(QStringLiteral("License"));
+        FileDialog::answerNext(path(QStringLiteral("siteB.frm")));
+        click("ApplyLayout_SB");
+        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 5), QStringLiteral("Acme"));
+        QCOMPARE(box(1, BoxColumn::Before)->text(), QStringLiteral("Vendor: "));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+        QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("2.0"));
+        QCOMPARE(box(60, BoxColumn::Category)->text(), QStringLiteral("License"));
+        QVERIFY(form->Modified());
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
+        click("Preview_SB");
+        QVERIFY(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 4, 4) ==
+                QStringLiteral("Vendor: Acme;"));
+
+        // A layout that is not a form changes nothing.
+        writeBytes(path(QStringLiteral("broken.frm")), "not a form");
+        const FormState before = stateOf(*form);
+        FileDialog::answerNext(path(QStringLiteral("broken.frm")));
+        click("ApplyLayout_SB");
+        QCOMPARE(ErrorBox::lastMessage(),
+                 QStringLiteral("'%1' is not a form file.").arg(path(QStringLiteral("broken.frm"))));
+        QVERIFY(stateOf(*form) == before);
+    }
+
+    void exportForAllSitesWritesEachLayoutAndLeavesTheForm() {
+        for (const char *site : {"a", "b"}) {
+            box(1, BoxColumn::Before)->setText(QString::fromLatin1(site) + QStringLiteral(": "));
+            FileDialog::answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
+            click("SaveFile_SB");
+        }
+        writeBytes(path(QStringLiteral("c.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n");
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+        // Typed, not yet in the grid: it counts.
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        const FormState before = stateOf(*form);
+        FileDialog::answerNext(QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm")),
+                                           path(QStringLiteral("c.frm"))});
+        FileDialog::answerNext(path(QStringLiteral("out")));
+        QuestionAnswer summary(QMessageBox::Ok);
+        click("ExportAll_SB");
+        QVERIFY(summary.asked());
+        QVERIFY2(summary.text().contains(QLatin1String("2 files written")), qPrintable(summary.text()));
+        QVERIFY(summary.text().contains(QLatin1String("c.frm")));
+        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
+        QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out/c.txt"))));
+        QVERIFY(stateOf(*form) == before);
+
+        // Again: one question about the two files it would replace; No writes nothing.
+        writeBytes(path(QStringLiteral("out/a.txt")), "kept");
+        FileDialog::answerNext(QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
+        FileDialog::answerNext(path(QStringLiteral("out")));
+        QuestionAnswer no(QMessageBox::No);
+        click("ExportAll_SB");
+        QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
+        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
+    }
+
+    void importFactsFillsTheBoxesAsTyping() {
+        const QString pad = path(QStringLiteral("pad_file.xml"));
+        writeBytes(pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                        "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
+                        "<Program_Info><Program_Name>Tool</Program_Name>"
+                        "<Program_Version>2.1</Program_Version></Program_Info>"
+                        "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
+                        "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n");
+        FileDialog::answerNext(pad);
+        QuestionAnswer summary(QMessageBox::Ok);
+        click("ImportFacts_SB");
+        QCOMPARE(ErrorBox::count(), 0);
+        QVERIFY(summary.asked());
+        QVERIFY(summary.text().contains(pad));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme & Sons"));
+        QCOMPARE(box(25, BoxColumn::Text)->text(), QStringLiteral("Tool"));
+        QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("2.1"));
+        QCOMPARE(box(58, BoxColumn::Category)->text(), QStringLiteral("Order Page"));
+        QCOMPARE(box(58, BoxColumn::Text)->text(), QStringLiteral("https://acme.example/buy"));
+        QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
+        QVERIFY(form->Modified());
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+
+        // A file of another kind changes nothing.
+        writeBytes(pad, "<?xml version=\"1.0\"?><html/>");
+        const FormState before = stateOf(*form);
+        FileDialog::answerNext(pad);
+        click("ImportFacts_SB");
+        QCOMPARE(ErrorBox::lastMessage(),
+                 QStringLiteral("'%1' is neither a PAD nor an AppStream file.").arg(pad));
+        QVERIFY(stateOf(*form) == before);
+    }
+
+    void exportPadWritesTheFactsAndNamesBrokenRules() {
+        box(1, BoxColumn::Text)->setText(QStringLiteral("Acme"));
+        box(25, BoxColumn::Text)->setText(QStringLiteral("Tool"));
+        box(26, BoxColumn::Text)->setText(QStringLiteral("version two point one"));
+        const QString pad = path(QStringLiteral("out.xml"));
+        FileDialog::answerNext(pad);
+        QuestionAnswer summary(QMessageBox::Ok);
+        click("ExportPad_SB");
+        QCOMPARE(ErrorBox::count(), 0);
+        const QByteArray bytes = fileBytes(pad);
+        QVERIFY(bytes.startsWith("<?xml"));
+        QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
+        QVERIFY2(summary.text().contains(QLatin1String("Program_Version: ")), qPrintable(summary.text()));
+    }
+
+    // The toolbar's commands from the keyboard while the cursor sits in a box.
+    void shortcutsRunTheirCommandsFromInsideABox_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Ctrl+U Update Line Order") << int(Qt::Key_U) << int(Qt::ControlModifier)
+                                                  << int(T_Form1::LineOrderPage);
+        QTest::newRow("Ctrl+P Preview") << int(Qt::Key_P) << int(Qt::ControlModifier)
+                                        << int(T_Form1::PreviewPage);
+        QTest::newRow("Ctrl+E Export") << int(Qt::Key_E) << int(Qt::ControlModifier)
+                                       << int(T_Form1::PreviewPage);
+        QTest::newRow("F1 Help") << int(Qt::Key_F1) << int(Qt::NoModifier) << int(T_Form1::AboutPage);
+    }
+    void shortcutsRunTheirCommandsFromInsideABox() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        QLineEdit *edit = box(1, BoxColumn::Text);
+        typeInto(edit, QStringLiteral("Acme"));
+        edit->setCursorPosition(2);
+        if (key == Qt::Key_E)
+            FileDialog::cancelNext();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form->PageControl1()->currentIndex(), page);
+        // The box's own editing did not take the key: its text is whole.
+        QCOMPARE(edit->text(), QStringLiteral("Acme"));
+    }
+
+    void shortcutsForFiles() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        FileDialog::answerNext(path(QStringLiteral("keys.frm")));
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(fileBytes(path(QStringLiteral("keys.frm"))).contains("\"Acme\""));
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
+        FileDialog::answerNext(path(QStringLiteral("keys.frm")));
+        QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+    }
+
     void closeWritesAutosaveAndSettingsAndOpenLastFileBringsOrderBack() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         click("UpdateList_SB");

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QScreen>
+
+#include <limits>
 #include <memory>
 
 namespace velmora::testing {
@@ -21,6 +24,8 @@ struct MainWindowStandIn {
         window.resize(400, 300);
         target = new QLineEdit(&window);
         target->setObjectName(QStringLiteral("Target"));
+        // Like the main window's line boxes, it takes texts of any length.
+        target->setMaxLength(std::numeric_limits<int>::max());
         changes = std::make_unique<QSignalSpy>(target, &QLineEdit::textChanged);
         window.show();
     }
@@ -55,6 +60,27 @@ inline void typeOver(QLineEdit *edit, const QString &text) {
         QTest::keyClick(edit, Qt::Key_Delete);
     else
         QTest::keyClicks(edit, text);
+}
+
+// How far the middle of the whole window, frame included, lies from the middle of its screen's
+// free area, in half pixels, so that a window of odd size can still come out at 0 or 1.
+inline QPoint frameOffCentreInHalfPixels(const QWidget *window) {
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    return QPoint(2 * frame.x() + frame.width() - (2 * screen.x() + screen.width()),
+                  2 * frame.y() + frame.height() - (2 * screen.y() + screen.height()));
+}
+
+inline bool centred(const QPoint &offCentreInHalfPixels) {
+    return qAbs(offCentreInHalfPixels.x()) <= 1 && qAbs(offCentreInHalfPixels.y()) <= 1;
+}
+
+// A text longer than a line box holds by default (32767 characters).
+inline QString longText() {
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += QStringLiteral("%1 ").arg(i);
+    return text;
 }
 
 inline QColor baseColour(const QLineEdit *edit) {

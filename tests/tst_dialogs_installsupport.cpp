@@ -35,7 +35,11 @@ private slots:
     void showWhileShownResetsNothing();
     void closeRequestOnlyHides_data();
     void closeRequestOnlyHides();
+    void escapeDoesNothing_data();
+    void escapeDoesNothing();
+    void textsOfAnyLength();
     void centredFirstThenWhereLeft();
+    void centredByTheRealFrame();
     void window();
     void rowGeometry_data();
     void rowGeometry();
@@ -55,6 +59,7 @@ private:
     }
 
     std::unique_ptr<MainWindowStandIn> m_main;
+    std::unique_ptr<QWidget> m_unshownMain; // a main window that was never shown
     TForm3 *m_dialog = nullptr;
 };
 
@@ -65,6 +70,7 @@ void TestInstallSupportDialog::init() {
 
 void TestInstallSupportDialog::cleanup() {
     delete m_dialog;
+    m_unshownMain.reset();
     m_main.reset();
 }
 
@@ -256,9 +262,9 @@ void TestInstallSupportDialog::showWhileShownResetsNothing() {
 
 void TestInstallSupportDialog::closeRequestOnlyHides_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close button or close key") << "close";
     QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("reject from code") << "reject";
 }
 
 void TestInstallSupportDialog::closeRequestOnlyHides() {
@@ -270,8 +276,8 @@ void TestInstallSupportDialog::closeRequestOnlyHides() {
     clickIndicator(m_dialog->RB2);
     if (how == "close")
         QVERIFY(!m_dialog->close());
-    else if (how == "escape")
-        QTest::keyClick(m_dialog, Qt::Key_Escape);
+    else if (how == "reject")
+        m_dialog->reject();
     else
         clickButton(m_dialog->Cancel_SB);
     QVERIFY(dialog);
@@ -282,16 +288,82 @@ void TestInstallSupportDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->RB2->isChecked());
 }
 
+void TestInstallSupportDialog::escapeDoesNothing_data() {
+    QTest::addColumn<int>("row"); // 0: the key goes to the dialog, else to that row's text box
+    QTest::newRow("dialog") << 0;
+    QTest::newRow("unlocked option text") << 3;
+    QTest::newRow("unlocked Another text") << 5;
+}
+
+void TestInstallSupportDialog::escapeDoesNothing() {
+    QFETCH(int, row);
+    m_main->target->setText("kept");
+    m_main->changes->clear();
+    showDialog();
+    QWidget *receiver = m_dialog;
+    QLineEdit *text = row > 0 ? edits().at(row - 1) : nullptr;
+    if (text) {
+        clickIndicator(m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row)));
+        typeOver(text, "typed");
+        receiver = text;
+        QCOMPARE(QApplication::focusWidget(), receiver);
+    }
+    clickIndicator(options().at(row > 0 ? row - 1 : 1));
+    QTest::keyClick(receiver, Qt::Key_Escape);
+    QTest::keyClick(receiver, Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(options().at(row > 0 ? row - 1 : 1)->isChecked());
+    if (text) {
+        QCOMPARE(text->text(), QString("typed"));
+        QVERIFY(isUnlocked(text));
+    }
+    QCOMPARE(m_main->changes->count(), 0);
+    // OK still works afterwards.
+    clickButton(m_dialog->OK_SB);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_main->target->text(), text ? QString("typed") : QString("Install Only"));
+}
+
+void TestInstallSupportDialog::textsOfAnyLength() {
+    const QString text = longText();
+    m_dialog->Edit5->setText(text);
+    QCOMPARE(m_dialog->Edit5->text().size(), text.size());
+    showDialog();
+    clickIndicator(m_dialog->CheckBox5);
+    QTest::mouseClick(m_dialog->Edit5, Qt::LeftButton);
+    QTest::keyClick(m_dialog->Edit5, Qt::Key_End);
+    QTest::keyClicks(m_dialog->Edit5, "!");
+    QCOMPARE(m_dialog->Edit5->text(), text + "!");
+    clickIndicator(m_dialog->RB5);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), text + "!");
+    for (QLineEdit *edit : edits())
+        QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+}
+
 void TestInstallSupportDialog::centredFirstThenWhereLeft() {
     showDialog();
-    const QRect screen = m_dialog->screen()->availableGeometry();
-    const QPoint offCentre = m_dialog->geometry().center() - screen.center();
-    QVERIFY(offCentre.manhattanLength() <= 40);
+    // The window system has framed it: a window placed by its client area alone would be off
+    // by half the frame.
+    QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
+    const QPoint offCentre = frameOffCentreInHalfPixels(m_dialog);
+    QVERIFY2(centred(offCentre),
+             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QPoint left = m_dialog->pos() + QPoint(120, 60);
     m_dialog->move(left);
     clickButton(m_dialog->OK_SB);
     showDialog();
     QCOMPARE(m_dialog->pos(), left);
+}
+
+// With no main window shown there is no frame to go by at the first showing: the dialog is put
+// right once its own frame is known.
+void TestInstallSupportDialog::centredByTheRealFrame() {
+    delete m_dialog;
+    m_unshownMain = std::make_unique<QWidget>();
+    m_dialog = new TForm3(m_main->target, {}, m_unshownMain.get());
+    showDialog();
+    QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
 void TestInstallSupportDialog::window() {
@@ -301,12 +373,16 @@ void TestInstallSupportDialog::window() {
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     const Qt::WindowFlags flags = m_dialog->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Above all ordinary windows, not only above the main window.
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(!m_dialog->isModal());
     QCOMPARE(m_dialog->font().family(), QString("Arial"));
     QCOMPARE(m_dialog->font().pixelSize(), 11);
     showDialog();
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
+    QVERIFY(m_dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 
     const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
     QCOMPARE(at(m_dialog->Cancel_SB), QRect(232, 198, 25, 25));

@@ -31,7 +31,11 @@ private slots:
     void showWhileShownResetsNothing();
     void closeRequestOnlyHides_data();
     void closeRequestOnlyHides();
+    void escapeDoesNothing_data();
+    void escapeDoesNothing();
+    void textsOfAnyLength();
     void centredFirstThenWhereLeft();
+    void centredByTheRealFrame();
     void window();
     void rowGeometry_data();
     void rowGeometry();
@@ -48,6 +52,7 @@ private:
     }
 
     std::unique_ptr<MainWindowStandIn> m_main;
+    std::unique_ptr<QWidget> m_unshownMain; // a main window that was never shown
     TForm2 *m_dialog = nullptr;
 };
 
@@ -61,6 +66,7 @@ void TestPlatformsDialog::init() {
 
 void TestPlatformsDialog::cleanup() {
     delete m_dialog;
+    m_unshownMain.reset();
     m_main.reset();
 }
 
@@ -240,9 +246,9 @@ void TestPlatformsDialog::showWhileShownResetsNothing() {
 
 void TestPlatformsDialog::closeRequestOnlyHides_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close button or close key") << "close";
     QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("reject from code") << "reject";
 }
 
 void TestPlatformsDialog::closeRequestOnlyHides() {
@@ -254,8 +260,8 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
     clickIndicator(m_dialog->W95_CB);
     if (how == "close")
         QVERIFY(!m_dialog->close());
-    else if (how == "escape")
-        QTest::keyClick(m_dialog, Qt::Key_Escape);
+    else if (how == "reject")
+        m_dialog->reject();
     else
         clickButton(m_dialog->Cancel_SB);
     QVERIFY(dialog);
@@ -266,17 +272,83 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->W95_CB->isChecked());
 }
 
+void TestPlatformsDialog::escapeDoesNothing_data() {
+    QTest::addColumn<QString>("focus"); // where the key goes: the dialog or an option text box
+    QTest::newRow("dialog") << "";
+    QTest::newRow("unlocked option text") << "W95_Edit";
+    QTest::newRow("unlocked separator") << "Sep_Edit";
+}
+
+void TestPlatformsDialog::escapeDoesNothing() {
+    QFETCH(QString, focus);
+    m_main->target->setText("kept");
+    m_main->changes->clear();
+    showDialog();
+    clickIndicator(m_dialog->W95_CB);
+    QWidget *receiver = m_dialog;
+    if (!focus.isEmpty()) {
+        clickIndicator(m_dialog->CheckBox10);
+        clickIndicator(m_dialog->CheckBox16);
+        typeOver(edit(focus), "typed");
+        receiver = edit(focus);
+        QCOMPARE(QApplication::focusWidget(), receiver);
+    }
+    QTest::keyClick(receiver, Qt::Key_Escape);
+    QTest::keyClick(receiver, Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(m_dialog->W95_CB->isChecked());
+    if (!focus.isEmpty()) {
+        QCOMPARE(edit(focus)->text(), QString("typed"));
+        QVERIFY(isUnlocked(edit(focus)));
+    }
+    QCOMPARE(m_main->changes->count(), 0);
+    // OK still works afterwards.
+    clickButton(m_dialog->OK_SB);
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_main->target->text().startsWith(focus == "W95_Edit" ? "typed" : "Windows 95"));
+}
+
+void TestPlatformsDialog::textsOfAnyLength() {
+    const QString text = longText();
+    m_dialog->A_Edit->setText(text);
+    QCOMPARE(m_dialog->A_Edit->text().size(), text.size());
+    showDialog();
+    // Typed onto the end of a long text, too.
+    clickIndicator(m_dialog->CheckBox3);
+    QTest::mouseClick(m_dialog->A_Edit, Qt::LeftButton);
+    QTest::keyClick(m_dialog->A_Edit, Qt::Key_End);
+    QTest::keyClicks(m_dialog->A_Edit, "!");
+    QCOMPARE(m_dialog->A_Edit->text(), text + "!");
+    clickIndicator(m_dialog->A_CB);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), text + "!");
+    for (const QString &name : kEditNames)
+        QVERIFY2(edit(name)->maxLength() == std::numeric_limits<int>::max(), qPrintable(name));
+}
+
 void TestPlatformsDialog::centredFirstThenWhereLeft() {
     showDialog();
-    const QRect screen = m_dialog->screen()->availableGeometry();
-    const QPoint offCentre = m_dialog->geometry().center() - screen.center();
-    QVERIFY2(offCentre.manhattanLength() <= 40,
+    // The window system has framed it: a window placed by its client area alone would be off
+    // by half the frame.
+    QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
+    const QPoint offCentre = frameOffCentreInHalfPixels(m_dialog);
+    QVERIFY2(centred(offCentre),
              qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QPoint left = m_dialog->pos() - QPoint(100, 50);
     m_dialog->move(left);
     clickButton(m_dialog->Cancel_SB);
     showDialog();
     QCOMPARE(m_dialog->pos(), left);
+}
+
+// With no main window shown there is no frame to go by at the first showing: the dialog is put
+// right once its own frame is known.
+void TestPlatformsDialog::centredByTheRealFrame() {
+    delete m_dialog;
+    m_unshownMain = std::make_unique<QWidget>();
+    m_dialog = new TForm2(m_main->target, m_unshownMain.get());
+    showDialog();
+    QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
 void TestPlatformsDialog::window() {
@@ -287,8 +359,11 @@ void TestPlatformsDialog::window() {
     QCOMPARE(m_dialog->maximumSize(), QSize(295, 370));
     const Qt::WindowFlags flags = m_dialog->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    // Above all ordinary windows, not only above the main window.
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(!m_dialog->isModal());
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_dialog->font().family(), QString("Arial"));
@@ -316,6 +391,7 @@ void TestPlatformsDialog::window() {
     showDialog();
     // Kept above the main window by the window system as its transient.
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
+    QVERIFY(m_dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     // The main window stays usable.
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -5,7 +5,10 @@
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -107,6 +110,69 @@ private Q_SLOTS:
         QCOMPARE(FileDialog::qtFilters(
                      QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")),
                  QStringList({"Form Files ( *.frm ) (*.frm)", "All Files ( *.* ) (*)"}));
+    }
+
+    // The dialog's filter box shows each filter's name exactly as written, and the filter
+    // picked is still told apart by its place.
+    void fileDialogShowsFilterNamesOnly_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("form files")
+            << "Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*"
+            << QStringList{"Form Files ( *.frm )", "All Files ( *.* )"} << "site"
+            << "site.frm";
+        QTest::newRow("text files, name with its own extension")
+            << "Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*"
+            << QStringList{"Text Files ( *.txt )", "All Files ( *.* )"} << "out.txt"
+            << "out.txt";
+    }
+    void fileDialogShowsFilterNamesOnly() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        FileDialog dialog(FileDialog::Mode::Save, filter, QStringLiteral("*.frm"), false);
+        dialog.setFileName(dir.filePath(QStringLiteral("start")));
+        QStringList seen;
+        QString pickedFilter;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto *filters = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(filters);
+            for (int i = 0; i < filters->count(); ++i)
+                seen << filters->itemText(i);
+            // The user picks the second entry, types a name and presses Enter.
+            filters->setFocus();
+            QTest::keyClick(filters, Qt::Key_Down);
+            pickedFilter = box->selectedNameFilter();
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (box->isVisible())
+                box->reject();
+        });
+        QVERIFY(dialog.execute(nullptr));
+        QCOMPARE(seen, shown);
+        QCOMPARE(pickedFilter.simplified(), shown.at(1));
+        QCOMPARE(dialog.filterIndex(), 2);
+        QCOMPARE(dialog.fileName(), dir.filePath(chosen));
+
+        // The next showing starts with the filter picked last.
+        QString current;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            current = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+            box->reject();
+        });
+        QVERIFY(!dialog.execute(nullptr));
+        QCOMPARE(current, shown.at(1));
+        QCOMPARE(dialog.filterIndex(), 2);
     }
 
     void fileDialogAnswersInOrder() {

@@ -1,7 +1,27 @@
 #include "storage/CategoryFile.h"
 
+#include "platform/Errors.h"
+#include "storage/TextFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <future>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 using namespace velmora;
 
@@ -12,6 +32,53 @@ QStringList padded(QStringList texts) {
         texts << QString();
     return texts;
 }
+
+// The names in a folder, hidden and temporary files included.
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+#ifdef Q_OS_UNIX
+// Makes a file that is not a regular file, of the kind asked for; false when it cannot.
+bool makeSpecialFile(const QString &kind, const QString &name) {
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == QLatin1String("named pipe"))
+        return ::mkfifo(path.constData(), 0600) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(name);
+    if (kind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || size_t(path.size()) >= sizeof(address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd); // the socket file stays
+        return bound;
+    }
+    if (kind == QLatin1String("device link")) // a name a user may pick that leads to a device
+        return QFile::link(QStringLiteral("/dev/null"), name);
+    return false;
+}
+
+// Runs `read` on a thread of its own. When it has not come back after two seconds it is stuck
+// in a blocking open: a writer then opens the pipe, which lets the read end, so the test fails
+// instead of hanging. True when the read came back by itself.
+bool returnsAtOnce(const QString &name, const std::function<void()> &read) {
+    auto done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    const int writer = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    done.wait();
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -77,14 +144,94 @@ private slots:
         QCOMPARE(CategoryFile::load(dir.path()), padded({}));
     }
 
-    void failedSaveReportsNothing() {
-        QTemporaryDir dir;
-        QFile plain(dir.filePath("plain"));
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        CategoryFile::save(dir.filePath("plain/form.col"), padded({"x"})); // must not raise
-        QVERIFY(!QFile::exists(dir.filePath("plain/form.col")));
+#ifdef Q_OS_UNIX
+    // A name that is not a regular file never blocks a read: the category file reads as
+    // missing, and a form or text file is refused with the usual message.
+    void notRegularFilesRefusedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "named pipe";
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a device") << "device link";
     }
+    void notRegularFilesRefusedAtOnce() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("y.col");
+        QVERIFY(makeSpecialFile(kind, name));
+
+        QStringList categories{"untouched"};
+        QVERIFY(returnsAtOnce(name, [&] { categories = CategoryFile::load(name); }));
+        QCOMPARE(categories, padded({}));
+
+        QString message;
+        QVERIFY(returnsAtOnce(name, [&] {
+            try {
+                TextFile::readFile(name);
+            } catch (const FileOpenError &e) {
+                message = e.message();
+            }
+        }));
+        QCOMPARE(message, "Cannot open file " + name);
+    }
+
+    // A link to a regular file is a regular file.
+    void linkToAFileReads() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("real.col");
+        CategoryFile::save(name, padded({"linked"}));
+        QVERIFY(QFile::link(name, dir.filePath("link.col")));
+        QCOMPARE(CategoryFile::load(dir.filePath("link.col")), padded({"linked"}));
+        QCOMPARE(TextFile::readFile(dir.filePath("link.col")), CategoryFile::write({"linked"}));
+    }
+#endif
+
+    // The folder stays writable, so a category file written by mistake, or a temporary file
+    // left behind, would be seen.
+    void failedSaveRaisesWithItsName() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("form.col");
+        QVERIFY(QDir().mkdir(name)); // a folder where the file should go
+        const QStringList before = entries(dir.path());
+        try {
+            CategoryFile::save(name, padded({"x"}));
+            QFAIL("the failed write was not reported");
+        } catch (const FileCreateError &e) {
+            QCOMPARE(e.message(), "Cannot create file " + name);
+        }
+        QCOMPARE(entries(dir.path()), before);
+        QVERIFY(QFileInfo(name).isDir());
+        QVERIFY(entries(name).isEmpty());
+    }
+
+#ifdef Q_OS_UNIX
+    // A full disk, as a file size limit that stops the superuser too: the write is reported and
+    // the old file stays whole.
+    void fullDiskRaisesAndKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("form.col");
+        CategoryFile::save(name, padded({"old"}));
+        QStringList longer;
+        for (int i = 0; i < CategoryFile::Count; ++i)
+            longer << QString(20, QLatin1Char('n'));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
+        try {
+            CategoryFile::save(name, longer);
+        } catch (const FileCreateError &e) {
+            message = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        QCOMPARE(message, "Cannot create file " + name);
+        QCOMPARE(CategoryFile::load(name), padded({"old"}));
+        QCOMPARE(entries(dir.path()), QStringList{"form.col"});
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestCategoryFile)

@@ -26,17 +26,34 @@ public:
     int x = 256, y = 167, w = 696, h = 504;
     State windowState = State::Normal;
     QStringList log;
+    // The placement values read from the window, in order.
+    mutable QStringList reads;
 
     QString name() const override { return objectName; }
-    int left() const override { return x; }
-    int top() const override { return y; }
-    int width() const override { return w; }
-    int height() const override { return h; }
+    int left() const override {
+        reads << QStringLiteral("Left");
+        return x;
+    }
+    int top() const override {
+        reads << QStringLiteral("Top");
+        return y;
+    }
+    int width() const override {
+        reads << QStringLiteral("Width");
+        return w;
+    }
+    int height() const override {
+        reads << QStringLiteral("Height");
+        return h;
+    }
     void setLeft(int v) override { x = v, log << QStringLiteral("Left"); }
     void setTop(int v) override { y = v, log << QStringLiteral("Top"); }
     void setWidth(int v) override { w = v, log << QStringLiteral("Width"); }
     void setHeight(int v) override { h = v, log << QStringLiteral("Height"); }
-    State state() const override { return windowState; }
+    State state() const override {
+        reads << QStringLiteral("State");
+        return windowState;
+    }
     void setState(State s) override { windowState = s, log << QStringLiteral("State"); }
 };
 
@@ -184,14 +201,26 @@ private slots:
         QCOMPARE(boxes.asked.size(), 14);
     }
 
-    void maximisedWindowStoresZero() {
+    // "1" only for a window in its normal state; minimised and maximised both store "0".
+    void storedWindowState_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("normal") << int(PlacementOwner::State::Normal) << "1";
+        QTest::newRow("minimised") << int(PlacementOwner::State::Minimized) << "0";
+        QTest::newRow("maximised") << int(PlacementOwner::State::Maximized) << "0";
+    }
+    void storedWindowState() {
+        QFETCH(int, state);
+        QFETCH(QString, stored);
         FakeWindow window;
-        window.windowState = PlacementOwner::State::Minimized;
+        window.windowState = PlacementOwner::State(state);
         TFormInfo info(window);
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
-        QCOMPARE(zorvel.read("_Form1", "WindowState"), QStringLiteral("0"));
+        QCOMPARE(zorvel.read("_Form1", "WindowState"), stored);
+        // Written first, then the four numbers in their order.
+        QCOMPARE(window.reads, QStringList({"State", "Top", "Left", "Width", "Height"}));
     }
 
     void textsSurviveRestart_data() {
@@ -385,9 +414,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Boxes boxes;
+        FakeWindow window;
         try {
             if (placement) {
-                FakeWindow window;
                 TFormInfo info(window);
                 info.setCompany(QStringLiteral("Zorvel"));
                 info.setAppName(QStringLiteral("Velmora"));
@@ -399,8 +428,9 @@ private slots:
         } catch (const SettingsError &e) {
             QCOMPARE(e.message(), message);
         }
-        // The first refused write ends the run through the table.
-        QVERIFY(boxes.asked.size() <= 1);
+        // The first refused write ends the run: nothing after it is even read.
+        QCOMPARE(window.reads, placement ? QStringList{"State"} : QStringList());
+        QCOMPARE(boxes.asked, placement ? QStringList() : QStringList{"L_Edit"});
         // Reads of such a location are no error: the defaults apply.
         QCOMPARE(readSetting("Zorvel", "Velmora", "Platforms", "Linux"), QString(""));
     }

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -22,7 +23,7 @@ struct Window {
     QToolButton *barred = new QToolButton(&top);
     QLabel *label = new QLabel(QStringLiteral("no hint"), &top);
     QLabel *inHinted = new QLabel(QStringLiteral("inside"), hinted);
-    QWidget *panel3 = new QWidget(&top);
+    TPanel *panel3 = new TPanel(&top);
     TcwStatusBar *bar;
 
     Window() {
@@ -38,10 +39,23 @@ struct Window {
         label->setGeometry(100, 100, 100, 30);
         panel3->setGeometry(0, 448, 688, 29);
         bar = new TcwStatusBar(panel3);
-        bar->setGeometry(1, 3, 686, 25);
+        bar->setGeometry(1, 3, 686, 25); // the design values, which its alignment keeps
     }
     QString text() const { return bar->StatusPanel->TextPanel->caption(); }
 };
+
+// Pixels inside a panel's bevels that differ from its fill colour: the drawn caption.
+int inkPixels(TPanel *panel) {
+    const QImage image = panel->grab().toImage();
+    const QRect inside = panel->clientRect();
+    const QRgb fill = panel->color().rgb() & 0xffffff;
+    int ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != fill)
+                ++ink;
+    return ink;
+}
 
 QWidget *pick(Window &w, const QString &name) {
     if (name == QLatin1String("button"))
@@ -99,32 +113,48 @@ private slots:
                 bar.Visible_Time());
     }
 
+    // Each row lets one way of refreshing work: the hint-change handler alone (the timer
+    // stopped), the timer alone (the handler taken over, as the main window does), or neither,
+    // when the text must stay.
     void hintUnderMouse_data() {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("barHoldsHandler");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("button, handler") << "button" << true << " New File";
-        QTest::newRow("button, timer only") << "button" << false << " New File";
-        QTest::newRow("part after the bar") << "barred" << false << " Open Last File";
-        QTest::newRow("parent's hint") << "inHinted" << false << " Hinted area";
-        QTest::newRow("no hint, handler") << "label" << true << " ";
-        QTest::newRow("no hint, timer only") << "label" << false << " ";
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<QString>("expected"); // empty: the text stays as it was
+        QTest::newRow("button, handler alone") << "button" << true << false << " New File";
+        QTest::newRow("button, timer alone") << "button" << false << true << " New File";
+        QTest::newRow("part after the bar, timer alone")
+            << "barred" << false << true << " Open Last File";
+        QTest::newRow("parent's hint, handler alone")
+            << "inHinted" << true << false << " Hinted area";
+        QTest::newRow("no hint, handler alone") << "label" << true << false << " ";
+        QTest::newRow("no hint, timer alone") << "label" << false << true << " ";
+        QTest::newRow("button, neither") << "button" << false << false << "";
     }
     void hintUnderMouse() {
         QFETCH(QString, target);
-        QFETCH(bool, barHoldsHandler);
+        QFETCH(bool, handler);
+        QFETCH(bool, timer);
         QFETCH(QString, expected);
         Window w;
-        if (!barHoldsHandler)
-            Application::setOnHint([] {}); // the main window takes the notification over
         w.top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-        // Start from another hint so that a change is seen.
-        QTest::mouseMove(target == QLatin1String("button") ? w.barred : w.button);
-        QTRY_VERIFY(w.text() != expected);
-        QWidget *widget = pick(w, target);
-        QTest::mouseMove(widget);
-        QTRY_COMPARE_WITH_TIMEOUT(w.text(), expected, 400);
+        // Start from another hint, shown while both ways still work.
+        QWidget *start = target == QLatin1String("barred") ? w.button : w.barred;
+        QTest::mouseMove(start);
+        const QString startText = QLatin1Char(' ') + Application::longHint(start->statusTip());
+        QTRY_COMPARE(w.text(), startText);
+        if (!timer)
+            w.bar->FTimer->stop();
+        if (!handler)
+            Application::setOnHint([] {}); // the main window takes the notification over
+        QTest::mouseMove(pick(w, target));
+        if (expected.isEmpty()) {
+            QTest::qWait(600);
+            QCOMPARE(w.text(), startText);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(w.text(), expected, 400);
+        }
     }
 
     void lockIndicators_data() {
@@ -153,12 +183,130 @@ private slots:
         QCOMPARE(bar.StatusPanel->ScrollPanel->caption(), scroll ? " SCRL" : "");
     }
 
+    // The real keyboard state on an X server: the end-to-end test runs this on its virtual
+    // screen, where a helper locks Caps Lock through XKB (a synthetic key event would not).
+    void x11LockIndicators() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server; the end-to-end test runs it on its own");
+        const QString helper = qEnvironmentVariable("VELMORA_XKB_LOCK");
+        if (helper.isEmpty())
+            QSKIP("VELMORA_XKB_LOCK names no lock helper");
+        const auto lockCaps = [&helper](bool on) {
+            QProcess process;
+            process.start(helper, {QStringLiteral("caps"),
+                                   on ? QStringLiteral("on") : QStringLiteral("off")});
+            return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit &&
+                   process.exitCode() == 0;
+        };
+        const auto unlockAtEnd = qScopeGuard([&] { lockCaps(false); });
+        QVERIFY(lockCaps(false));
+        Window w;
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        TPanel *caps = w.bar->StatusPanel->CapsPanel;
+        QTRY_COMPARE(caps->caption(), QString());
+        const int emptyInk = inkPixels(caps);
+
+        QVERIFY(lockCaps(true));
+        QTRY_COMPARE_WITH_TIMEOUT(caps->caption(), QStringLiteral(" CAPS"), 1000);
+        QVERIFY(inkPixels(caps) > emptyInk + 10);
+        QCOMPARE(w.bar->StatusPanel->NumPanel->caption(), QString());
+
+        QVERIFY(lockCaps(false));
+        QTRY_COMPARE_WITH_TIMEOUT(caps->caption(), QString(), 1000);
+        QCOMPARE(inkPixels(caps), emptyInk);
+    }
+
     void platformWithoutIndicators() {
         // Offscreen the platform reports no lock state: every indicator is off.
         TcwStatusBar bar;
         QCOMPARE(bar.StatusPanel->CapsPanel->caption(), QString());
         QCOMPARE(bar.StatusPanel->NumPanel->caption(), QString());
         QCOMPARE(bar.StatusPanel->ScrollPanel->caption(), QString());
+    }
+
+    // Aligned at creation to the bottom of the parent's client area, full width, and kept
+    // there when the parent's size changes.
+    void alignsToTheBottomOfItsParent_data() {
+        QTest::addColumn<bool>("bevelledParent");
+        QTest::addColumn<QSize>("parentSize");
+        QTest::addColumn<QRect>("created");
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::addColumn<QRect>("afterResize");
+        // The main window's bottom panel: 688 by 29 with a bevel of one pixel.
+        QTest::newRow("the main window's bottom panel")
+            << true << QSize(688, 29) << QRect(1, 3, 686, 25) << QSize(700, 40)
+            << QRect(1, 14, 698, 25);
+        QTest::newRow("plain parent") << false << QSize(300, 100) << QRect(0, 75, 300, 25)
+                                      << QSize(200, 60) << QRect(0, 35, 200, 25);
+    }
+    void alignsToTheBottomOfItsParent() {
+        QFETCH(bool, bevelledParent);
+        QFETCH(QSize, parentSize);
+        QFETCH(QRect, created);
+        QFETCH(QSize, resizedTo);
+        QFETCH(QRect, afterResize);
+        std::unique_ptr<QWidget> parent(bevelledParent ? new TPanel : new QWidget);
+        parent->resize(parentSize);
+        TcwStatusBar bar(parent.get());
+        QCOMPARE(bar.geometry(), created);
+        parent->show(); // a hidden widget hears of its new size only when shown
+        QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        QCOMPARE(bar.Align(), TcwStatusBar::alBottom);
+        QCOMPARE(bar.geometry(), created);
+        QCOMPARE(bar.StatusPanel->geometry(), QRect(QPoint(), created.size()));
+        parent->resize(resizedTo);
+        QCOMPARE(bar.geometry(), afterResize);
+        // Alignment off: the bar stays where it is.
+        bar.setAlign(TcwStatusBar::alNone);
+        parent->resize(parentSize);
+        QCOMPARE(bar.geometry(), afterResize);
+        bar.setAlign(TcwStatusBar::alBottom);
+        QCOMPARE(bar.geometry(), created);
+    }
+
+    void alignsInANewParent() {
+        QWidget first, second;
+        first.resize(100, 50);
+        second.resize(400, 90);
+        first.show();
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        auto *bar = new TcwStatusBar(&first);
+        QCOMPARE(bar->geometry(), QRect(0, 25, 100, 25));
+        bar->setParent(&second);
+        QCOMPARE(bar->geometry(), QRect(0, 65, 400, 25));
+        first.resize(300, 300); // the old parent no longer moves it
+        QCOMPARE(bar->geometry(), QRect(0, 65, 400, 25));
+        second.resize(400, 100);
+        QCOMPARE(bar->geometry(), QRect(0, 75, 400, 25));
+    }
+
+    // The row and its five panels are filled with the palette's button colour, which the main
+    // window makes silver, and follow a later change of the palette.
+    void panelsTakeTheButtonColour() {
+        Window w;
+        const QColor silver(192, 192, 192);
+        const QColor other(10, 120, 200);
+        QList<TPanel *> panels = w.bar->StatusPanel->findChildren<TPanel *>();
+        panels << w.bar->StatusPanel;
+        QCOMPARE(panels.size(), 6);
+        for (const QColor &colour : {silver, other}) {
+            QPalette palette = w.top.palette();
+            palette.setColor(QPalette::Button, colour);
+            w.top.setPalette(palette);
+            w.bar->RefreshStatus();
+            for (TPanel *panel : panels) {
+                QCOMPARE(panel->color(), colour);
+                // A pixel inside the bevels, above the caption text; the row itself is all
+                // covered by its panels.
+                if (panel == w.bar->StatusPanel)
+                    continue;
+                const QImage image = panel->grab().toImage();
+                const QPoint inside = panel->clientRect().topLeft();
+                QCOMPARE(QColor(image.pixel(inside)), colour);
+            }
+        }
     }
 
     void panelLayout_data() {
@@ -216,7 +364,9 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, panel);
         TcwStatusBar bar;
+        // Nothing but SetPanelText writes the panels here: no tick and no hint change.
         bar.FTimer->stop();
+        Application::setOnHint([] {});
         const QList<TPanel *> panels = bar.StatusPanel->findChildren<TPanel *>();
         QStringList before;
         for (TPanel *p : panels)

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,6 +102,43 @@ private:
     QWidget *m_target = nullptr;
 };
 
+// The grid's reports in order, each with the cell its point lies on, as the main window reads
+// them: "down 1 2 3" is a press of button 1 on column 2, row 3. Consecutive equal reports count
+// once, as a status text shows them.
+class Reports {
+public:
+    explicit Reports(TjvStringGrid &grid) : m_grid(grid) {
+        QObject::connect(&grid, &TjvStringGrid::OnMouseDown, &m_context,
+                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                             add("down", int(button), x, y);
+                         });
+        QObject::connect(&grid, &TjvStringGrid::OnMouseUp, &m_context,
+                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                             add("up", int(button), x, y);
+                         });
+        QObject::connect(&grid, &TjvStringGrid::OnMouseMove, &m_context,
+                         [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+                             add("move", int(buttons), x, y);
+                         });
+        QObject::connect(&grid, &TjvStringGrid::OnRowMoved, &m_context, [this](int from, int to) {
+            list << QStringLiteral("rowMoved %1 %2").arg(from).arg(to);
+        });
+    }
+    QStringList list;
+
+private:
+    void add(const char *what, int buttons, int x, int y) {
+        int col, row;
+        m_grid.MouseToCell(x, y, col, row);
+        const QString report =
+            QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(what)).arg(buttons).arg(col).arg(row);
+        if (list.isEmpty() || list.last() != report)
+            list << report;
+    }
+    TjvStringGrid &m_grid;
+    QObject m_context;
+};
+
 } // namespace
 
 class TestJvStringGrid : public QObject {
@@ -151,21 +189,138 @@ private slots:
         }
     }
 
+    // While a row is dragged, a line marks where it would go in: below the target row when
+    // dragged down, above it when dragged up; nothing over its own row or the header.
+    void dropPositionShownWhileDragging_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("over");   // 0: the header row
+        QTest::addColumn<int>("marked"); // the drop row, or -1
+        QTest::addColumn<bool>("lineBelow");
+        QTest::newRow("down, below the target") << 2 << 6 << 6 << true;
+        QTest::newRow("up, above the target") << 6 << 2 << 2 << false;
+        QTest::newRow("one place down") << 3 << 4 << 4 << true;
+        QTest::newRow("over its own row") << 4 << 4 << -1 << false;
+        QTest::newRow("over the header") << 4 << 0 << -1 << false;
+    }
     void dropPositionShownWhileDragging() {
+        QFETCH(int, from);
+        QFETCH(int, over);
+        QFETCH(int, marked);
+        QFETCH(bool, lineBelow);
         auto grid = makeGrid();
         auto *line = grid->findChild<QWidget *>("dropLine");
         QVERIFY(line);
         Pointer pointer(*grid);
-        pointer.press(cellCentre(*grid, 1, 2));
-        pointer.move(cellCentre(*grid, 1, 2));
-        QVERIFY(!line->isVisible()); // still over its own row
-        pointer.move(cellCentre(*grid, 1, 6));
-        QVERIFY(line->isVisible());
-        // A row dragged down goes in below the target row.
-        const int rowBottom = grid->horizontalHeader()->height() + 6 * 16;
-        QVERIFY(qAbs(line->geometry().center().y() - grid->contentsRect().top() - rowBottom) <= 1);
-        pointer.release(cellCentre(*grid, 1, 6));
+        pointer.press(cellCentre(*grid, 1, from));
+        QCOMPARE(grid->dropRow(), -1);
+        pointer.move(cellCentre(*grid, 1, over));
+        QCOMPARE(grid->dropRow(), marked);
+        QCOMPARE(line->isVisible(), marked >= 1);
+        if (marked >= 1) {
+            const int rowTop =
+                grid->horizontalHeader()->height() + (marked - 1) * TjvStringGrid::DefaultRowHeight;
+            const int expected = lineBelow ? rowTop + TjvStringGrid::DefaultRowHeight : rowTop;
+            const int lineY = line->geometry().center().y() - grid->contentsRect().top();
+            QVERIFY2(qAbs(lineY - expected) <= 1, qPrintable(QString::number(lineY)));
+            // It shows across the label and the text columns, on top of the cells.
+            const QImage shot = grid->grab().toImage();
+            for (int column : {1, 3}) {
+                const QPoint at(cellCentre(*grid, column, marked).x(),
+                                line->geometry().top() - grid->contentsRect().top());
+                QCOMPARE(QColor(shot.pixel(at + grid->contentsRect().topLeft())),
+                         QColor(Qt::black));
+            }
+        }
+        pointer.release(cellCentre(*grid, 1, over));
         QVERIFY(!line->isVisible());
+        QCOMPARE(grid->dropRow(), -1);
+    }
+
+    // The rows stay put while the scroll thumb is dragged and follow it when it is let go.
+    void thumbDragScrollsOnRelease() {
+        auto grid = makeGrid(300);
+        QScrollBar *bar = grid->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->hasTracking());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        QVERIFY(thumb.isValid());
+        const QPoint start = thumb.center();
+        const QPoint end = start + QPoint(0, bar->height() / 3);
+        const auto firstRowInView = [&grid] {
+            int col, row;
+            grid->MouseToCell(1, grid->horizontalHeader()->height() + 1, col, row);
+            return row;
+        };
+        QCOMPARE(firstRowInView(), 1);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(bar, start + (end - start) * i / 4);
+        QVERIFY(bar->isSliderDown());
+        QVERIFY(bar->sliderPosition() > 0); // the thumb follows the mouse
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(firstRowInView(), 1);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(firstRowInView(), bar->value() + 1);
+    }
+
+    // Holding a dragged row near the top or bottom edge of the rows scrolls the grid, one row
+    // per tick, and the row then under the pointer is where it goes in.
+    void dragHeldNearAnEdgeScrolls_data() {
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<int>("offset"); // pixels from the edge, into the rows (negative: beyond)
+        QTest::newRow("near the bottom edge") << "bottom" << TjvStringGrid::AutoScrollMargin / 2;
+        QTest::newRow("below the rows") << "bottom" << -5;
+        QTest::newRow("near the top edge") << "top" << TjvStringGrid::AutoScrollMargin / 2;
+        QTest::newRow("on the header row") << "top" << -TjvStringGrid::DefaultRowHeight / 2;
+    }
+    void dragHeldNearAnEdgeScrolls() {
+        QFETCH(QString, edge);
+        QFETCH(int, offset);
+        auto grid = makeGrid(200);
+        QScrollBar *bar = grid->verticalScrollBar();
+        const bool down = edge == "bottom";
+        if (!down)
+            bar->setValue(bar->maximum()); // room to scroll up
+        const int startValue = bar->value();
+        const int rowsTop = grid->horizontalHeader()->height();
+        const int rowsBottom = rowsTop + grid->viewport()->height();
+        const int from = startValue + 3 + (down ? 0 : 10); // a row in view, away from the edge
+        Pointer pointer(*grid);
+        pointer.press(cellCentre(*grid, 1, from));
+        pointer.move(cellCentre(*grid, 1, from + 1));
+        QCOMPARE(bar->value(), startValue); // not near an edge: no scrolling
+        const QPoint held(cellCentre(*grid, 1, from).x(),
+                          down ? rowsBottom - 1 - offset : rowsTop + offset);
+        pointer.move(held);
+        const int rowsToGo = 10;
+        QTRY_VERIFY(qAbs(bar->value() - startValue) >= rowsToGo);
+        QCOMPARE(bar->value() > startValue, down);
+        // Back away from the edge, onto a row: the scrolling stops and that row is the target.
+        const QPoint inside(held.x(), rowsTop + 5 * TjvStringGrid::DefaultRowHeight + 2);
+        pointer.move(inside);
+        const int stopped = bar->value();
+        QTest::qWait(3 * TjvStringGrid::AutoScrollInterval);
+        QCOMPARE(bar->value(), stopped);
+        int col, target;
+        grid->MouseToCell(inside.x(), inside.y(), col, target);
+        QCOMPARE(grid->dropRow(), target);
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        pointer.release(inside);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first(), (QVariantList{from, target}));
+        QCOMPARE(grid->cell(0, target), QString::number(from));
+        QVERIFY(rowsWhole(*grid));
     }
 
     void dragBelowViewScrollsAndMovesFar() {
@@ -186,6 +341,84 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first(), (QVariantList{1, row}));
         QCOMPARE(grid->cell(0, row), QString("1"));
+    }
+
+    // Alt+Up and Alt+Down move the selected row one place with the very reports that a drag of
+    // its label by one place gives: the main window's status texts and Modified follow them.
+    void altArrowsMoveLikeAOnePlaceDrag_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to"); // -1: nothing moves
+        QTest::newRow("down") << Rows << 3 << int(Qt::Key_Down) << 4;
+        QTest::newRow("up") << Rows << 5 << int(Qt::Key_Up) << 4;
+        QTest::newRow("up from the first row") << Rows << 1 << int(Qt::Key_Up) << -1;
+        QTest::newRow("down from the last row") << Rows << Rows - 1 << int(Qt::Key_Down) << -1;
+        QTest::newRow("no row selected") << Rows << -1 << int(Qt::Key_Down) << -1;
+        QTest::newRow("a row out of view") << 200 << 150 << int(Qt::Key_Up) << 149;
+    }
+    void altArrowsMoveLikeAOnePlaceDrag() {
+        QFETCH(int, rows);
+        QFETCH(int, selected);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        auto byKey = makeGrid(rows);
+        byKey->setSelectedRow(selected);
+        byKey->verticalScrollBar()->setValue(0);
+        byKey->setFocus();
+        Reports keyReports(*byKey);
+        QTest::keyClick(byKey.get(), Qt::Key(key), Qt::AltModifier);
+
+        if (to < 0) {
+            QVERIFY(keyReports.list.isEmpty());
+            QCOMPARE(keys(*byKey), keys(*makeGrid(rows)));
+            QCOMPARE(byKey->selectedRow(), selected);
+            return;
+        }
+        // The same move made with the mouse on a grid like it, scrolled alike.
+        const int scrolled = byKey->verticalScrollBar()->value();
+        byKey->hide(); // out of the pointer's way
+        auto byMouse = makeGrid(rows);
+        byMouse->verticalScrollBar()->setValue(scrolled);
+        Reports mouseReports(*byMouse);
+        Pointer pointer(*byMouse);
+        QTest::mouseMove(byMouse->verticalHeader()->viewport(),
+                         byMouse->verticalHeader()->viewport()->mapFrom(
+                             byMouse.get(), cellCentre(*byMouse, 1, selected) +
+                                                byMouse->contentsRect().topLeft()));
+        pointer.press(cellCentre(*byMouse, 1, selected));
+        pointer.move(cellCentre(*byMouse, 1, to));
+        pointer.release(cellCentre(*byMouse, 1, to));
+
+        QCOMPARE(keyReports.list, mouseReports.list);
+        QCOMPARE(keyReports.list.size(), 5);
+        QCOMPARE(keyReports.list.at(3), QString("rowMoved %1 %2").arg(selected).arg(to));
+        QCOMPARE(keys(*byKey), keys(*byMouse));
+        QCOMPARE(byKey->cell(0, to), QString::number(selected));
+        QVERIFY(rowsWhole(*byKey));
+        // The selection goes along with the row, in view, ready for the next press.
+        QCOMPARE(byKey->selectedRow(), to);
+        const int top = byKey->verticalHeader()->sectionViewportPosition(to - 1);
+        QVERIFY(top >= 0);
+        QVERIFY(top + TjvStringGrid::DefaultRowHeight <= byKey->viewport()->height());
+    }
+
+    void altArrowsRepeated() {
+        auto grid = makeGrid();
+        grid->setSelectedRow(2);
+        grid->setFocus();
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(grid.get(), Qt::Key_Up, Qt::AltModifier | Qt::KeypadModifier);
+        QCOMPARE(keys(*grid), QString("1 3 4 2 5 6 7 8"));
+        QCOMPARE(grid->selectedRow(), 4);
+        QCOMPARE(moved.count(), 4);
+        // Without Alt the arrows only select.
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        QCOMPARE(grid->selectedRow(), 5);
+        QCOMPARE(keys(*grid), QString("1 3 4 2 5 6 7 8"));
+        QCOMPARE(moved.count(), 4);
     }
 
     void mouseToCell_data() {
@@ -270,16 +503,22 @@ private slots:
         }
     }
 
-    void keptCellsBeyondShrunkenRowCount() {
+    // Rows dropped by a smaller row count take their cells with them, so a grow shows them
+    // empty; the rows kept keep theirs, and a cell written past the row count shows once the
+    // grid has grown to it.
+    void droppedRowsComeBackEmpty() {
         auto grid = makeGrid();
         grid->setRowCount(4);
         QCOMPARE(grid->model()->rowCount(), 3);
-        QCOMPARE(grid->cell(3, 7), QString("t7"));
-        QCOMPARE(grid->cell(3, 50), QString()); // never written
+        QCOMPARE(grid->cell(3, 7), QString());
+        QCOMPARE(grid->cell(3, 3), QString("t3"));
+        grid->setCell(3, 10, "written later");
         grid->setRowCount(12);
         QCOMPARE(grid->model()->rowCount(), 11);
-        QCOMPARE(grid->model()->index(6, 3).data().toString(), QString("t7"));
-        QCOMPARE(grid->model()->index(10, 3).data().toString(), QString());
+        QCOMPARE(grid->model()->index(2, 3).data().toString(), QString("t3"));
+        QCOMPARE(grid->model()->index(6, 3).data().toString(), QString());
+        QCOMPARE(grid->model()->headerData(6, Qt::Vertical).toString(), QString());
+        QCOMPARE(grid->model()->index(9, 3).data().toString(), QString("written later"));
     }
 
     void writesShowInTheView() {

@@ -1,6 +1,10 @@
 #include "widgets/Panel.h"
 
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace velmora;
 
@@ -11,9 +15,57 @@ private slots:
     void bevels_data();
     void bevels();
     void caption();
+    void clicked_data();
+    void clicked();
+    void doubleClickAsQtSendsIt();
 };
 
 namespace {
+
+// The mouse events a widget receives, by type, in order.
+class MouseLog : public QObject {
+public:
+    explicit MouseLog(QWidget *widget) { widget->installEventFilter(this); }
+    QList<QEvent::Type> types;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            types << event->type();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// A window with a panel at 20,20 of 100 by 40 that holds a caption label, as the About page's
+// link panels do.
+struct LinkWindow {
+    QWidget window;
+    TPanel *panel = new TPanel(&window);
+    QLabel *label = new QLabel(QStringLiteral("https://example.org"), panel);
+    LinkWindow() {
+        window.resize(200, 120);
+        panel->setGeometry(20, 20, 100, 40);
+        label->setGeometry(10, 10, 80, 20);
+        window.show();
+    }
+    // Drives the window through the platform's input, as a pointer would.
+    QWindow *input() const { return window.windowHandle(); }
+    QPoint at(const QString &where) const {
+        if (where == QLatin1String("label"))
+            return label->mapTo(&window, label->rect().center());
+        if (where == QLatin1String("outside"))
+            return QPoint(160, 100);
+        return panel->geometry().topLeft() + QPoint(3, 3); // the panel's bevel, off the label
+    }
+};
+
 const QRgb white = qRgb(255, 255, 255);
 const QRgb grey = qRgb(128, 128, 128);
 const QRgb silver = qRgb(192, 192, 192);
@@ -97,6 +149,62 @@ void TestPanel::caption() {
     panel.setAlignment(Qt::AlignCenter);
     const QList<int> centre = yellowColumns();
     QVERIFY(qAbs((centre.first() + centre.last()) / 2 - 30) <= 2);
+}
+
+void TestPanel::clicked_data() {
+    // Steps: "press@place", "move@place", "release@place", with the left button unless "right".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("press and release on the panel")
+        << QStringList{"press@panel", "release@panel"} << 1;
+    QTest::newRow("on its caption label") << QStringList{"press@label", "release@label"} << 1;
+    QTest::newRow("pressed on the label, released on the panel")
+        << QStringList{"press@label", "move@panel", "release@panel"} << 1;
+    QTest::newRow("dragged off the panel")
+        << QStringList{"press@panel", "move@outside", "release@outside"} << 0;
+    QTest::newRow("dragged off and back")
+        << QStringList{"press@label", "move@outside", "move@label", "release@label"} << 1;
+    QTest::newRow("pressed outside, released on the panel")
+        << QStringList{"press@outside", "move@panel", "release@panel"} << 0;
+    QTest::newRow("right button") << QStringList{"right press@panel", "right release@panel"} << 0;
+    QTest::newRow("two clicks apart")
+        << QStringList{"press@panel", "release@panel", "move@label", "press@label", "release@label"}
+        << 2;
+}
+
+void TestPanel::clicked() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, clicks);
+    LinkWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QSignalSpy spy(w.panel, &TPanel::clicked);
+    for (const QString &step : steps) {
+        const QString action = step.section(QLatin1Char('@'), 0, 0);
+        const QPoint pos = w.at(step.section(QLatin1Char('@'), 1));
+        const Qt::MouseButton button =
+            action.startsWith(QLatin1String("right")) ? Qt::RightButton : Qt::LeftButton;
+        if (action.endsWith(QLatin1String("press")))
+            QTest::mousePress(w.input(), button, Qt::NoModifier, pos);
+        else if (action.endsWith(QLatin1String("release")))
+            QTest::mouseRelease(w.input(), button, Qt::NoModifier, pos);
+        else
+            QTest::mouseMove(w.input(), pos);
+    }
+    QCOMPARE(spy.count(), clicks);
+}
+
+// Two quick clicks through the platform's input: Qt gives the widget press, release,
+// double-click, release, and the panel clicks once.
+void TestPanel::doubleClickAsQtSendsIt() {
+    LinkWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QSignalSpy spy(w.panel, &TPanel::clicked);
+    MouseLog log(w.panel);
+    QTest::mouseDClick(w.input(), Qt::LeftButton, Qt::NoModifier, w.at(QStringLiteral("panel")));
+    QCOMPARE(log.types,
+             (QList<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(TestPanel)

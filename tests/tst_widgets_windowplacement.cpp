@@ -41,31 +41,102 @@ private slots:
     }
     void cleanup() { Settings::setLocation(QString()); }
 
+    // The stored numbers are the outer frame: it lands there once the window is shown.
     void storedPlacementApplied_data() {
         QTest::addColumn<bool>("fixed");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("maximized");
-        QTest::newRow("fixed, normal") << true << "1" << false;
-        QTest::newRow("fixed, maximised") << true << "0" << true;
-        QTest::newRow("resizable, normal") << false << "1" << false;
+        QTest::newRow("fixed") << true;
+        QTest::newRow("resizable") << false;
     }
     void storedPlacementApplied() {
         QFETCH(bool, fixed);
-        QFETCH(QString, state);
-        QFETCH(bool, maximized);
         m_settings.write("_Form1", "Width", "700");
         m_settings.write("_Form1", "Height", "300");
         m_settings.write("_Form1", "Left", "5");
         m_settings.write("_Form1", "Top", "6");
-        m_settings.write("_Form1", "WindowState", state);
+        m_settings.write("_Form1", "WindowState", "1");
         QWidget window;
         design(window, fixed);
         loadInto(window);
-        QCOMPARE(window.size(), QSize(700, 300));
-        QCOMPARE(window.pos(), QPoint(5, 6));
-        QCOMPARE(window.isMaximized(), maximized);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.frameGeometry(), QRect(5, 6, 700, 300));
+        QVERIFY(window.size() != QSize(700, 300)); // the frame was taken off
+        QVERIFY(!window.isMaximized());
         // A fixed window stays fixed for the user.
         QCOMPARE(window.minimumSize() == window.maximumSize(), fixed);
+    }
+
+    // A stored "0" maximises the window; while it is maximised the placement reads back the
+    // normal placement it returns to, so a close then stores the same numbers again.
+    void storedZeroMaximises() {
+        const QStringList values = {"Width=700", "Height=300", "Left=5", "Top=6"};
+        for (const QString &value : values)
+            m_settings.write("_Form1", value.section('=', 0, 0), value.section('=', 1));
+        m_settings.write("_Form1", "WindowState", "0");
+        QWidget window;
+        design(window, true);
+        loadInto(window);
+        QVERIFY(window.isMaximized());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        WindowPlacement placement(&window);
+        QCOMPARE(placement.state(), PlacementOwner::State::Maximized);
+        QCOMPARE(QRect(placement.left(), placement.top(), placement.width(), placement.height()),
+                 QRect(5, 6, 700, 300));
+        // Back to normal it is at the stored place. It keeps the size it has: its normal
+        // frame was never seen, and one worked out from a frame still changing could grow it.
+        window.showNormal();
+        QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(5, 6));
+        QCOMPARE(window.size(), QSize(688, 477));
+        QCOMPARE(placement.width(), window.frameGeometry().width());
+    }
+
+    // Closing minimised or maximised stores the placement of the normal window, so the next
+    // start gives the window the size it had, not one grown by a frame.
+    void closeInAnyStateComesBackTheSame_data() {
+        QTest::addColumn<int>("stateAtClose");
+        QTest::addColumn<QString>("storedState");
+        QTest::newRow("normal") << int(Qt::WindowNoState) << "1";
+        QTest::newRow("minimised") << int(Qt::WindowMinimized) << "0";
+        QTest::newRow("maximised") << int(Qt::WindowMaximized) << "0";
+    }
+    void closeInAnyStateComesBackTheSame() {
+        QFETCH(int, stateAtClose);
+        QFETCH(QString, storedState);
+        QRect normalFrame;
+        QSize clientSize;
+        for (int run = 1; run <= 3; ++run) {
+            QWidget window;
+            design(window, true);
+            loadInto(window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (window.windowState() != Qt::WindowNoState)
+                window.showNormal();
+            QTRY_VERIFY(window.frameGeometry().size() != window.size());
+            if (run == 1) {
+                normalFrame = window.frameGeometry();
+                clientSize = window.size();
+                QCOMPARE(clientSize, QSize(688, 477));
+            } else {
+                QTRY_COMPARE(window.frameGeometry(), normalFrame);
+                QCOMPARE(window.size(), clientSize);
+            }
+            window.setWindowState(Qt::WindowStates(stateAtClose));
+            QTRY_COMPARE(int(window.windowState()), stateAtClose);
+            WindowPlacement placement(&window);
+            TFormInfo info(placement);
+            info.setCompany(QStringLiteral("Zorvel"));
+            info.setAppName(QStringLiteral("Velmora"));
+            info.Save();
+            QCOMPARE(m_settings.read("_Form1", "WindowState"), storedState);
+            QCOMPARE(QRect(m_settings.read("_Form1", "Left").toInt(),
+                           m_settings.read("_Form1", "Top").toInt(),
+                           m_settings.read("_Form1", "Width").toInt(),
+                           m_settings.read("_Form1", "Height").toInt()),
+                     normalFrame);
+        }
     }
 
     void nothingStoredKeepsDesign() {

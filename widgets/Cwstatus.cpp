@@ -14,6 +14,7 @@ namespace velmora {
 
 TStatusPanel::TStatusPanel(QWidget *parent) : TPanel(parent) {
     setObjectName(QStringLiteral("StatusPanel"));
+    setColorFromPalette(true);
     TimePanel = addPanel(QStringLiteral("TimePanel"), QStringLiteral("Time"), 70);
     ScrollPanel = addPanel(QStringLiteral("ScrollPanel"), QStringLiteral("Scroll"), 40);
     NumPanel = addPanel(QStringLiteral("NumPanel"), QStringLiteral("Num"), 40);
@@ -28,6 +29,7 @@ TPanel *TStatusPanel::addPanel(const QString &name, const QString &caption, int 
         panel->resize(width, panel->height());
     panel->setBevelOuter(bvLowered);
     panel->setBevelInner(bvLowered);
+    panel->setColorFromPalette(true);
     panel->setCaption(caption);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Showing or hiding a panel closes up the row.
@@ -62,6 +64,7 @@ TcwStatusBar::TcwStatusBar(QWidget *parent) : QWidget(parent) {
     StatusPanel = new TStatusPanel(this);
     StatusPanel->setGeometry(rect());
     resize(width(), 25);
+    setAlign(alBottom);
 
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("FTimer"));
@@ -79,6 +82,47 @@ TcwStatusBar::TcwStatusBar(QWidget *parent) : QWidget(parent) {
 void TcwStatusBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     StatusPanel->setGeometry(rect());
+}
+
+void TcwStatusBar::setAlign(TAlign align) {
+    m_align = align;
+    followParent();
+    alignInParent();
+}
+
+// Watches the parent's size while aligned, and only then.
+void TcwStatusBar::followParent() {
+    QWidget *wanted = m_align == alNone ? nullptr : parentWidget();
+    if (wanted == m_followed)
+        return;
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = wanted;
+    if (m_followed)
+        m_followed->installEventFilter(this);
+}
+
+void TcwStatusBar::alignInParent() {
+    QWidget *parent = parentWidget();
+    if (m_align != alBottom || !parent)
+        return;
+    const auto *panel = qobject_cast<const TPanel *>(parent);
+    const QRect area = panel ? panel->clientRect() : parent->rect();
+    setGeometry(area.left(), area.bottom() + 1 - height(), area.width(), height());
+}
+
+bool TcwStatusBar::event(QEvent *event) {
+    if (event->type() == QEvent::ParentChange) {
+        followParent();
+        alignInParent();
+    }
+    return QWidget::event(event);
+}
+
+bool TcwStatusBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_followed && event->type() == QEvent::Resize)
+        alignInParent();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TcwStatusBar::SetPanelText(int index, const QString &text) {

@@ -2,6 +2,7 @@
 
 #include "widgets/Panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
@@ -11,7 +12,7 @@ namespace velmora {
 
 // The row of a status bar: a raised panel with five lowered panels. From the right edge, in the
 // order they are created: TimePanel, ScrollPanel, NumPanel, CapsPanel; TextPanel fills what is
-// left. A hidden panel takes no room.
+// left. A hidden panel takes no room. All of them are filled with the palette's button colour.
 class TStatusPanel : public TPanel {
     Q_OBJECT
 public:
@@ -33,7 +34,9 @@ private:
 };
 
 // A status bar 25 pixels high: the hint under the mouse, the Caps, Num and Scroll Lock
-// indicators and the time of day, refreshed every 250 ms and whenever the hint changes.
+// indicators and the time of day, refreshed every 250 ms and whenever the hint changes. It aligns
+// itself to the bottom of its parent when created: full width of the parent's client area (inside
+// a panel's bevels), at its bottom edge, and stays there when the parent is resized.
 class TcwStatusBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Visible_Caps READ Visible_Caps WRITE setVisible_Caps)
@@ -41,7 +44,12 @@ class TcwStatusBar : public QWidget {
     Q_PROPERTY(bool Visible_Scroll READ Visible_Scroll WRITE setVisible_Scroll)
     Q_PROPERTY(bool Visible_Time READ Visible_Time WRITE setVisible_Time)
 public:
+    enum TAlign { alNone, alBottom };
+
     explicit TcwStatusBar(QWidget *parent = nullptr);
+
+    TAlign Align() const { return m_align; }
+    void setAlign(TAlign align);
 
     // Index 0 TextPanel, 1 CapsPanel, 2 NumPanel, 3 ScrollPanel, 4 TimePanel. Another index
     // shows the warning "Invalid Index Value" and changes nothing.
@@ -69,6 +77,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followParent();
+    void alignInParent();
+
+    TAlign m_align = alNone;
+    QPointer<QWidget> m_followed;
 };
 
 } // namespace velmora

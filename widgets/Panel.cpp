@@ -1,5 +1,6 @@
 #include "widgets/Panel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace velmora {
@@ -67,8 +68,18 @@ void TPanel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+QColor TPanel::color() const {
+    return m_colorFromPalette ? palette().color(QPalette::Button) : m_color;
+}
+
 void TPanel::setColor(const QColor &color) {
     m_color = color;
+    m_colorFromPalette = false;
+    update();
+}
+
+void TPanel::setColorFromPalette(bool fromPalette) {
+    m_colorFromPalette = fromPalette;
     update();
 }
 
@@ -98,7 +109,7 @@ void TPanel::paintEvent(QPaintEvent *) {
         frame3D(painter, area, Qt::black, Qt::black, 1);
     bevel(painter, area, m_bevelOuter, m_bevelWidth);
     bevel(painter, area, m_bevelInner, m_bevelWidth);
-    painter.fillRect(area, m_color);
+    painter.fillRect(area, color());
     if (m_caption.isEmpty())
         return;
     painter.setFont(font());
@@ -108,6 +119,30 @@ void TPanel::paintEvent(QPaintEvent *) {
         align |= Qt::AlignVCenter;
     // A pixel of margin keeps a left or right aligned caption off the bevel.
     painter.drawText(area.adjusted(1, 0, -1, 0), int(align) | Qt::TextSingleLine, m_caption);
+}
+
+// The mouse events stay unaccepted, so a panel remains see-through for its parents' own
+// handling; Qt still brings the release to the panel that saw the press.
+void TPanel::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    event->ignore();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && m_leftPressed) {
+        m_leftPressed = false;
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+    }
+    event->ignore();
+}
+
+// The second press of a double-click starts no click of its own: Qt sends press, release,
+// double-click, release, and the first pair has already clicked.
+void TPanel::mouseDoubleClickEvent(QMouseEvent *event) {
+    m_leftPressed = false;
+    event->ignore();
 }
 
 } // namespace velmora

@@ -31,8 +31,12 @@ public:
     // Horizontal and vertical placement of the caption inside the bevels.
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
-    QColor color() const { return m_color; }
+    // The fill colour: a colour of its own once set, or else, when asked for, the palette's
+    // button colour (the platform's panel colour), which follows the palette.
+    QColor color() const;
     void setColor(const QColor &color);
+    bool colorFromPalette() const { return m_colorFromPalette; }
+    void setColorFromPalette(bool fromPalette);
     // The caption is drawn in the widget's font, in this colour.
     QColor fontColor() const { return m_fontColor; }
     void setFontColor(const QColor &color);
@@ -40,12 +44,21 @@ public:
     // The area inside the border and both bevels: where children and the caption go.
     QRect clientRect() const;
 
+signals:
+    // The left button was pressed and released inside the panel (or a child that leaves the
+    // mouse to it). A press dragged off the panel gives nothing; a double-click gives one.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     int edgeWidth() const;
 
+    bool m_leftPressed = false;
     TBevelCut m_bevelOuter = bvRaised;
     TBevelCut m_bevelInner = bvNone;
     int m_bevelWidth = 1;
@@ -53,6 +66,7 @@ private:
     QString m_caption;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     QColor m_color{192, 192, 192};
+    bool m_colorFromPalette = false;
     QColor m_fontColor{Qt::black};
 };
 

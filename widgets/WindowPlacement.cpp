@@ -1,40 +1,22 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
-WindowPlacement::WindowPlacement(QWidget *window) : m_window(window) {}
-
-QString WindowPlacement::name() const {
-    return m_window->objectName();
-}
-
-int WindowPlacement::left() const {
-    return m_window->frameGeometry().x();
-}
-int WindowPlacement::top() const {
-    return m_window->frameGeometry().y();
-}
-int WindowPlacement::width() const {
-    return m_window->frameGeometry().width();
-}
-int WindowPlacement::height() const {
-    return m_window->frameGeometry().height();
-}
-
-// move() places a top-level window by its frame.
-void WindowPlacement::setLeft(int left) {
-    m_window->move(left, m_window->pos().y());
-}
-void WindowPlacement::setTop(int top) {
-    m_window->move(m_window->pos().x(), top);
-}
-
 namespace {
+
+const char *const kTrackerName = "velmoraPlacementTracker";
+
+bool inNormalState(const QWidget *window) {
+    return !(window->windowState() &
+             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
 
 QSize frameExtra(const QWidget *window) {
     return window->frameGeometry().size() - window->size();
@@ -59,26 +41,53 @@ void applyOuterSize(QWidget *window, std::optional<int> width, std::optional<int
     }
 }
 
-const char *const kWatcherName = "velmoraFrameWatcher";
+} // namespace
 
-// A window that has not been shown has no frame yet, so an outer size set then would grow by
-// the frame at every restart. The size is applied once more when the frame is known.
-class FrameWatcher : public QObject {
+// What a window's placement needs beyond the moment: outer sizes that wait for the window's
+// frame, and the frame's widths, last seen in the normal state, to give the normal placement's
+// outer frame while the window shows another state.
+class PlacementTracker : public QObject {
 public:
-    explicit FrameWatcher(QWidget *window) : QObject(window), m_window(window) {
-        setObjectName(QLatin1String(kWatcherName));
+    explicit PlacementTracker(QWidget *window) : QObject(window), m_window(window) {
+        setObjectName(QLatin1String(kTrackerName));
         window->installEventFilter(this);
     }
 
-    static FrameWatcher *of(QWidget *window) {
-        if (auto *watcher = window->findChild<QObject *>(QLatin1String(kWatcherName),
+    static PlacementTracker *of(QWidget *window) {
+        // Found by its name: the class has no meta-object of its own.
+        if (auto *tracker = window->findChild<QObject *>(QLatin1String(kTrackerName),
                                                          Qt::FindDirectChildrenOnly))
-            return static_cast<FrameWatcher *>(watcher);
-        return new FrameWatcher(window);
+            return static_cast<PlacementTracker *>(tracker);
+        return new PlacementTracker(window);
     }
 
-    std::optional<int> width;
-    std::optional<int> height;
+    // The outer frame the window has in its normal state: its own while it shows that state.
+    // Minimised or maximised, Qt keeps the normal client area; the frame's widths are those
+    // last seen around it (none before the window was first framed).
+    QRect normalFrame() const {
+        if (inNormalState(m_window))
+            return m_window->frameGeometry();
+        QRect client = m_window->normalGeometry();
+        if (!client.isValid())
+            client = m_window->geometry();
+        return client.marginsAdded(m_margins);
+    }
+
+    // An outer size is only known to fit once the window system has framed the window in its
+    // normal state: before the first showing the frame is not known, and a maximised window
+    // has another frame (or none). So a size set before the first framing waits for it.
+    void setOuterWidth(int width) {
+        m_width = width;
+        if (m_framed)
+            applyPending();
+    }
+    void setOuterHeight(int height) {
+        m_height = height;
+        if (m_framed)
+            applyPending();
+    }
+    std::optional<int> pendingWidth() const { return m_width; }
+    std::optional<int> pendingHeight() const { return m_height; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
@@ -86,11 +95,9 @@ protected:
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-            if (!frameExtra(m_window).isNull()) {
-                m_window->removeEventFilter(this);
-                applyOuterSize(m_window, width, height);
-                deleteLater();
-            }
+        case QEvent::WindowStateChange:
+            if (hasFrame())
+                frameSeen();
             break;
         default:
             break;
@@ -99,33 +106,83 @@ protected:
     }
 
 private:
+    bool hasFrame() const { return m_window->isVisible() && !frameExtra(m_window).isNull(); }
+
+    void frameSeen() {
+        const bool normal = inNormalState(m_window);
+        if (!m_framed) {
+            // The first framing: a waiting size fits the normal state's frame only. A window
+            // that comes up minimised or maximised keeps its size, and the sizes read back as
+            // set until it shows its normal state.
+            m_framed = true;
+            applyPending();
+        } else if (normal) {
+            // Back from another state the frame may still be changing: the window keeps the
+            // size it has rather than one worked out from a passing frame.
+            m_width.reset();
+            m_height.reset();
+        }
+        if (normal) {
+            const QRect frame = m_window->frameGeometry();
+            const QRect client = m_window->geometry();
+            m_margins = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                 frame.right() - client.right(), frame.bottom() - client.bottom());
+        }
+    }
+
+    void applyPending() {
+        if ((!m_width && !m_height) || !inNormalState(m_window))
+            return;
+        applyOuterSize(m_window, std::exchange(m_width, std::nullopt),
+                       std::exchange(m_height, std::nullopt));
+    }
+
     QWidget *m_window;
+    bool m_framed = false; // the window system has framed the window at least once
+    QMargins m_margins;
+    std::optional<int> m_width;
+    std::optional<int> m_height;
 };
 
-void setOuterSize(QWidget *window, std::optional<int> width, std::optional<int> height) {
-    applyOuterSize(window, width, height);
-    if (window->isVisible() || !frameExtra(window).isNull())
-        return;
-    FrameWatcher *watcher = FrameWatcher::of(window);
-    if (width)
-        watcher->width = width;
-    if (height)
-        watcher->height = height;
+WindowPlacement::WindowPlacement(QWidget *window)
+    : m_window(window), m_tracker(PlacementTracker::of(window)) {}
+
+QString WindowPlacement::name() const {
+    return m_window->objectName();
 }
 
-} // namespace
+int WindowPlacement::left() const {
+    return m_tracker->normalFrame().x();
+}
+int WindowPlacement::top() const {
+    return m_tracker->normalFrame().y();
+}
+int WindowPlacement::width() const {
+    return m_tracker->pendingWidth().value_or(m_tracker->normalFrame().width());
+}
+int WindowPlacement::height() const {
+    return m_tracker->pendingHeight().value_or(m_tracker->normalFrame().height());
+}
 
-// The stored sizes are outer sizes: the frame is taken off to give the client size.
-// Setting the size the window already has changes nothing: before the first showing the frame
-// is not known yet, and taking it off a size that was read without it would shrink the window.
+// move() places a top-level window by its frame.
+void WindowPlacement::setLeft(int left) {
+    m_window->move(left, m_window->pos().y());
+}
+void WindowPlacement::setTop(int top) {
+    m_window->move(m_window->pos().x(), top);
+}
+
+// The stored sizes are outer sizes: the frame is taken off to give the client size. Setting the
+// size the window already reads back changes nothing: before the first showing that is its
+// client size, and taking an unknown frame off it would shrink the window.
 void WindowPlacement::setWidth(int width) {
     if (width != this->width())
-        setOuterSize(m_window, width, std::nullopt);
+        m_tracker->setOuterWidth(width);
 }
 
 void WindowPlacement::setHeight(int height) {
     if (height != this->height())
-        setOuterSize(m_window, std::nullopt, height);
+        m_tracker->setOuterHeight(height);
 }
 
 PlacementOwner::State WindowPlacement::state() const {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -155,6 +156,8 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setShowGrid(true);
+    // The rows follow the scroll thumb when it is let go, not while it is dragged.
+    verticalScrollBar()->setTracking(false);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
@@ -180,7 +183,8 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
     m_dropLine->hide();
 
     m_scrollTimer = new QTimer(this);
-    m_scrollTimer->setInterval(50);
+    m_scrollTimer->setObjectName(QStringLiteral("autoScrollTimer"));
+    m_scrollTimer->setInterval(AutoScrollInterval);
     connect(m_scrollTimer, &QTimer::timeout, this, &TjvStringGrid::autoScroll);
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &TjvStringGrid::applyLayout);
@@ -441,42 +445,59 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
     }
 }
 
+int TjvStringGrid::dropRow() const {
+    return m_dragFrom >= 1 ? m_dropRow : -1;
+}
+
 void TjvStringGrid::dragTo(int y) {
     m_dragY = y;
-    const int rowsTop = headerRowHeight();
-    const bool outside = y < rowsTop || y >= rowsTop + viewport()->height();
-    if (outside && !m_scrollTimer->isActive())
-        m_scrollTimer->start();
-    else if (!outside)
+    if (scrollDirection(y) == 0)
         m_scrollTimer->stop();
+    else if (!m_scrollTimer->isActive())
+        m_scrollTimer->start();
     showDropLine(rowAtY(y));
 }
 
 void TjvStringGrid::endDrag() {
     m_dragFrom = -1;
+    m_dropRow = -1;
     m_scrollTimer->stop();
     m_dropLine->hide();
 }
 
-// Dragging above or below the rows scrolls the grid one row per tick.
+// Up (-1) near or above the top edge of the rows, down (1) near or below the bottom edge.
+int TjvStringGrid::scrollDirection(int y) const {
+    const int rowsTop = headerRowHeight();
+    const int rowsBottom = rowsTop + viewport()->height();
+    if (y < rowsTop + AutoScrollMargin)
+        return -1;
+    if (y >= rowsBottom - AutoScrollMargin)
+        return 1;
+    return 0;
+}
+
+// Each tick scrolls one row; the rows move under a pointer held still, so the drop row is found
+// again.
 void TjvStringGrid::autoScroll() {
-    if (m_dragFrom < 1) {
+    const int direction = m_dragFrom >= 1 ? scrollDirection(m_dragY) : 0;
+    if (direction == 0) {
         m_scrollTimer->stop();
         return;
     }
-    const int rowsTop = headerRowHeight();
     QScrollBar *bar = verticalScrollBar();
     const int step = verticalScrollMode() == ScrollPerItem ? 1 : DefaultRowHeight;
-    bar->setValue(bar->value() + (m_dragY < rowsTop ? -step : step));
+    bar->setValue(bar->value() + direction * step);
     showDropLine(rowAtY(m_dragY));
 }
 
 // A line where the dragged row would go in: above a target higher up, below one further down.
 void TjvStringGrid::showDropLine(int row) {
     if (row < 1 || row == m_dragFrom) {
+        m_dropRow = -1;
         m_dropLine->hide();
         return;
     }
+    m_dropRow = row;
     const int top = verticalHeader()->sectionViewportPosition(row - 1);
     const int y = row > m_dragFrom ? top + verticalHeader()->sectionSize(row - 1) : top;
     const QPoint origin = viewport()->mapTo(this, QPoint(0, y));
@@ -484,6 +505,65 @@ void TjvStringGrid::showDropLine(int row) {
     m_dropLine->setGeometry(area.left(), origin.y() - 1, area.width(), 2);
     m_dropLine->raise();
     m_dropLine->show();
+}
+
+void TjvStringGrid::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        moveSelectedRowBy(key == Qt::Key_Up ? -1 : 1, event->modifiers());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// The centre of a row's label cell in grid coordinates, where a drag of it is pressed.
+QPoint TjvStringGrid::labelCentre(int row) const {
+    const int y = headerRowHeight() + verticalHeader()->sectionViewportPosition(row - 1) +
+                  verticalHeader()->sectionSize(row - 1) / 2;
+    return {columnWidth(0) + columnWidth(1) / 2, y};
+}
+
+// The same reports, in the same order, as a drag of the row's label by one place: the pointer
+// over the row, the press there, the move onto the next row, the move itself, the release.
+void TjvStringGrid::moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers) {
+    const int from = selectedRow();
+    const int to = from + step;
+    if (m_dragFrom >= 1 || from < 1 || to < 1 || to >= m_store.rowCount() || columnWidth(1) <= 0)
+        return;
+    // Both rows in view, so that their points lie on them.
+    scrollRowIntoView(from);
+    scrollRowIntoView(to);
+    const QPoint start = labelCentre(from);
+    const QPoint end = labelCentre(to);
+    emit OnMouseMove(Qt::NoButton, modifiers, start.x(), start.y());
+    emit OnMouseDown(Qt::LeftButton, modifiers, start.x(), start.y());
+    emit OnMouseMove(Qt::LeftButton, modifiers, end.x(), end.y());
+    MoveRow(from, to);
+    emit OnMouseUp(Qt::LeftButton, modifiers, end.x(), end.y());
+    // The selection went along with the row; keep it in view for the next press.
+    scrollRowIntoView(to);
+}
+
+// Scrolls up or down just enough to show the whole row; the columns stay where they are.
+void TjvStringGrid::scrollRowIntoView(int row) {
+    if (row < 1 || row >= m_store.rowCount())
+        return;
+    const QHeaderView *side = verticalHeader();
+    const int shown = row - 1;
+    const int top = side->sectionViewportPosition(shown);
+    const int bottom = top + side->sectionSize(shown);
+    const int height = viewport()->height();
+    if (top >= 0 && bottom <= height)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    if (verticalScrollMode() == ScrollPerItem) {
+        const int rowsInView = std::max(1, height / DefaultRowHeight);
+        bar->setValue(top < 0 ? shown : shown - rowsInView + 1);
+    } else {
+        bar->setValue(bar->value() + (top < 0 ? top : bottom - height));
+    }
 }
 
 } // namespace velmora

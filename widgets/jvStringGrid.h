@@ -29,6 +29,10 @@ public:
     static constexpr int FixedColumns = 2;
     static constexpr int DefaultRowHeight = 16;
     static constexpr int DefaultColumnWidth = 64;
+    // While a row is dragged within this many pixels of the top or bottom edge of the rows (or
+    // beyond them), the grid scrolls one row per tick of this many milliseconds.
+    static constexpr int AutoScrollMargin = DefaultRowHeight;
+    static constexpr int AutoScrollInterval = 50;
 
     explicit TjvStringGrid(QWidget *parent = nullptr);
     ~TjvStringGrid() override;
@@ -61,6 +65,10 @@ public:
     // emits OnRowMoved when the rows moved.
     void MoveRow(int From, int To);
 
+    // The row where a row dragged now would go in, or -1 while no row is dragged or the pointer
+    // is over no row it can go to.
+    int dropRow() const;
+
     // The form file; no file at all is written for a grid without rows or columns.
     void LoadFromFile(const QString &fileName);
     void SaveToFile(const QString &fileName);
@@ -73,6 +81,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Alt+Up and Alt+Down move the selected row one place, as a drag of one place does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class GridSideHeader;
@@ -84,8 +94,12 @@ private:
     bool handleMouse(QWidget *source, QEvent *event);
     void dragTo(int y);
     void endDrag();
+    int scrollDirection(int y) const;
     void autoScroll();
     void showDropLine(int row);
+    void moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers);
+    void scrollRowIntoView(int row);
+    QPoint labelCentre(int row) const;
 
     CellStore m_store;
     GridModel *m_model = nullptr;
@@ -96,6 +110,7 @@ private:
     QTimer *m_scrollTimer = nullptr;
     int m_dragFrom = -1; // grid row taken by the pressed left button, or -1
     int m_dragY = 0;
+    int m_dropRow = -1;
 };
 
 } // namespace velmora

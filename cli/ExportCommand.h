@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/Console.h"
+
+#include <QCommandLineParser>
+
+namespace velmora::cli::ExportCommand {
+
+// velmora export FORM.frm -o OUT.txt
+// velmora export --facts FACTS.frm LAYOUT.frm... -o DIR
+// -o - writes the one site text to standard output.
+void declare(QCommandLineParser &parser);
+int run(const QCommandLineParser &parser, Console &console);
+
+} // namespace velmora::cli::ExportCommand

@@ -1,0 +1,48 @@
+#include "cli/FactsFiles.h"
+
+#include "storage/CategoryFile.h"
+#include "storage/FileNoEx.h"
+#include "storage/FormFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velmora::FactsFiles {
+
+namespace {
+
+struct Reader {
+    const char *suffix; // lower case, without the dot
+    Facts (*read)(const QString &fileName);
+};
+
+// One row per kind of facts file.
+constexpr Reader readers[] = {
+    {"frm", &FactsFiles::readForm},
+};
+
+// The category file lies beside its form file, named as the window names it.
+QString categoryFileFor(const QString &formFile) {
+    TZorvelFileNameNoExt name;
+    name.FileName = formFile;
+    return QDir(QFileInfo(formFile).absolutePath())
+        .filePath(name.NameNoExt() + QStringLiteral(".col"));
+}
+
+} // namespace
+
+Facts readForm(const QString &fileName) {
+    const CellStore form = FormFile::readForm(fileName);
+    return Facts::fromForm(form, CategoryFile::load(categoryFileFor(fileName)));
+}
+
+Facts read(const QString &fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const Reader &reader : readers) {
+        if (suffix == QLatin1String(reader.suffix))
+            return reader.read(fileName);
+    }
+    return readForm(fileName);
+}
+
+} // namespace velmora::FactsFiles

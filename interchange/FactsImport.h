@@ -1,0 +1,94 @@
+#pragma once
+
+#include "document/Facts.h"
+#include "platform/Errors.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The two kinds of file whose facts come in. The kind is told by the root element
+// (XML_DIZ_INFO or component), never by the file's name.
+enum class FactsFileKind { Pad, AppStream };
+
+// A fact that has no line of its own ("Order Page", "License", ...): it goes to a line of page
+// "Another [1]" whose category box is set to the name.
+struct ExtraFact {
+    QString name;
+    QString value;
+    bool operator==(const ExtraFact &other) const {
+        return name == other.name && value == other.value;
+    }
+};
+
+// Everything read from a PAD or AppStream file, checked whole; nothing is applied yet.
+struct ImportedFacts {
+    FactsFileKind kind = FactsFileKind::Pad;
+    // MASTER_PAD_VERSION as the file gives it ("3.11", "4.0"); empty for AppStream.
+    QString version;
+    // The text for each line the file has a non-empty value for, by line key. The Description
+    // (line 52) has CR LF line breaks; every other value is one line.
+    QMap<int, QString> lines;
+    // Facts without a line of their own, in the order of the format's table.
+    QList<ExtraFact> extras;
+    // Sentences for the final information box (the file is not well-formed XML, ...).
+    QStringList warnings;
+};
+
+// Why a file cannot be imported; the message is the error box's text.
+class FactsFileError : public PlatformError {
+public:
+    // "'x.xml' is neither a PAD nor an AppStream file"
+    static FactsFileError notFactsFile(const QString &fileName);
+    // "'x.xml', line 3, column 7: <the XML reader's message>"
+    static FactsFileError badXml(const QString &fileName, qint64 line, qint64 column,
+                                 const QString &error);
+    static FactsFileError tooLarge(const QString &fileName);
+    static FactsFileError unknownEncoding(const QString &fileName, const QString &encoding);
+    static FactsFileError tooMuchEntityText(const QString &fileName);
+
+private:
+    using PlatformError::PlatformError;
+};
+
+// The largest file read: real PAD and AppStream files are a few kilobytes.
+constexpr qint64 MaxFactsFileBytes = 16 * 1024 * 1024;
+
+// Reads and checks the whole file. Raises FileOpenError ("Cannot open file %s") when it is
+// missing or not a regular file (a named pipe is never opened), FactsFileError otherwise.
+// Messages name the file as given.
+ImportedFacts readFactsFile(const QString &fileName);
+
+// The same over bytes already read; fileNameForMessages names the file in messages.
+ImportedFacts readFacts(const QByteArray &bytes, const QString &fileNameForMessages);
+
+// What applyImport changed.
+struct AppliedImport {
+    // Lines given a value (also when it equals the old text), ascending; the window sets
+    // these text boxes.
+    QList<int> filledKeys;
+    // Lines of pages "Another" whose category was set to a fact's name; the window sets these
+    // category boxes.
+    QList<int> categoryKeys;
+    // Names of extra facts for which no free line was left on page "Another [1]".
+    QStringList unplaced;
+    int filledCount() const { return int(filledKeys.size()); }
+};
+
+// Gives every line the file has a value for that value; lines the file says nothing about keep
+// their texts. An extra fact goes to the line of pages "Another" whose category already is its
+// name (a second import of the same file refreshes that line), else to the first line of page
+// "Another [1]" whose text is empty and whose category is "???" or empty, and that line's
+// category becomes the fact's name. A pure function over the facts.
+AppliedImport applyImport(const ImportedFacts &imported, Facts &facts);
+
+// The final information box's text: how many lines were filled from which file, then the
+// warnings and the facts that found no free line.
+QString importSummary(const QString &fileName, const ImportedFacts &imported,
+                      const AppliedImport &applied);
+
+} // namespace velmora

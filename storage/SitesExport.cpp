@@ -1,0 +1,141 @@
+#include "storage/SitesExport.h"
+
+#include "document/SiteText.h"
+#include "platform/Errors.h"
+#include "storage/FormFile.h"
+#include "storage/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace velmora {
+
+namespace {
+
+// The same text for two names of one file, as far as the names tell: the canonical folder (links
+// resolved) and the file name.
+QString identity(const QString &fileName) {
+    const QFileInfo info(fileName);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts)
+    : m_facts(facts) {
+    m_sites.reserve(layoutFiles.size());
+    QSet<QString> layouts;
+    for (const QString &layout : layoutFiles) {
+        Site site;
+        site.layoutFile = layout;
+        site.targetFile = targetFileFor(layout, folder);
+        m_sites.append(site);
+        layouts.insert(identity(layout));
+    }
+    // A target may not be one of the layouts, which would be lost, nor the target of an earlier
+    // layout, whose text it would replace.
+    QHash<QString, int> targets;
+    for (int i = 0; i < count(); ++i) {
+        const Site &site = m_sites.at(i);
+        const QString target = identity(site.targetFile);
+        if (layouts.contains(target)) {
+            m_refusals
+                << tr("%1 is a layout of this export and is not written over").arg(site.targetFile);
+        } else if (const auto earlier = targets.constFind(target); earlier != targets.cend()) {
+            m_refusals << tr("%1 gets the site text of %2 already")
+                              .arg(site.targetFile, m_sites.at(*earlier).layoutFile);
+        } else {
+            m_refusals << QString();
+            targets.insert(target, i);
+        }
+    }
+}
+
+QString SitesExport::targetFileFor(const QString &layoutFile, const QString &folder) {
+    const QFileInfo layout(layoutFile);
+    QString name = layout.completeBaseName();
+    // ".frm" has no name before its suffix; keep the whole name rather than write ".txt".
+    if (name.isEmpty() || layout.suffix().isEmpty())
+        name = layout.fileName();
+    return QDir(folder).filePath(name + QStringLiteral(".txt"));
+}
+
+bool SitesExport::sameFile(const QString &a, const QString &b) {
+    return identity(a) == identity(b);
+}
+
+QStringList SitesExport::existingTargets() const {
+    QStringList existing;
+    for (int i = 0; i < count(); ++i) {
+        const QString &target = m_sites.at(i).targetFile;
+        if (m_refusals.at(i).isEmpty() && QFileInfo::exists(target))
+            existing.append(target);
+    }
+    return existing;
+}
+
+bool SitesExport::writeNext() {
+    if (atEnd())
+        return false;
+    const int index = m_next++;
+    Site &site = m_sites[index];
+    site.done = true;
+    site.error = m_refusals.at(index);
+    if (!site.error.isEmpty())
+        return true;
+    try {
+        // The layout is read and checked whole before anything is written.
+        const CellStore layout = FormFile::readForm(site.layoutFile);
+        TextFile::writeFile(site.targetFile, SiteText::exportBytes(layout, m_facts));
+        site.written = true;
+    } catch (const PlatformError &error) {
+        site.error = error.message();
+    }
+    return true;
+}
+
+void SitesExport::writeAll(const std::function<bool(int, int)> &proceed) {
+    while (!atEnd()) {
+        if (proceed && !proceed(doneCount(), count()))
+            return;
+        writeNext();
+    }
+}
+
+int SitesExport::writtenCount() const {
+    int written = 0;
+    for (const Site &site : m_sites)
+        written += site.written ? 1 : 0;
+    return written;
+}
+
+QList<SitesExport::Site> SitesExport::failures() const {
+    QList<Site> failed;
+    for (const Site &site : m_sites) {
+        if (site.done && !site.written)
+            failed.append(site);
+    }
+    return failed;
+}
+
+QString SitesExport::summary() const {
+    const int written = writtenCount();
+    QStringList lines{written == 1 ? tr("1 file written.") : tr("%1 files written.").arg(written)};
+    const QList<Site> failed = failures();
+    for (const Site &site : failed)
+        lines << QFileInfo(site.layoutFile).fileName() + QStringLiteral(": ") + site.error +
+                     QLatin1Char('.');
+    const int left = count() - doneCount();
+    if (left == 1)
+        lines << tr("1 file not started.");
+    else if (left > 1)
+        lines << tr("%1 files not started.").arg(left);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace velmora

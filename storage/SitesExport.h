@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/Facts.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace velmora {
+
+// Export for All Sites: for each layout NAME.frm, the site text of that layout with one set of
+// facts goes to NAME.txt in one folder. Each file is written safely (a temporary file put in
+// place when complete); a layout that fails does not stop the others. The caller drives it file
+// by file, so it can show progress and stop between files.
+class SitesExport {
+    Q_DECLARE_TR_FUNCTIONS(SitesExport)
+
+public:
+    struct Site {
+        QString layoutFile;
+        QString targetFile;
+        bool done = false;    // started and finished, written or failed
+        bool written = false; // the target holds the site text
+        QString error;        // the error box's message (without its full stop) when it failed
+    };
+
+    SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts);
+
+    // NAME.txt in the folder for a layout NAME.frm (a name without a suffix gets ".txt" added).
+    static QString targetFileFor(const QString &layoutFile, const QString &folder);
+
+    // Whether two names stand for one file as far as the names tell (links in the folders are
+    // followed), so that no output is written over an input.
+    static bool sameFile(const QString &a, const QString &b);
+
+    // Targets that exist already and would be replaced, each once, in layout order.
+    QStringList existingTargets() const;
+
+    int count() const { return int(m_sites.size()); }
+    int doneCount() const { return m_next; }
+    bool atEnd() const { return m_next >= count(); }
+
+    // Writes the next layout's site text; false when none was left.
+    bool writeNext();
+    // Writes the rest in order; proceed(done, count) is asked before each file, and an answer of
+    // false stops before that file (those written stay, the rest are not started).
+    void writeAll(const std::function<bool(int done, int count)> &proceed = {});
+
+    const QList<Site> &sites() const { return m_sites; }
+    int writtenCount() const;
+    QList<Site> failures() const;
+
+    // For the closing box: how many files were written, then each failure with its message, and
+    // how many were not started when the export was stopped.
+    QString summary() const;
+
+private:
+    QList<Site> m_sites;
+    QStringList m_refusals; // by site: why it may not be written, or empty
+    Facts m_facts;
+    int m_next = 0;
+};
+
+} // namespace velmora

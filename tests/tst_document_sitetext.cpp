@@ -1,0 +1,334 @@
+// Facts, layouts and site texts on plain data, checked against hand-worked texts and against the
+// window's own steps run through the transfers on plain boxes.
+#include "document/CellStore.h"
+#include "document/Facts.h"
+#include "document/LineOrder.h"
+#include "document/SiteText.h"
+
+#include <QMap>
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+
+// The window's boxes as plain texts, starting with the catalogue's defaults. The Description box
+// gives its line breaks back as CR LF, whatever breaks it was given.
+class PlainBoxes : public LineBoxes {
+public:
+    PlainBoxes() {
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            for (BoxColumn c :
+                 {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
+                texts[{key, int(c)}] = FieldCatalogue::defaultText(key, c);
+        }
+    }
+    QString text(int key, BoxColumn column) const override {
+        return texts.value({key, int(column)});
+    }
+    void setText(int key, BoxColumn column, const QString &text) override {
+        QString stored = text;
+        if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
+            stored.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            stored.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        }
+        texts[{key, int(column)}] = stored;
+    }
+    QMap<QPair<int, int>, QString> texts;
+};
+
+// The window's document on plain data, driven by its commands' steps.
+struct PlainWindow {
+    PlainWindow() {
+        grid.setColumnCount(GridColumn::Count);
+        grid.setRowCount(LineOrder::GridRows);
+        LineOrder::initLineOrder(grid, boxes);
+    }
+    // Open File: the form's rows, then GridToFields; Modified cleared.
+    void open(const CellStore &form) {
+        grid = form;
+        LineOrder::gridToFields(grid, boxes);
+        modified = false;
+    }
+    void type(int key, const QString &text) {
+        boxes.setText(key, BoxColumn::Text, text);
+        modified = true;
+    }
+    // "Send Line Order to Preview": with Modified set the boxes go into the grid first.
+    QString preview() {
+        if (modified)
+            LineOrder::fieldsToGrid(boxes, grid);
+        return Preview::text(grid);
+    }
+    PlainBoxes boxes;
+    CellStore grid;
+    bool modified = false;
+};
+
+// A form of header and rows, each row "key|label|before|text|after".
+CellStore formOf(const QStringList &rows) {
+    CellStore form;
+    form.setColumnCount(GridColumn::Count);
+    form.setRowCount(int(rows.size()) + 1);
+    const QStringList header{QStringLiteral("Nr."), QString(), QStringLiteral("Before Text"),
+                             QStringLiteral("TEXT"), QStringLiteral("After Text")};
+    for (int c = 0; c < GridColumn::Count; ++c)
+        form.setCell(c, 0, header.at(c));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows.at(r).split(QLatin1Char('|'));
+        for (int c = 0; c < GridColumn::Count; ++c)
+            form.setCell(c, r + 1, cells.value(c));
+    }
+    return form;
+}
+
+// Every line's text is "fN" (N its key), with some lines set otherwise ("key=text").
+Facts factsOf(const QStringList &overrides) {
+    Facts facts = Facts::defaults();
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        facts.setText(key, QStringLiteral("f%1").arg(key));
+    for (const QString &item : overrides) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        facts.setText(item.left(equals).toInt(), item.mid(equals + 1));
+    }
+    return facts;
+}
+
+// The 81 preview lines, the first ones given (a line may hold line breaks), the rest empty.
+QString previewOf(QStringList firstLines) {
+    while (firstLines.size() < FieldCatalogue::LineCount)
+        firstLines << QString();
+    return firstLines.join(QLatin1Char('\n'));
+}
+
+// The full form of the window's default lines in catalogue order, rows 1 to 81.
+QStringList fullLayoutRows() {
+    QStringList rows;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        rows << QStringLiteral("%1|L%1|%2|own %1|;")
+                    .arg(key)
+                    .arg(FieldCatalogue::defaultText(key, BoxColumn::Before));
+    return rows;
+}
+
+// The site text the window shows when the layout is opened as a form, the facts are typed into
+// its text boxes and the preview is sent: the same as Apply Layout wherever no keyed row stands
+// after an empty key.
+QString typedIntoOpenedLayout(const CellStore &layout, const Facts &facts) {
+    PlainWindow window;
+    window.open(layout);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        window.type(key, facts.text(key));
+    return window.preview();
+}
+
+} // namespace
+
+class TestSiteText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void siteText_data();
+    void siteText();
+    void applyLayoutLeavesTheTypedTextsAndTakesTheLayoutsWrappers();
+    void factsFromForm_data();
+    void factsFromForm();
+    void formExportIsTheOpenedFormAsItStands();
+    void aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport();
+};
+
+void TestSiteText::siteText_data() {
+    QTest::addColumn<QStringList>("layoutRows");
+    QTest::addColumn<QStringList>("facts");
+    QTest::addColumn<QString>("expected");
+    // Whether typing the facts into the opened layout gives the same text.
+    QTest::addColumn<bool>("sameAsTyped");
+
+    QTest::newRow("fewer rows than 82, the layout's own texts unused")
+        << QStringList{QStringLiteral("13|Auth.|AuthorName=|old|;"),
+                       QStringLiteral("1|Comp.|CompanyName=|old|;"), QStringLiteral("2|Addr.|||")}
+        << QStringList{QStringLiteral("1=Acme \"Tools\", Inc.")}
+        << previewOf({QStringLiteral("AuthorName=f13;"),
+                      QStringLiteral("CompanyName=Acme \"Tools\", Inc.;"), QStringLiteral("f2")})
+        << true;
+
+    QStringList longLayout = fullLayoutRows();
+    for (int key = 1; key <= 8; ++key)
+        longLayout << QStringLiteral("%1|late|late%1=|own|!").arg(key);
+    QStringList longExpected;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        longExpected << (key <= 8 ? QStringLiteral("late%1=f%1!").arg(key)
+                                  : QStringLiteral("%1f%2;")
+                                        .arg(FieldCatalogue::defaultText(key, BoxColumn::Before))
+                                        .arg(key));
+    QTest::newRow("more rows than 82: rows past 81 give the wrappers of their keys")
+        << longLayout << QStringList() << previewOf(longExpected) << true;
+
+    QTest::newRow("a key repeated: every row of it gets the last row's wrappers")
+        << QStringList{QStringLiteral("7|x|A=|one|;"), QStringLiteral("1|x|C=||;"),
+                       QStringLiteral("7|x|B=|two|.")}
+        << QStringList()
+        << previewOf({QStringLiteral("B=f7."), QStringLiteral("C=f1;"), QStringLiteral("B=f7.")})
+        << true;
+
+    QTest::newRow("keys outside 1 to 81 keep their rows")
+        << QStringList{QStringLiteral("0|x|z=|own0|;"), QStringLiteral("82|x|y=|own82|;"),
+                       QStringLiteral("-3|x|m=|own-3|;"), QStringLiteral("$1F|x|h=|hex|;"),
+                       QStringLiteral("2|x|b=|x|;")}
+        << QStringList()
+        << previewOf({QStringLiteral("z=own0;"), QStringLiteral("y=own82;"),
+                      QStringLiteral("m=own-3;"), QStringLiteral("h=f31;"),
+                      QStringLiteral("b=f2;")})
+        << true;
+
+    // The transfers end at the empty key; Apply Layout fills the keyed rows after it all the
+    // same, and those rows keep their own wrappers.
+    QTest::newRow("an empty key in the middle")
+        << QStringList{QStringLiteral("5|x|p=|own|;"), QStringLiteral("1|x|a=|x|;"),
+                       QStringLiteral("|x|e=|own|;"),  QStringLiteral("2|x|b=|y|;"),
+                       QStringLiteral("5|x|q=|own|!"), QStringLiteral("abc|x|n=|ownN|;")}
+        << QStringList()
+        << previewOf({QStringLiteral("p=f5;"), QStringLiteral("a=f1;"), QStringLiteral("e=own;"),
+                      QStringLiteral("b=f2;"), QStringLiteral("q=f5!"), QStringLiteral("n=ownN;")})
+        << false;
+
+    QTest::newRow("a multi-line Description")
+        << QStringList{QStringLiteral("52|Descr.|Description=|old|;"), QStringLiteral("1|x|C=||;")}
+        << QStringList{QStringLiteral("52=First paragraph.\r\n\r\nSecond, last.")}
+        << previewOf({QStringLiteral("Description=First paragraph.\n\nSecond, last.;"),
+                      QStringLiteral("C=f1;")})
+        << true;
+
+    QTest::newRow("a Description ending in a line break leaves its after text alone")
+        << QStringList{QStringLiteral("52|Descr.|Description=|old|;")}
+        << QStringList{QStringLiteral("52=One line.\r\n")}
+        << previewOf({QStringLiteral("Description=One line.\n;")}) << true;
+
+    const QString company = QString::fromUtf8("Zoë & Søn — 株式会社 😀\u00a0Ltd\u2028x");
+    QTest::newRow("Unicode in facts and wrappers")
+        << QStringList{QString::fromUtf8("1|Firma|Fïrmä=|old|»"),
+                       QString::fromUtf8("3|x|🙂|old|\u00a0")}
+        << QStringList{QStringLiteral("1=") + company, QString::fromUtf8("3=€")}
+        << previewOf({QString::fromUtf8("Fïrmä=") + company + QString::fromUtf8("»"),
+                      QString::fromUtf8("🙂€\u00a0")})
+        << true;
+}
+
+void TestSiteText::siteText() {
+    QFETCH(QStringList, layoutRows);
+    QFETCH(QStringList, facts);
+    QFETCH(QString, expected);
+    QFETCH(bool, sameAsTyped);
+    const CellStore layout = formOf(layoutRows);
+    const Facts theFacts = factsOf(facts);
+
+    QCOMPARE(SiteText::previewText(layout, theFacts), expected);
+    QByteArray bytes;
+    for (const QString &line : expected.split(QLatin1Char('\n')))
+        bytes += line.toUtf8() + "\r\n";
+    QCOMPARE(SiteText::exportBytes(layout, theFacts), bytes);
+    if (sameAsTyped)
+        QCOMPARE(SiteText::previewText(layout, theFacts), typedIntoOpenedLayout(layout, theFacts));
+    else
+        QVERIFY(SiteText::previewText(layout, theFacts) != typedIntoOpenedLayout(layout, theFacts));
+}
+
+// The window takes the grid whole and runs GridToFields over its boxes.
+void TestSiteText::applyLayoutLeavesTheTypedTextsAndTakesTheLayoutsWrappers() {
+    PlainWindow window;
+    window.open(formOf(fullLayoutRows()));
+    window.type(1, QStringLiteral("typed, not yet in the grid"));
+    window.boxes.setText(9, BoxColumn::Before, QStringLiteral("kept="));
+    const PlainBoxes before = window.boxes;
+
+    const CellStore layout =
+        formOf({QStringLiteral("7|L7|A=|x|;"), QStringLiteral("1|L1|C=|x|."),
+                QStringLiteral("7|L7|B=|y|!"), QStringLiteral("99|L99|Z=|z|?")});
+    window.grid = SiteText::applyLayout(layout, Facts::fromBoxes(window.boxes));
+    LineOrder::gridToFields(window.grid, window.boxes);
+
+    QCOMPARE(window.grid.rowCount(), 5);
+    QCOMPARE(window.grid.cell(GridColumn::Label, 3), QStringLiteral("L7"));
+    QCOMPARE(window.grid.cell(GridColumn::Text, 4), QStringLiteral("z"));
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        QCOMPARE(window.boxes.text(key, BoxColumn::Text), before.text(key, BoxColumn::Text));
+    QCOMPARE(window.boxes.text(7, BoxColumn::Before), QStringLiteral("B="));
+    QCOMPARE(window.boxes.text(7, BoxColumn::After), QStringLiteral("!"));
+    QCOMPARE(window.boxes.text(1, BoxColumn::After), QStringLiteral("."));
+    QCOMPARE(window.boxes.text(9, BoxColumn::Before), QStringLiteral("kept="));
+    QCOMPARE(window.boxes.text(70, BoxColumn::Category), before.text(70, BoxColumn::Category));
+}
+
+void TestSiteText::factsFromForm_data() {
+    QTest::addColumn<QStringList>("formRows");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList repeated{QStringLiteral("7|x||first|"), QStringLiteral("7|x||last|")};
+    QTest::newRow("the last row of a key") << repeated << 7 << QStringLiteral("last");
+    QTest::newRow("a key in no row keeps its default")
+        << repeated << 32 << FieldCatalogue::defaultText(32, BoxColumn::Text);
+    const QStringList stopped{QStringLiteral("7|x||before the gap|"), QStringLiteral("|x||gap|"),
+                              QStringLiteral("7|x||after the gap|"),
+                              QStringLiteral("32|x||after the gap|")};
+    QTest::newRow("rows after an empty key are not read")
+        << stopped << 7 << QStringLiteral("before the gap");
+    QTest::newRow("a key only after an empty key keeps its default")
+        << stopped << 32 << FieldCatalogue::defaultText(32, BoxColumn::Text);
+    QTest::newRow("the Description's breaks as its box gives them")
+        << QStringList{QStringLiteral("52|x||a\nb\rc\r\nd|")} << 52
+        << QStringLiteral("a\r\nb\r\nc\r\nd");
+    QTest::newRow("an out-of-range key is no line")
+        << QStringList{QStringLiteral("0|x||zero|"), QStringLiteral("82|x||big|")} << 1
+        << QString();
+}
+
+// What the window's boxes hold after opening the form at start-up.
+void TestSiteText::factsFromForm() {
+    QFETCH(QStringList, formRows);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    const CellStore form = formOf(formRows);
+    QStringList categories;
+    for (int i = 0; i < FieldCatalogue::EditableCategoryCount; ++i)
+        categories << QStringLiteral("Category %1").arg(i);
+
+    const Facts facts = Facts::fromForm(form, categories);
+    QCOMPARE(facts.text(key), expected);
+    QCOMPARE(facts.categories(), categories);
+
+    PlainWindow window;
+    window.open(form);
+    const auto keys = FieldCatalogue::editableCategoryKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        window.boxes.setText(keys[i], BoxColumn::Category, categories.at(int(i)));
+    QCOMPARE(facts, Facts::fromBoxes(window.boxes));
+}
+
+// Opening clears Modified, so the export shows each row as the file has it, a repeated key's
+// rows with their own texts.
+void TestSiteText::formExportIsTheOpenedFormAsItStands() {
+    const CellStore form = formOf({QStringLiteral("7|x|A=|one|;"), QStringLiteral("7|x|B=|two|."),
+                                   QStringLiteral("|x|e=|gap|;")});
+    QByteArray expected = "A=one;\r\nB=two.\r\ne=gap;\r\n";
+    for (int line = 4; line <= FieldCatalogue::LineCount; ++line)
+        expected += "\r\n";
+    QCOMPARE(SiteText::formExportBytes(form), expected);
+
+    PlainWindow window;
+    window.open(form);
+    QCOMPARE(SiteText::formExportBytes(form), Preview::exportBytes(window.preview()));
+}
+
+void TestSiteText::aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport() {
+    QStringList rows = fullLayoutRows();
+    rows.move(0, 40);
+    rows[51] = QStringLiteral("52|Descr.|Description=|Two\r\nlines|;");
+    const CellStore form = formOf(rows);
+    const Facts facts = Facts::fromForm(form, QStringList());
+    QCOMPARE(SiteText::exportBytes(form, facts), SiteText::formExportBytes(form));
+    QVERIFY(SiteText::exportBytes(form, facts).contains("CompanyName=own 1;\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestSiteText)
+#include "tst_document_sitetext.moc"

@@ -1,0 +1,543 @@
+#include "interchange/FactsImport.h"
+#include "interchange/PadExport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray pad(const QByteArray &body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>\n" + body +
+           "\n</XML_DIZ_INFO>\n";
+}
+
+// The facts with nothing in them, not even the expiry's default.
+Facts emptyFacts() {
+    Facts facts = Facts::defaults();
+    facts.setText(32, QString());
+    return facts;
+}
+
+// "path=value" of every element below the root with text, in the file's order.
+QStringList elementsOf(const QByteArray &file) {
+    QXmlStreamReader reader(file);
+    QStringList path, out;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            path << reader.name().toString();
+        } else if (token == QXmlStreamReader::EndElement) {
+            path.removeLast();
+        } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
+            out << path.mid(1).join(u'/') + u'=' + reader.text().toString();
+        }
+    }
+    if (reader.hasError())
+        out << u"error: "_s + reader.errorString();
+    return out;
+}
+
+// The written elements without the fixed version group.
+QStringList writtenFacts(const Facts &facts) {
+    QStringList out;
+    for (const QString &element : elementsOf(writePad(facts))) {
+        const qsizetype equals = element.indexOf(u'=');
+        const QString path = element.left(equals);
+        if (!path.startsWith(u"MASTER_PAD_VERSION_INFO/"))
+            out << path.section(u'/', -1) + element.mid(equals);
+    }
+    return out;
+}
+
+// The file with the program's version in the editor's name left out.
+QString withoutVersion(const QByteArray &file) {
+    static const QRegularExpression version(u"Velmora [0-9.]+<"_s);
+    return QString::fromUtf8(file).replace(version, u"Velmora VERSION<"_s);
+}
+
+// The element inside its groups, "A/B" giving <A><B>...</B></A>.
+QByteArray nested(const QByteArray &groups, const QByteArray &element) {
+    QByteArray open, close;
+    for (const QByteArray &group : groups.split('/')) {
+        open += '<' + group + '>';
+        close.prepend("</" + group + '>');
+    }
+    return open + element + close;
+}
+
+QStringList messages(const QList<RuleBreak> &breaks) {
+    QStringList out;
+    for (const RuleBreak &b : breaks)
+        out << b.message();
+    return out;
+}
+
+Facts imported(const QByteArray &file) {
+    Facts facts = Facts::defaults();
+    applyImport(readFacts(file, u"x.xml"_s), facts);
+    return facts;
+}
+
+// The Another lines as an import places these extras, in the order of PAD's table.
+void setExtras(Facts &facts, const QList<QPair<QString, QString>> &extras) {
+    int key = 58;
+    for (const auto &[name, value] : extras) {
+        facts.setCategory(key, name);
+        facts.setText(key++, value);
+    }
+}
+
+// A line for every element Export PAD writes, each in a form it writes and reads back as is.
+Facts everyFact() {
+    Facts facts = Facts::defaults();
+    const QList<QPair<int, QString>> lines = {
+        {1, u"Quill & Sons <Ltd>"_s},
+        {3, u"12 Harbour Road"_s},
+        {4, u"Suite 4"_s},
+        {5, u"PO1 2AB"_s},
+        {6, u"Hampshire"_s},
+        {7, u"United Kingdom"_s},
+        {8, u"+44 20 7946 0000"_s},
+        {9, u"+44 20 7946 0001"_s},
+        {10, u"info@quill.example.org"_s},
+        {11, u"https://quill.example.org"_s},
+        {13, u"Ada"_s},
+        {14, u"Quill"_s},
+        {22, u"ada@quill.example.org"_s},
+        {25, u"Quill Notes"_s},
+        {26, u"2.4.1"_s},
+        {27, u"Win7 x64,Linux"_s},
+        {28, u"31.47 MB"_s},
+        {29, u"4 GB RAM, \"fast\" disk"_s},
+        {30, u"Shareware"_s},
+        {31, u"19.95"_s},
+        {32, u"30 Days"_s},
+        {33, u"Install and Uninstall"_s},
+        {34, u"help@quill.example.org"_s},
+        {35, u"2023-09-05"_s},
+        {37, u"https://quill.example.org/notes.exe"_s},
+        {38, u"https://mirror.example.net/notes.exe"_s},
+        {39, u"ftp://ftp.example.org/notes.zip"_s},
+        {42, u"https://third.example.com/notes.zip?a=1&b=2"_s},
+        {44, u"https://quill.example.org/icon.png"_s},
+        {45, u"https://quill.example.org/shot.png"_s},
+        {46, u"https://quill.example.org/notes"_s},
+        {49, u"Business::Office Suites & Tools"_s},
+        {50, u"Business"_s},
+        {51, u"Notes that fold and unfold"_s},
+        {52, u"Caf\u00e9 notes.\r\n\r\n- one\r\n- two\r\n\tindented"_s},
+        {53, u"notes,outliner"_s},
+    };
+    for (const auto &[key, text] : lines)
+        facts.setText(key, text);
+    setExtras(facts, {{u"Languages"_s, u"English,German"_s},
+                      {u"Changes"_s, u"Faster search"_s},
+                      {u"Description (45)"_s, u"Notes that fold"_s},
+                      {u"Description (250)"_s, u"Notes that fold and unfold, with search."_s},
+                      {u"Description (450)"_s, u"Notes that fold and unfold, with search."_s},
+                      {u"Order Page"_s, u"https://quill.example.org/buy?id=7&q=1"_s},
+                      {u"PAD File"_s, u"https://quill.example.org/pad.xml"_s}});
+    return facts;
+}
+
+} // namespace
+
+class TestPadExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesAPad40File() {
+        Facts facts = Facts::defaults();
+        facts.setText(1, u"Caf\u00e9 & <Sons>"_s);
+        facts.setText(25, u"  Notes  "_s);
+        facts.setText(35, u"2023-9-5"_s);
+        facts.setText(52, u"One\r\nTwo"_s);
+        facts.setText(44, u"https://x.example/icon.png"_s);
+        const QByteArray expected =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<XML_DIZ_INFO>\n"
+            "\t<MASTER_PAD_VERSION_INFO>\n"
+            "\t\t<MASTER_PAD_VERSION>4.0</MASTER_PAD_VERSION>\n"
+            "\t\t<MASTER_PAD_EDITOR>Velmora VERSION</MASTER_PAD_EDITOR>\n"
+            "\t\t<MASTER_PAD_INFO>Portable Application Description, or PAD for short: the facts "
+            "about a program that its author gives to download sites.</MASTER_PAD_INFO>\n"
+            "\t</MASTER_PAD_VERSION_INFO>\n"
+            "\t<Company_Info>\n"
+            "\t\t<Company_Name>Caf\xc3\xa9 &amp; &lt;Sons&gt;</Company_Name>\n"
+            "\t</Company_Info>\n"
+            "\t<Program_Info>\n"
+            "\t\t<Program_Name>Notes</Program_Name>\n"
+            "\t\t<Program_Release_Month>09</Program_Release_Month>\n"
+            "\t\t<Program_Release_Day>05</Program_Release_Day>\n"
+            "\t\t<Program_Release_Year>2023</Program_Release_Year>\n"
+            "\t\t<Expire_Info>\n"
+            "\t\t\t<Has_Expire_Info>N</Has_Expire_Info>\n"
+            "\t\t</Expire_Info>\n"
+            "\t</Program_Info>\n"
+            "\t<Program_Descriptions>\n"
+            "\t\t<English>\n"
+            "\t\t\t<Char_Desc_2000>One\nTwo</Char_Desc_2000>\n"
+            "\t\t</English>\n"
+            "\t</Program_Descriptions>\n"
+            "\t<Web_Info>\n"
+            "\t\t<Application_URLs>\n"
+            "\t\t\t<Application_Icon_URL>https://x.example/icon.png</Application_Icon_URL>\n"
+            "\t\t</Application_URLs>\n"
+            "\t</Web_Info>\n"
+            "</XML_DIZ_INFO>\n";
+        const QByteArray written = writePad(facts);
+        QVERIFY(written.contains("Caf\xc3\xa9")); // UTF-8
+        QCOMPARE(withoutVersion(written), QString::fromUtf8(expected));
+    }
+
+    void nothingButTheVersionForEmptyFacts() {
+        QCOMPARE(elementsOf(withoutVersion(writePad(emptyFacts())).toUtf8()),
+                 (QStringList{u"MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION=4.0"_s,
+                              u"MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR=Velmora VERSION"_s,
+                              u"MASTER_PAD_VERSION_INFO/MASTER_PAD_INFO=Portable Application "
+                              "Description, or PAD for short: the facts about a program that its "
+                              "author gives to download sites."_s}));
+        QVERIFY(checkPadRules(Facts::defaults()).isEmpty());
+    }
+
+    // How one line's text goes out.
+    void elementFormats_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("written");
+        auto row = [](const char *name, int key, const QString &text, const QStringList &written) {
+            QTest::newRow(name) << key << text << written;
+        };
+        row("date", 35, u"2023-09-05"_s,
+            {u"Program_Release_Month=09"_s, u"Program_Release_Day=05"_s,
+             u"Program_Release_Year=2023"_s});
+        row("date with one-digit parts", 35, u"2023/9/5"_s,
+            {u"Program_Release_Month=09"_s, u"Program_Release_Day=05"_s,
+             u"Program_Release_Year=2023"_s});
+        row("date day first", 35, u"5.9.2023"_s,
+            {u"Program_Release_Month=09"_s, u"Program_Release_Day=05"_s,
+             u"Program_Release_Year=2023"_s});
+        row("year and month", 35, u"2023-11"_s,
+            {u"Program_Release_Month=11"_s, u"Program_Release_Year=2023"_s});
+        row("a date that cannot be read goes to the year", 35, u"next spring"_s,
+            {u"Program_Release_Year=next spring"_s});
+        row("size in MB", 28, u"31.47 MB"_s,
+            {u"File_Size_Bytes=32998687"_s, u"File_Size_K=32225"_s, u"File_Size_MB=31.47"_s});
+        row("size with a decimal comma, no blank", 28, u"2,5MB"_s,
+            {u"File_Size_Bytes=2621440"_s, u"File_Size_K=2560"_s, u"File_Size_MB=2.5"_s});
+        row("size without a unit", 28, u"12"_s,
+            {u"File_Size_Bytes=12582912"_s, u"File_Size_K=12288"_s, u"File_Size_MB=12"_s});
+        row("size in bytes: no MB, which would win on reading", 28, u"33000000 bytes"_s,
+            {u"File_Size_Bytes=33000000"_s, u"File_Size_K=32227"_s});
+        row("size in KB", 28, u"850 KB"_s, {u"File_Size_K=850"_s});
+        row("size in GB", 28, u"1.5 GB"_s,
+            {u"File_Size_Bytes=1610612736"_s, u"File_Size_K=1572864"_s, u"File_Size_MB=1536"_s});
+        row("a size that cannot be read", 28, u"about 3 MB"_s, {u"File_Size_MB=about 3 MB"_s});
+        row("never expires", 32, u"Never expires"_s, {u"Has_Expire_Info=N"_s});
+        row("never, in other words", 32, u"never"_s, {u"Has_Expire_Info=N"_s});
+        row("expires after days", 32, u"30 days"_s,
+            {u"Has_Expire_Info=Y"_s, u"Expire_Count=30"_s, u"Expire_Based_On=Days"_s});
+        row("expires after uses", 32, u"10 Uses"_s,
+            {u"Has_Expire_Info=Y"_s, u"Expire_Count=10"_s, u"Expire_Based_On=Uses"_s});
+        row("expires either way", 32, u"5 either/or"_s,
+            {u"Has_Expire_Info=Y"_s, u"Expire_Count=5"_s, u"Expire_Based_On=Either/Or"_s});
+        row("expiry basis alone", 32, u"Days"_s,
+            {u"Has_Expire_Info=Y"_s, u"Expire_Based_On=Days"_s});
+        row("an expiry that cannot be read goes to the count", 32, u"after a month"_s,
+            {u"Has_Expire_Info=Y"_s, u"Expire_Count=after a month"_s});
+        row("no expiry at all", 32, QString(), {});
+        row("price with a dollar sign", 31, u"$19.95"_s, {u"Program_Cost_Dollars=19.95"_s});
+        row("price with a decimal comma and USD", 31, u"19,95 USD"_s,
+            {u"Program_Cost_Dollars=19.95"_s});
+        row("price with one decimal", 31, u"19.9"_s, {u"Program_Cost_Dollars=19.90"_s});
+        row("price in words", 31, u"Free"_s, {u"Program_Cost_Dollars=Free"_s});
+        row("description line breaks as LF", 52, u"a\r\n\r\nb\rc"_s,
+            {u"Char_Desc_2000=a\n\nb\nc"_s});
+        row("address 2 only as Address_2", 4, u"Springfield"_s, {u"Address_2=Springfield"_s});
+        row("the author is also the contact", 13, u"Ada"_s,
+            {u"Author_First_Name=Ada"_s, u"Contact_First_Name=Ada"_s});
+        row("the second FTP line as the second additional download", 40, u"ftp://f.example/a.zip"_s,
+            {u"Additional_Download_URL_2=ftp://f.example/a.zip"_s});
+        row("a third additional location fills a free element", 43, u"https://c.example/a.zip"_s,
+            {u"Additional_Download_URL_1=https://c.example/a.zip"_s});
+        row("blanks only are empty", 25, u"   "_s, {});
+    }
+    void elementFormats() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QStringList, written);
+        Facts facts = emptyFacts();
+        facts.setText(key, text);
+        QCOMPARE(writtenFacts(facts), written);
+    }
+
+    void additionalDownloadsKeepTheirPlaces() {
+        Facts facts = emptyFacts();
+        facts.setText(39, u"ftp://a.example/a.zip"_s);
+        facts.setText(41, u"https://b.example/b.zip"_s);
+        facts.setText(42, u"https://c.example/c.zip"_s);
+        QCOMPARE(writtenFacts(facts),
+                 (QStringList{u"Additional_Download_URL_1=ftp://a.example/a.zip"_s,
+                              u"Additional_Download_URL_2=https://c.example/c.zip"_s}));
+    }
+
+    void extrasGoOutByTheirCategory() {
+        Facts facts = emptyFacts();
+        facts.setCategory(58, u"order page"_s);
+        facts.setText(58, QString()); // an empty line of that name is passed over
+        facts.setCategory(75, u" Order Page "_s);
+        facts.setText(75, u"https://shop.example/buy"_s);
+        facts.setCategory(60, u"Languages"_s);
+        facts.setText(60, u"English"_s);
+        facts.setCategory(61, u"Something else"_s);
+        facts.setText(61, u"not written"_s);
+        QCOMPARE(writtenFacts(facts),
+                 (QStringList{u"Program_Language=English"_s,
+                              u"Application_Order_URL=https://shop.example/buy"_s}));
+    }
+
+    void charactersXmlCannotHoldAreLeftOut() {
+        Facts facts = emptyFacts();
+        facts.setText(25, u"Bell\u0007 and \xd800half"_s);
+        QCOMPARE(writtenFacts(facts), QStringList{u"Program_Name=Bell and half"_s});
+    }
+
+    void roundTripOfEveryFact() {
+        const Facts facts = everyFact();
+        const QByteArray file = writePad(facts);
+        // Values that break their rule go out all the same.
+        QCOMPARE(messages(checkPadRules(facts)).size(), 2);
+        const ImportedFacts back = readFacts(file, u"pad.xml"_s);
+        QVERIFY(back.warnings.isEmpty());
+        QCOMPARE(back.version, u"4.0"_s);
+        Facts again = Facts::defaults();
+        applyImport(back, again);
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            QCOMPARE(again.text(key), facts.text(key));
+            QCOMPARE(again.category(key), facts.category(key));
+        }
+        QCOMPARE(writePad(again), file);
+    }
+
+    // What a PAD file holds comes back from the file Export PAD writes of it.
+    void roundTripOfAnImportedFile() {
+        const QByteArray original = pad(
+            "<Company_Info><Company_Name>Quill</Company_Name><City_Town>Portsea</City_Town>"
+            "<Support_Info><Sales_Email>s@example.org</Sales_Email></Support_Info></Company_Info>"
+            "<Program_Info><Program_Release_Month>9</Program_Release_Month>"
+            "<Program_Release_Year>2023</Program_Release_Year>"
+            "<File_Info><File_Size_Bytes>1234</File_Size_Bytes></File_Info>"
+            "<Expire_Info><Has_Expire_Info>Y</Has_Expire_Info><Expire_Count>14</Expire_Count>"
+            "</Expire_Info></Program_Info>"
+            "<Program_Descriptions><German><Char_Desc_45>Kurz</Char_Desc_45>"
+            "<Char_Desc_450>Lang\nund mehr</Char_Desc_450></German></Program_Descriptions>"
+            "<Web_Info><Download_URLs>"
+            "<Additional_Download_URL_1>https://a.example/x.zip</Additional_Download_URL_1>"
+            "<Additional_Download_URL_2>ftp://b.example/x.zip</Additional_Download_URL_2>"
+            "</Download_URLs></Web_Info>");
+        const ImportedFacts first = readFacts(original, u"x.xml"_s);
+        const Facts facts = imported(original);
+        const ImportedFacts second = readFacts(writePad(facts), u"pad.xml"_s);
+        QCOMPARE(second.lines, first.lines);
+        QCOMPARE(second.extras, first.extras);
+        QCOMPARE(imported(writePad(facts)), facts);
+    }
+
+    // A value that keeps its element's rule in an imported file keeps it in the file Export PAD
+    // writes: the same value, or (when PAD has two forms of it) the value in the written form.
+    void valuesThatKeepTheirRuleKeepIt_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("writtenElement");
+        QTest::addColumn<QString>("writtenValue");
+        auto row = [](const char *group, const char *element, const QByteArray &value,
+                      const char *writtenElement = nullptr, const char *writtenValue = nullptr) {
+            const QByteArray tag(element);
+            QTest::newRow(element)
+                << pad(nested(group, '<' + tag + '>' + value + "</" + tag + '>'))
+                << QString::fromLatin1(writtenElement ? writtenElement : element)
+                << QString::fromUtf8(writtenValue ? QByteArray(writtenValue) : value);
+        };
+        for (const char *part : {"Month", "Day"})
+            QTest::newRow(part) << pad(nested("Program_Info",
+                                              "<Program_Release_Year>2023</Program_Release_Year>"
+                                              "<Program_Release_Month>09</Program_Release_Month>"
+                                              "<Program_Release_Day>05</Program_Release_Day>"))
+                                << u"Program_Release_"_s + QLatin1String(part)
+                                << (part == QByteArrayView("Month") ? u"09"_s : u"05"_s);
+        row("Company_Info", "Company_Name", "Quill Works");
+        row("Company_Info", "Address_1", "12 Harbour Road");
+        row("Company_Info", "Address_2", "Suite 4");
+        row("Company_Info", "City_Town", "Portsea", "Address_2");
+        row("Company_Info", "State_Province", "Hampshire");
+        row("Company_Info", "Zip_Postal_Code", "PO1 2AB");
+        row("Company_Info", "Country", "United Kingdom");
+        row("Company_Info", "Company_WebSite_URL", "https://quill.example.org");
+        row("Program_Info", "Program_Name", "Quill Notes");
+        row("Program_Info", "Program_Version", "2.4.1-beta");
+        row("Program_Info", "Program_Release_Year", "2023");
+        row("Program_Info", "Program_Cost_Dollars", "19.95");
+        row("Program_Info", "Program_Type", "Data Only");
+        row("Program_Info", "Program_Install_Support", "Install Only");
+        row("Program_Info", "Program_OS_Support", "Win7 x64, Linux Gnome");
+        row("Program_Info", "Program_Language", "English,German");
+        row("Program_Info", "Program_Change_Info", "Faster search");
+        row("Program_Info", "Program_Specific_Category", "Home/Hobby");
+        row("Program_Info", "Program_Category_Class", "Security &amp; Privacy::Other",
+            "Program_Category_Class", "Security & Privacy::Other");
+        row("Program_Info", "Program_System_Requirements", "4 GB RAM");
+        row("Program_Descriptions/English", "Keywords", "notes, outliner");
+        row("Program_Descriptions/English", "Char_Desc_45", "Short");
+        row("Program_Descriptions/English", "Char_Desc_80", "Notes that fold");
+        row("Program_Descriptions/English", "Char_Desc_250", "Notes that fold and more");
+        row("Program_Descriptions/English", "Char_Desc_450", "Notes that fold and much more");
+        row("Program_Descriptions/English", "Char_Desc_2000", "One\n\nTwo");
+        row("Web_Info/Application_URLs", "Application_Info_URL", "https://q.example/notes");
+        row("Web_Info/Application_URLs", "Application_Order_URL", "https://q.example/buy");
+        row("Web_Info/Application_URLs", "Application_Screenshot_URL", "https://q.example/s.jpg");
+        row("Web_Info/Application_URLs", "Application_Icon_URL", "https://q.example/i.gif");
+        row("Web_Info/Application_URLs", "Application_XML_File_URL", "https://q.example/pad.xml");
+        row("Web_Info/Download_URLs", "Primary_Download_URL", "https://q.example/setup.exe");
+        row("Web_Info/Download_URLs", "Secondary_Download_URL", "ftp://q.example/setup.zip");
+        row("Web_Info/Download_URLs", "Additional_Download_URL_1", "https://q.example/a.dmg");
+        row("Web_Info/Download_URLs", "Additional_Download_URL_2", "ftp://q.example/b.tgz");
+        row("Program_Info/File_Info", "File_Size_Bytes", "33000000");
+        row("Program_Info/File_Info", "File_Size_K", "32226");
+        row("Program_Info/File_Info", "File_Size_MB", "31.47");
+        row("Program_Info/Expire_Info", "Has_Expire_Info", "n", "Has_Expire_Info", "N");
+        row("Program_Info/Expire_Info", "Expire_Count", "30");
+        row("Program_Info/Expire_Info", "Expire_Based_On", "Either/Or");
+        row("Company_Info/Contact_Info", "Author_First_Name", "Ada");
+        row("Company_Info/Contact_Info", "Author_Last_Name", "Quill");
+        row("Company_Info/Contact_Info", "Author_Email", "ada@quill.example.org");
+        row("Company_Info/Contact_Info", "Contact_First_Name", "Bob");
+        row("Company_Info/Contact_Info", "Contact_Last_Name", "Other");
+        row("Company_Info/Contact_Info", "Contact_Email", "bob@quill.example.org");
+        row("Company_Info/Support_Info", "Sales_Email", "sales@quill.example.org", "General_Email");
+        row("Company_Info/Support_Info", "Support_Email", "help@quill.example.org");
+        row("Company_Info/Support_Info", "General_Email", "info@quill.example.org");
+        row("Company_Info/Support_Info", "Sales_Phone", "+1 (555) 010-0000", "General_Phone");
+        row("Company_Info/Support_Info", "Support_Phone", "555-0100 #2", "General_Phone");
+        row("Company_Info/Support_Info", "General_Phone", "+44 20 7946 0000");
+        row("Company_Info/Support_Info", "Fax_Phone", "+44 20 7946 0001");
+    }
+    void valuesThatKeepTheirRuleKeepIt() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, writtenElement);
+        QFETCH(QString, writtenValue);
+        const Facts facts = imported(file);
+        QVERIFY(readFacts(file, u"x.xml"_s).warnings.isEmpty());
+        QStringList values;
+        for (const QString &element : writtenFacts(facts))
+            if (element.section(u'=', 0, 0) == writtenElement)
+                values << element.section(u'=', 1);
+        QCOMPARE(values, writtenValue.isEmpty() ? QStringList{} : QStringList{writtenValue});
+        QCOMPARE(messages(checkPadRules(facts)), QStringList{});
+    }
+
+    void ruleCheck_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("breaks");
+        auto row = [](const char *name, int key, const QString &text, const QStringList &breaks) {
+            QTest::newRow(name) << key << text << breaks;
+        };
+        const QString version = u"Program_Version: Alphanumeric with punctuations (allowed: ._-) "
+                                "1-15 characters"_s;
+        row("version keeps its rule", 26, u"2.4.1-beta_2"_s, {});
+        row("version with a blank", 26, u"2.4 beta"_s, {version});
+        row("version too long", 26, u"1.2.3.4.5.6.7.8.9"_s, {version});
+        row("an empty fact is left out, not checked", 26, QString(), {});
+        row("company name of one letter", 1, u"Q"_s,
+            {u"Company_Name: Text string 2-40 characters"_s});
+        row("address with letters of Latin-1", 3, u"Stra\u00dfe 5, M\u00fcnchen"_s, {});
+        row("address with a letter beyond Latin-1", 3, u"ul. \u0141\u00f3dzka 5"_s,
+            {u"Address_1: Text string 0-40 characters"_s});
+        row("author e-mail, written twice", 22, u"ada at example"_s,
+            {u"Author_Email: Email address 2-30@2-63.2-20 characters"_s,
+             u"Contact_Email: Email address 2-30@2-63.2-20 characters"_s});
+        row("phone with letters", 8, u"call 555"_s,
+            {u"General_Phone: Numeric with punctuations (allowed: #*()-/_) 7-40 characters"_s});
+        row("month 13", 35, u"2023-13-01"_s, {u"Program_Release_Month: 2 digits 01-12"_s});
+        row("a date that cannot be read", 35, u"yesterday"_s,
+            {u"Program_Release_Year: 4 digits 1900-2199"_s});
+        row("a size that cannot be read", 28, u"about 3 MB"_s,
+            {u"File_Size_MB: Numerical 1-8 digits"_s});
+        row("a size too large for MB", 28, u"123456789 MB"_s,
+            {u"File_Size_MB: Numerical 1-8 digits"_s});
+        row("an expiry that cannot be read", 32, u"after a month"_s,
+            {u"Expire_Count: Numerical 0-15 digits"_s});
+        row("price in words", 31, u"Free"_s,
+            {u"Program_Cost_Dollars: Numeric with \".\" as decimal separator"_s});
+        row("program type not from the list", 30, u"Open Source"_s,
+            {u"Program_Type: Program type identifier, must be selected from list"_s});
+        row("operating systems from the list", 27, u"Linux, Mac OS X,Win7 x64"_s, {});
+        row("operating system not from the list", 27, u"Linux, Haiku"_s,
+            {u"Program_OS_Support: Operating system ids, must be selected from list"_s});
+        row("category class from the list", 49, u"Development::C / C++ / C#"_s, {});
+        row("screenshot in WebP", 45, u"https://x.example/shot.webp"_s,
+            {u"Application_Screenshot_URL: URL http or https:// + 2-120 characters with "
+             "extension gif, jpg, or png"_s});
+        row("short description of 81 characters", 51, QString(81, u'x'),
+            {u"Char_Desc_80: Single line (no breaks, no HTML) text string 0-80 characters"_s});
+        row("description with markup", 52, u"<b>Bold</b>"_s,
+            {u"Char_Desc_2000: Multiple lines (no HTML) text string 0-2000 characters"_s});
+        row("description of 2000 characters with line breaks", 52,
+            QString(999, u'x') + u"\r\n"_s + QString(1000, u'y'), {});
+        row("download that is no file", 37, u"https://x.example/download"_s,
+            {u"Primary_Download_URL: URL ftp or http or https:// + 2-120 characters with "
+             "extension exe, zip, or other"_s});
+    }
+    void ruleCheck() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QStringList, breaks);
+        Facts facts = Facts::defaults();
+        facts.setText(key, text);
+        QCOMPARE(messages(checkPadRules(facts)), breaks);
+    }
+
+    void ruleBreaksOfExtras() {
+        Facts facts = Facts::defaults();
+        setExtras(facts, {{u"Languages"_s, u"English, German"_s},
+                          {u"PAD File"_s, u"https://x.example/pad.json"_s}});
+        const QList<RuleBreak> breaks = checkPadRules(facts);
+        QCOMPARE(messages(breaks),
+                 (QStringList{u"Program_Language: Language identifiers, must be selected from "
+                              "list"_s,
+                              u"Application_XML_File_URL: URL http or https:// + 2-120 "
+                              "characters with extension xml"_s}));
+        QCOMPARE(breaks.at(0).path, u"Program_Info/Program_Language"_s);
+        QCOMPARE(breaks.at(0).value, u"English, German"_s);
+    }
+
+    void writesAFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"pad.xml"_s);
+        Facts facts = everyFact();
+        facts.setText(26, u"2.4 beta"_s);
+        const QList<RuleBreak> breaks = writePadFile(name, facts);
+        QCOMPARE(messages(breaks), messages(checkPadRules(facts)));
+        QVERIFY(messages(breaks).contains(u"Program_Version: Alphanumeric with punctuations "
+                                          "(allowed: ._-) 1-15 characters"_s));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), writePad(facts));
+
+        QString thrown;
+        const QString impossible = dir.filePath(u"missing/folder/pad.xml"_s);
+        try {
+            writePadFile(impossible, facts);
+        } catch (const FileCreateError &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, u"Cannot create file "_s + impossible);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPadExport)
+#include "tst_interchange_padexport.moc"

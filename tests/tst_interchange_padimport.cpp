@@ -1,0 +1,656 @@
+#include "interchange/FactsImport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A PAD file around the given elements.
+QByteArray pad(const QByteArray &body, const QByteArray &version = "3.11") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>\n"
+           "  <MASTER_PAD_VERSION_INFO><MASTER_PAD_VERSION>" +
+           version + "</MASTER_PAD_VERSION></MASTER_PAD_VERSION_INFO>\n" + body +
+           "\n</XML_DIZ_INFO>\n";
+}
+
+// "key=text" for each line, then "name=text" for each extra fact: a failure shows what differs.
+QStringList rendered(const ImportedFacts &facts) {
+    QStringList out;
+    for (auto it = facts.lines.constBegin(); it != facts.lines.constEnd(); ++it)
+        out << QString::number(it.key()) + u'=' + it.value();
+    for (const ExtraFact &extra : facts.extras)
+        out << extra.name + u'=' + extra.value;
+    return out;
+}
+
+// A full PAD 3.11 file laid out as PAD editors write it: every element present, most empty.
+const char *const kPad311 = R"(<?xml version="1.0" ?>
+<XML_DIZ_INFO>
+	<MASTER_PAD_VERSION_INFO>
+		<MASTER_PAD_VERSION>3.11</MASTER_PAD_VERSION>
+		<MASTER_PAD_EDITOR>Some editor 3.1</MASTER_PAD_EDITOR>
+	</MASTER_PAD_VERSION_INFO>
+	<Company_Info>
+		<Company_Name>Quill Works</Company_Name>
+		<Address_1>12 Harbour Road</Address_1>
+		<Address_2 />
+		<City_Town>Portsea</City_Town>
+		<State_Province>Hampshire</State_Province>
+		<Zip_Postal_Code>PO1 2AB</Zip_Postal_Code>
+		<Country>United Kingdom</Country>
+		<Company_WebSite_URL>https://quill.example.org</Company_WebSite_URL>
+		<Contact_Info>
+			<Author_First_Name>Ada</Author_First_Name>
+			<Author_Last_Name>Quill</Author_Last_Name>
+			<Author_Email>ada@quill.example.org</Author_Email>
+			<Contact_First_Name>Bob</Contact_First_Name>
+			<Contact_Last_Name>Other</Contact_Last_Name>
+			<Contact_Email>bob@quill.example.org</Contact_Email>
+		</Contact_Info>
+		<Support_Info>
+			<Sales_Email>sales@quill.example.org</Sales_Email>
+			<Support_Email>help@quill.example.org</Support_Email>
+			<General_Email>info@quill.example.org</General_Email>
+			<Sales_Phone>+44 20 7946 0000</Sales_Phone>
+			<Support_Phone />
+			<General_Phone />
+			<Fax_Phone>+44 20 7946 0001</Fax_Phone>
+		</Support_Info>
+	</Company_Info>
+	<Program_Info>
+		<Program_Name>Quill Notes</Program_Name>
+		<Program_Version>2.4.1</Program_Version>
+		<Program_Release_Month>9</Program_Release_Month>
+		<Program_Release_Day>05</Program_Release_Day>
+		<Program_Release_Year>2023</Program_Release_Year>
+		<Program_Cost_Dollars>19.95</Program_Cost_Dollars>
+		<Program_Cost_Other_Code />
+		<Program_Type>Shareware</Program_Type>
+		<Program_Release_Status>Minor Update</Program_Release_Status>
+		<Program_Install_Support>Install and Uninstall</Program_Install_Support>
+		<Program_OS_Support>Win7 x64,Linux</Program_OS_Support>
+		<Program_Language>English,German</Program_Language>
+		<Program_Change_Info>Faster search</Program_Change_Info>
+		<Program_Specific_Category>Business</Program_Specific_Category>
+		<Program_Category_Class>Business::Office Suites &amp; Tools</Program_Category_Class>
+		<Program_System_Requirements>4 GB RAM</Program_System_Requirements>
+		<File_Info>
+			<File_Size_Bytes>33000000</File_Size_Bytes>
+			<File_Size_K>32226</File_Size_K>
+			<File_Size_MB>31.47</File_Size_MB>
+		</File_Info>
+		<Expire_Info>
+			<Has_Expire_Info>Y</Has_Expire_Info>
+			<Expire_Count>30</Expire_Count>
+			<Expire_Based_On>Days</Expire_Based_On>
+			<Expire_Other_Info />
+		</Expire_Info>
+	</Program_Info>
+	<Program_Descriptions>
+		<English>
+			<Keywords>notes,outliner</Keywords>
+			<Char_Desc_45>Notes that fold</Char_Desc_45>
+			<Char_Desc_80>Notes that fold and unfold</Char_Desc_80>
+			<Char_Desc_250>Notes that fold and unfold, with search.</Char_Desc_250>
+			<Char_Desc_450 />
+			<Char_Desc_2000>First paragraph.
+
+Second paragraph.</Char_Desc_2000>
+		</English>
+	</Program_Descriptions>
+	<Web_Info>
+		<Application_URLs>
+			<Application_Info_URL>https://quill.example.org/notes</Application_Info_URL>
+			<Application_Order_URL>https://quill.example.org/buy?id=7&amp;q=1</Application_Order_URL>
+			<Application_Screenshot_URL>https://quill.example.org/shot.png</Application_Screenshot_URL>
+			<Application_Icon_URL>https://quill.example.org/icon.png</Application_Icon_URL>
+			<Application_XML_File_URL>https://quill.example.org/pad.xml</Application_XML_File_URL>
+		</Application_URLs>
+		<Download_URLs>
+			<Primary_Download_URL>https://quill.example.org/notes.exe</Primary_Download_URL>
+			<Secondary_Download_URL>https://mirror.example.net/notes.exe</Secondary_Download_URL>
+			<Additional_Download_URL_1>ftp://ftp.example.org/notes.zip</Additional_Download_URL_1>
+			<Additional_Download_URL_2>https://third.example.com/notes.zip</Additional_Download_URL_2>
+		</Download_URLs>
+	</Web_Info>
+	<Permissions>
+		<Distribution_Permissions />
+		<EULA />
+	</Permissions>
+</XML_DIZ_INFO>
+)";
+
+const QStringList kPad311Lines = {
+    u"1=Quill Works"_s,
+    u"3=12 Harbour Road"_s,
+    u"4=Portsea"_s,
+    u"5=PO1 2AB"_s,
+    u"6=Hampshire"_s,
+    u"7=United Kingdom"_s,
+    u"8=+44 20 7946 0000"_s,
+    u"9=+44 20 7946 0001"_s,
+    u"10=info@quill.example.org"_s,
+    u"11=https://quill.example.org"_s,
+    u"13=Ada"_s,
+    u"14=Quill"_s,
+    u"22=ada@quill.example.org"_s,
+    u"25=Quill Notes"_s,
+    u"26=2.4.1"_s,
+    u"27=Win7 x64,Linux"_s,
+    u"28=31.47 MB"_s,
+    u"29=4 GB RAM"_s,
+    u"30=Shareware"_s,
+    u"31=19.95"_s,
+    u"32=30 Days"_s,
+    u"33=Install and Uninstall"_s,
+    u"34=help@quill.example.org"_s,
+    u"35=2023-09-05"_s,
+    u"37=https://quill.example.org/notes.exe"_s,
+    u"38=https://mirror.example.net/notes.exe"_s,
+    u"39=ftp://ftp.example.org/notes.zip"_s,
+    u"42=https://third.example.com/notes.zip"_s,
+    u"44=https://quill.example.org/icon.png"_s,
+    u"45=https://quill.example.org/shot.png"_s,
+    u"46=https://quill.example.org/notes"_s,
+    u"49=Business::Office Suites & Tools"_s,
+    u"50=Business"_s,
+    u"51=Notes that fold and unfold"_s,
+    u"52=First paragraph.\r\n\r\nSecond paragraph."_s,
+    u"53=notes,outliner"_s,
+    u"Languages=English,German"_s,
+    u"Changes=Faster search"_s,
+    u"Description (45)=Notes that fold"_s,
+    u"Description (250)=Notes that fold and unfold, with search."_s,
+    u"Order Page=https://quill.example.org/buy?id=7&q=1"_s,
+    u"PAD File=https://quill.example.org/pad.xml"_s,
+};
+
+QByteArray utf16(const QByteArray &utf8, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+// Entity declarations whose expansions double at each level.
+QByteArray billionLaughs() {
+    QByteArray dtd = "<!DOCTYPE XML_DIZ_INFO [\n<!ENTITY lol0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        dtd += "<!ENTITY lol" + QByteArray::number(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            dtd += "&lol" + QByteArray::number(i - 1) + ';';
+        dtd += "\">\n";
+    }
+    return "<?xml version=\"1.0\"?>\n" + dtd +
+           "]>\n<XML_DIZ_INFO><Company_Info><Company_Name>&lol9;</Company_Name></Company_Info>"
+           "</XML_DIZ_INFO>\n";
+}
+
+// One entity just within the reader's limit, referred to so often that the text it expands to
+// would fill the memory.
+QByteArray quadraticBlowup() {
+    QByteArray file = "<?xml version=\"1.0\"?>\n<!DOCTYPE XML_DIZ_INFO [<!ENTITY big \"" +
+                      QByteArray(4000, 'x') + "\">]>\n<XML_DIZ_INFO><Company_Info><Company_Name>";
+    for (int i = 0; i < 200000; ++i)
+        file += "&big;";
+    return file + "</Company_Name></Company_Info></XML_DIZ_INFO>\n";
+}
+
+// Parameter entities declare their text again and again inside the document type declaration.
+QByteArray parameterBlowup() {
+    QByteArray file =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE XML_DIZ_INFO [<!ENTITY % p \"<!ENTITY q '" +
+        QByteArray(4000, 'x') + "'>\">";
+    for (int i = 0; i < 100000; ++i)
+        file += "%p;";
+    return file + "]>\n<XML_DIZ_INFO/>\n";
+}
+
+// A valid PAD file of about the given size: a company name, then filler elements.
+QByteArray largePad(qint64 size) {
+    QByteArray file = pad("<Company_Info><Company_Name>Big</Company_Name></Company_Info>");
+    const QByteArray filler = "<Filler>" + QByteArray(1000, 'f') + "</Filler>\n";
+    QByteArray body;
+    body.reserve(size + filler.size());
+    while (body.size() < size)
+        body += filler;
+    file.insert(file.indexOf("</XML_DIZ_INFO>"), body);
+    return file;
+}
+
+Facts someFacts() {
+    Facts facts = Facts::defaults();
+    facts.setText(1, u"Old Company"_s);
+    facts.setText(25, u"Old Program"_s);
+    facts.setText(60, u"typed by the user"_s);
+    facts.setCategory(60, u"Forum"_s);
+    return facts;
+}
+
+} // namespace
+
+class TestPadImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("PAD 3.11, every element") << QByteArray(kPad311) << kPad311Lines;
+
+        QTest::newRow("PAD 4.0 without an author: the contact")
+            << pad("<Company_Info><Contact_Info>"
+                   "<Contact_First_Name>Bob</Contact_First_Name>"
+                   "<Contact_Last_Name>Other</Contact_Last_Name>"
+                   "<Contact_Email>bob@example.org</Contact_Email>"
+                   "</Contact_Info></Company_Info>",
+                   "4.0")
+            << QStringList{u"13=Bob"_s, u"14=Other"_s, u"22=bob@example.org"_s};
+
+        QTest::newRow("an empty author element gives way to the contact")
+            << pad("<Company_Info><Contact_Info><Author_First_Name />"
+                   "<Contact_First_Name>Bob</Contact_First_Name></Contact_Info></Company_Info>")
+            << QStringList{u"13=Bob"_s};
+
+        QTest::newRow("fallbacks: sales phone, support e-mail, City_Town, Char_Desc_45, 450")
+            << pad("<Company_Info><Address_2></Address_2><City_Town>Springfield</City_Town>"
+                   "<Support_Info><Support_Email>s@example.org</Support_Email>"
+                   "<Support_Phone>555-0100</Support_Phone><Sales_Phone>555-0199</Sales_Phone>"
+                   "</Support_Info></Company_Info>"
+                   "<Program_Descriptions><English><Char_Desc_45>Short</Char_Desc_45>"
+                   "<Char_Desc_250>Two fifty</Char_Desc_250><Char_Desc_450>Four "
+                   "fifty</Char_Desc_450>"
+                   "</English></Program_Descriptions>")
+            << QStringList{u"4=Springfield"_s,
+                           u"8=555-0199"_s,
+                           u"10=s@example.org"_s,
+                           u"34=s@example.org"_s,
+                           u"51=Short"_s,
+                           u"52=Four fifty"_s,
+                           u"Description (45)=Short"_s,
+                           u"Description (250)=Two fifty"_s,
+                           u"Description (450)=Four fifty"_s};
+
+        QTest::newRow("Char_Desc_250 when 2000 and 450 are missing")
+            << pad("<Program_Descriptions><English><Char_Desc_250>Two fifty</Char_Desc_250>"
+                   "</English></Program_Descriptions>")
+            << QStringList{u"52=Two fifty"_s, u"Description (250)=Two fifty"_s};
+
+        QTest::newRow("descriptions of the first language when English is missing")
+            << pad("<Program_Descriptions><German><Keywords>Notizen</Keywords></German>"
+                   "<French><Keywords>notes</Keywords></French></Program_Descriptions>")
+            << QStringList{u"53=Notizen"_s};
+
+        QTest::newRow("English wins over a language before it")
+            << pad("<Program_Descriptions><German><Keywords>Notizen</Keywords></German>"
+                   "<English><Keywords>notes</Keywords></English></Program_Descriptions>")
+            << QStringList{u"53=notes"_s};
+
+        QTest::newRow("sizes: bytes when MB is missing")
+            << pad("<Program_Info><File_Info><File_Size_Bytes>123456</File_Size_Bytes>"
+                   "<File_Size_K>121</File_Size_K><File_Size_MB /></File_Info></Program_Info>")
+            << QStringList{u"28=123456 bytes"_s};
+        QTest::newRow("sizes: kilobytes when nothing else is there")
+            << pad("<Program_Info><File_Info><File_Size_K>850</File_Size_K></File_Info>"
+                   "</Program_Info>")
+            << QStringList{u"28=850 KB"_s};
+        QTest::newRow("sizes: a unit already written is not doubled")
+            << pad("<Program_Info><File_Info><File_Size_MB>2.5 MB</File_Size_MB></File_Info>"
+                   "</Program_Info>")
+            << QStringList{u"28=2.5 MB"_s};
+
+        QTest::newRow("expiry N, whatever the count")
+            << pad("<Program_Info><Expire_Info><Has_Expire_Info>n</Has_Expire_Info>"
+                   "<Expire_Count>30</Expire_Count><Expire_Based_On>Days</Expire_Based_On>"
+                   "</Expire_Info></Program_Info>")
+            << QStringList{u"32=Never expires"_s};
+        QTest::newRow("expiry by uses, no flag")
+            << pad("<Program_Info><Expire_Info><Expire_Count>10</Expire_Count>"
+                   "<Expire_Based_On>Uses</Expire_Based_On></Expire_Info></Program_Info>")
+            << QStringList{u"32=10 Uses"_s};
+
+        QTest::newRow("date without a day; year alone")
+            << pad("<Program_Info><Program_Release_Month>12</Program_Release_Month>"
+                   "<Program_Release_Year>2021</Program_Release_Year></Program_Info>")
+            << QStringList{u"35=2021-12"_s};
+        QTest::newRow("date without a year is no date")
+            << pad("<Program_Info><Program_Release_Month>12</Program_Release_Month>"
+                   "<Program_Release_Day>1</Program_Release_Day></Program_Info>")
+            << QStringList{};
+
+        QTest::newRow("additional downloads by scheme")
+            << pad("<Web_Info><Download_URLs>"
+                   "<Additional_Download_URL_1>https://a.example/x.zip</Additional_Download_URL_1>"
+                   "<Additional_Download_URL_2>FTP://b.example/x.zip</Additional_Download_URL_2>"
+                   "</Download_URLs></Web_Info>")
+            << QStringList{u"40=FTP://b.example/x.zip"_s, u"41=https://a.example/x.zip"_s};
+
+        QTest::newRow("untidy: values wrapped in line breaks and blanks")
+            << pad("<Company_Info><Company_Name>\n\t\t  Quill\n\t\t  Works  \n\t</Company_Name>"
+                   "</Company_Info><Program_Descriptions><English><Char_Desc_2000>\n"
+                   "  Line one\n  Line two\r\n\n</Char_Desc_2000></English></Program_Descriptions>")
+            << QStringList{u"1=Quill Works"_s, u"52=Line one\r\n  Line two"_s};
+
+        QTest::newRow("line breaks of the description kept as CR LF, also written as &#13;")
+            << pad("<Program_Descriptions><English><Char_Desc_2000>a\nb&#13;&#10;c&#13;d"
+                   "</Char_Desc_2000></English></Program_Descriptions>")
+            << QStringList{u"52=a\r\nb\r\nc\r\nd"_s};
+
+        QTest::newRow("CDATA")
+            << pad("<Program_Info><Program_Name><![CDATA[Notes <Pro> & more]]></Program_Name>"
+                   "</Program_Info>")
+            << QStringList{u"25=Notes <Pro> & more"_s};
+
+        QTest::newRow("entities: predefined, characters, declared")
+            << QByteArray(
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE XML_DIZ_INFO [\n"
+                   "<!ENTITY maker \"Quill &amp; Sons\">\n<!ENTITY full \"&maker; Ltd\">\n]>\n"
+                   "<XML_DIZ_INFO><Company_Info><Company_Name>&full;</Company_Name>"
+                   "<Address_1>&lt;1&gt; &quot;Caf&#233;&quot; &#x2013; &apos;x&apos;"
+                   "</Address_1></Company_Info></XML_DIZ_INFO>")
+            << QStringList{u"1=Quill & Sons Ltd"_s, u"3=<1> \"Café\" – 'x'"_s};
+
+        QTest::newRow("bare ampersands read as themselves")
+            << pad("<Program_Info><Program_Category_Class>Security & Privacy::Other"
+                   "</Program_Category_Class></Program_Info><Web_Info><Application_URLs>"
+                   "<Application_Info_URL>https://x.example/?a=1&id=2&amp;b=3&nbsp;</"
+                   "Application_Info_URL>"
+                   "</Application_URLs></Web_Info>")
+            << QStringList{u"46=https://x.example/?a=1&id=2&b=3&nbsp;"_s,
+                           u"49=Security & Privacy::Other"_s};
+
+        QTest::newRow("the first non-empty of a repeated element")
+            << pad("<Program_Info><Program_Name></Program_Name><Program_Name>First</Program_Name>"
+                   "<Program_Name>Second</Program_Name></Program_Info>")
+            << QStringList{u"25=First"_s};
+
+        QTest::newRow("elements elsewhere in the tree are not ours")
+            << pad("<Company_Name>Loose</Company_Name><Program_Info><Extra><Program_Name>Deep"
+                   "</Program_Name></Extra></Program_Info>")
+            << QStringList{};
+
+        QTest::newRow("missing elements: nothing but the root")
+            << QByteArray("<XML_DIZ_INFO/>") << QStringList{};
+
+        const QByteArray latin = "<Company_Info><Company_Name>Caf\xe9 \x80 \x96</Company_Name>"
+                                 "</Company_Info>";
+        const QStringList cafe{u"1=Café € –"_s};
+        QTest::newRow("Windows-1252 declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<XML_DIZ_INFO>" +
+                          latin + "</XML_DIZ_INFO>")
+            << cafe;
+        QTest::newRow("ISO-8859-1 declared, read as its Windows superset")
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<XML_DIZ_INFO>" + latin +
+                          "</XML_DIZ_INFO>")
+            << cafe;
+        const QByteArray utf8 = pad("<Company_Info><Company_Name>Café € – 日本</Company_Name>"
+                                    "</Company_Info>");
+        const QStringList cafeUtf8{u"1=Café € – 日本"_s};
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbf" + utf8) << cafeUtf8;
+        QByteArray utf16Declared = utf8;
+        utf16Declared.replace("UTF-8", "UTF-16");
+        QTest::newRow("UTF-16 little endian")
+            << utf16(utf16Declared, QStringConverter::Utf16LE) << cafeUtf8;
+        QTest::newRow("UTF-16 big endian")
+            << utf16(utf16Declared, QStringConverter::Utf16BE) << cafeUtf8;
+        QByteArray noBom = utf16(utf16Declared, QStringConverter::Utf16LE).mid(2);
+        QTest::newRow("UTF-16 without a byte order mark") << noBom << cafeUtf8;
+    }
+    void readsLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const ImportedFacts facts = readFacts(bytes, u"x.xml"_s);
+        QCOMPARE(facts.kind, FactsFileKind::Pad);
+        QCOMPARE(rendered(facts), expected);
+    }
+
+    void versionAndWarnings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("warnings");
+        const QString notWellFormed = u"'x.xml' is not well-formed XML: each '&' that starts no "
+                                      "entity reference was read as the character itself."_s;
+        const QString not8 = u"'x.xml' is not valid UTF-8: it was read as Windows-1252."_s;
+        QTest::newRow("clean 4.0") << pad("", "4.0") << u"4.0"_s << QStringList{};
+        QTest::newRow("bare ampersand")
+            << pad("<Company_Info><Company_Name>A & B</Company_Name></Company_Info>") << u"3.11"_s
+            << QStringList{notWellFormed};
+        QTest::newRow("an ampersand in CDATA or a comment is no fault")
+            << pad("<!-- a & b --><Company_Info><Company_Name><![CDATA[A & B]]></Company_Name>"
+                   "</Company_Info>")
+            << u"3.11"_s << QStringList{};
+        QTest::newRow("UTF-8 declared, Windows-1252 written")
+            << pad("<Company_Info><Company_Name>Caf\xe9 & Co</Company_Name></Company_Info>")
+            << u"3.11"_s << QStringList{notWellFormed, not8};
+    }
+    void versionAndWarnings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, version);
+        QFETCH(QStringList, warnings);
+        const ImportedFacts facts = readFacts(bytes, u"x.xml"_s);
+        QCOMPARE(facts.version, version);
+        QCOMPARE(facts.warnings, warnings);
+    }
+
+    void badFilesAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString neither = u"'x.xml' is neither a PAD nor an AppStream file"_s;
+        QTest::newRow("empty") << QByteArray() << neither;
+        QTest::newRow("not XML") << QByteArray("Name=Quill\r\nVersion=2\r\n") << neither;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << neither;
+        QTest::newRow("XML of another kind")
+            << QByteArray("<?xml version=\"1.0\"?><html><body>XML_DIZ_INFO</body></html>")
+            << neither;
+        QTest::newRow("an AppStream collection, not one component")
+            << QByteArray("<components><component><name>X</name></component></components>")
+            << neither;
+        QTest::newRow("truncated after good values")
+            << QByteArray(kPad311).left(QByteArray(kPad311).indexOf("<Program_Info>"))
+            << u"'x.xml', line 34, column 1: Premature end of document."_s;
+        QTest::newRow("tags that do not match")
+            << pad("<Company_Info><Company_Name>Q</Company_Info>")
+            << u"'x.xml', line 4, column 44: Opening and ending tag mismatch."_s;
+        QTest::newRow("broken before the root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!-- - -- ->\n<XML_DIZ_INFO/>")
+            << u"'x.xml', line 2, column 10: Expected '>', but got ' '."_s;
+        QTest::newRow("a second root")
+            << QByteArray("<XML_DIZ_INFO/>\n<XML_DIZ_INFO/>")
+            << u"'x.xml', line 2, column 15: Extra content at end of document."_s;
+        QTest::newRow("undeclared encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><XML_DIZ_INFO/>")
+            << u"'x.xml' is written in the encoding 'koi8-r', which cannot be read"_s;
+        QTest::newRow("billion laughs")
+            << billionLaughs()
+            << u"'x.xml', line 14, column 48: Entity expands to more characters than the entity "
+               "expansion limit."_s;
+        const QString tooMuch = u"'x.xml' defines entities that expand to more text than a PAD "
+                                "or AppStream file holds"_s;
+        QTest::newRow("one long entity referred to very often") << quadraticBlowup() << tooMuch;
+        QTest::newRow("parameter entities referred to very often") << parameterBlowup() << tooMuch;
+        QTest::newRow("50 MB")
+            << largePad(50 * 1024 * 1024)
+            << u"'x.xml' is larger than 16 MB, too large for a PAD or AppStream file"_s;
+    }
+    void badFilesAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QElapsedTimer timer;
+        timer.start();
+        QString thrown;
+        try {
+            readFacts(bytes, u"x.xml"_s);
+        } catch (const FactsFileError &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, message);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A file below the limit is read whole in a reasonable time.
+    void readsALargeFile() {
+        const QByteArray bytes = largePad(15 * 1024 * 1024);
+        QVERIFY(bytes.size() < MaxFactsFileBytes);
+        QElapsedTimer timer;
+        timer.start();
+        const ImportedFacts facts = readFacts(bytes, u"x.xml"_s);
+        QCOMPARE(rendered(facts), QStringList{u"1=Big"_s});
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void readsFiles() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"pad_file.xml"_s);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPad311);
+        file.close();
+        QCOMPARE(rendered(readFactsFile(name)), kPad311Lines);
+    }
+
+    void filesThatCannotBeOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << u"missing"_s;
+        QTest::newRow("folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe, never waited on") << u"pipe"_s;
+#endif
+    }
+    void filesThatCannotBeOpened() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString name = dir.filePath(u"x.xml"_s);
+        if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(u"x.xml"_s));
+#ifdef Q_OS_UNIX
+        if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+#endif
+        QString thrown;
+        try {
+            readFactsFile(name);
+        } catch (const FileOpenError &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, u"Cannot open file "_s + name);
+    }
+
+    void aLargeFileIsNotReadWhole() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"big.xml"_s);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(largePad(50 * 1024 * 1024)) > 50 * 1024 * 1024);
+        file.close();
+        QString thrown;
+        try {
+            readFactsFile(name);
+        } catch (const FactsFileError &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown,
+                 u"'%1' is larger than 16 MB, too large for a PAD or AppStream file"_s.arg(name));
+    }
+
+    // The window reads before it applies anything: a bad file leaves the boxes as they were.
+    void aBadFileChangesNothing() {
+        Facts facts = someFacts();
+        const Facts before = facts;
+        const QByteArray truncated = QByteArray(kPad311).left(QByteArray(kPad311).size() / 2);
+        bool refused = false;
+        try {
+            applyImport(readFacts(truncated, u"x.xml"_s), facts);
+        } catch (const FactsFileError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(facts, before);
+    }
+
+    void applyFillsLinesAndExtras() {
+        Facts facts = someFacts();
+        facts.setText(58, u"taken"_s);          // text typed: not free
+        facts.setCategory(59, u"  "_s);         // blank category: free
+        facts.setCategory(61, u"My own"_s);     // a category of the user's: not free
+        facts.setText(75, u"old order page"_s); // a line that already holds the order page
+        facts.setCategory(75, u"order page"_s);
+        const ImportedFacts imported = readFacts(kPad311, u"x.xml"_s);
+        const AppliedImport applied = applyImport(imported, facts);
+
+        QCOMPARE(facts.text(1), u"Quill Works"_s);
+        QCOMPARE(facts.text(2), QString()); // not in the file: kept
+        QCOMPARE(facts.text(52), u"First paragraph.\r\n\r\nSecond paragraph."_s);
+        QCOMPARE(facts.text(58), u"taken"_s);
+        QCOMPARE(facts.category(58), u"???"_s);
+        QCOMPARE(facts.text(75), u"https://quill.example.org/buy?id=7&q=1"_s);
+        QCOMPARE(facts.category(75), u"order page"_s);
+        const QList<QPair<QString, QString>> placed = {
+            {u"Languages"_s, u"English,German"_s},
+            {u"Changes"_s, u"Faster search"_s},
+            {u"Description (45)"_s, u"Notes that fold"_s},
+            {u"Description (250)"_s, u"Notes that fold and unfold, with search."_s},
+            {u"PAD File"_s, u"https://quill.example.org/pad.xml"_s},
+        };
+        const QList<int> keys = {59, 62, 63, 64, 65};
+        for (int i = 0; i < keys.size(); ++i) {
+            QCOMPARE(facts.category(keys[i]), placed[i].first);
+            QCOMPARE(facts.text(keys[i]), placed[i].second);
+        }
+        QCOMPARE(facts.text(60), u"typed by the user"_s);
+        QCOMPARE(facts.text(61), QString());
+        QCOMPARE(applied.categoryKeys, keys);
+        QCOMPARE(applied.filledCount(), kPad311Lines.size());
+        QVERIFY(applied.filledKeys.contains(75));
+        QVERIFY(applied.unplaced.isEmpty());
+    }
+
+    void applyTwiceRefreshesTheSameLines() {
+        Facts facts = Facts::defaults();
+        const ImportedFacts imported = readFacts(kPad311, u"x.xml"_s);
+        applyImport(imported, facts);
+        const Facts once = facts;
+        const AppliedImport again = applyImport(imported, facts);
+        QCOMPARE(facts, once);
+        QVERIFY(again.categoryKeys.isEmpty());
+    }
+
+    void extrasWithoutAFreeLineAreNamed() {
+        Facts facts = Facts::defaults();
+        for (int key = 58; key <= 69; ++key)
+            facts.setText(key, u"full"_s);
+        ImportedFacts imported;
+        imported.lines.insert(25, u"Name"_s);
+        imported.extras = {{u"License"_s, u"MIT"_s}, {u"Help"_s, u"https://h.example"_s}};
+        const AppliedImport applied = applyImport(imported, facts);
+        QCOMPARE(applied.filledKeys, QList<int>{25});
+        QCOMPARE(applied.unplaced, (QStringList{u"License"_s, u"Help"_s}));
+        QCOMPARE(facts.text(70), QString()); // page "Another [2]" is not filled
+        QCOMPARE(importSummary(u"a.xml"_s, imported, applied),
+                 u"Lines filled from 'a.xml': 1.\nNo free line on page \"Another [1]\" was left "
+                 "for: License, Help."_s);
+    }
+
+    void summaryNamesWarnings() {
+        Facts facts = Facts::defaults();
+        const ImportedFacts imported = readFacts(
+            pad("<Company_Info><Company_Name>A & B</Company_Name></Company_Info>"), u"b.xml"_s);
+        const AppliedImport applied = applyImport(imported, facts);
+        QCOMPARE(importSummary(u"b.xml"_s, imported, applied),
+                 u"Lines filled from 'b.xml': 1.\n'b.xml' is not well-formed XML: each '&' that "
+                 "starts no entity reference was read as the character itself."_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPadImport)
+#include "tst_interchange_padimport.moc"

@@ -1,0 +1,179 @@
+#include "storage/LastFileLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <utility>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+// The kinds of program folder a user may start Velmora from.
+enum class ProgramFolder {
+    Writable,      // a build folder or a portable copy
+    Missing,       // gone since the program started
+    UnderAFile,    // a name whose parent is a regular file
+    System,        // /proc: a real folder in which nobody, root included, can make a file
+    ReadOnlyBits,  // mode 0555: stops a user, not root
+    ReadOnlyMount, // a read-only mount, as an installed /usr often is: stops root too
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProgramFolder)
+
+class TestLastFileLocation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_mounts;
+    bool m_ownMountNamespace = false;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    static QStringList entries(const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    }
+
+    // Mounts the folder read-only onto itself, in a mount namespace of this test process alone,
+    // so nothing outside the test sees it. False where mounting is not permitted.
+    bool mountReadOnly(const QString &folder) {
+        const QByteArray where = QFile::encodeName(folder);
+        if (!m_ownMountNamespace) {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return false;
+            m_ownMountNamespace = true;
+        }
+        if (mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        m_mounts << folder;
+        return mount(nullptr, where.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                     nullptr) == 0;
+    }
+
+    // Builds the program folder of a case; empty when this machine cannot make it.
+    QString makeProgramFolder(ProgramFolder kind) {
+        const QString folder = path(QStringLiteral("program"));
+        switch (kind) {
+        case ProgramFolder::Writable:
+            QDir().mkpath(folder);
+            return folder;
+        case ProgramFolder::Missing:
+            return folder;
+        case ProgramFolder::UnderAFile: {
+            QFile file(folder);
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            return folder + QStringLiteral("/bin");
+        }
+        case ProgramFolder::System:
+            return QStringLiteral("/proc");
+        case ProgramFolder::ReadOnlyBits:
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            return folder;
+        case ProgramFolder::ReadOnlyMount:
+            QDir().mkpath(folder);
+            return mountReadOnly(folder) ? folder : QString();
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() {
+        for (const QString &folder : std::as_const(m_mounts))
+            umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        m_mounts.clear();
+        QFile::setPermissions(path(QStringLiteral("program")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_dir.reset();
+    }
+
+    void choosesWhereAFileCanBeMade_data() {
+        QTest::addColumn<ProgramFolder>("kind");
+        QTest::addColumn<bool>("besideProgram");
+        QTest::newRow("writable folder") << ProgramFolder::Writable << true;
+        QTest::newRow("missing folder") << ProgramFolder::Missing << false;
+        QTest::newRow("parent is a file") << ProgramFolder::UnderAFile << false;
+        QTest::newRow("system folder") << ProgramFolder::System << false;
+        // Mode bits are not asked: root may write there, anyone else may not.
+        QTest::newRow("mode 0555") << ProgramFolder::ReadOnlyBits << (geteuid() == 0);
+        QTest::newRow("read-only mount") << ProgramFolder::ReadOnlyMount << false;
+    }
+    void choosesWhereAFileCanBeMade() {
+        QFETCH(ProgramFolder, kind);
+        QFETCH(bool, besideProgram);
+        const QString program = makeProgramFolder(kind);
+        if (program.isEmpty())
+            QSKIP("this machine does not let the test make such a folder");
+        const QString data = path(QStringLiteral("home/.local/share/Zorvel/Velmora"));
+
+        const QString chosen = lastFileFolder(program, data);
+
+        QCOMPARE(chosen, (besideProgram ? program : data) + QLatin1Char('/'));
+        QCOMPARE(QFileInfo::exists(data), !besideProgram);
+        // What the autosave will do there works, and the trial left nothing behind.
+        QSaveFile last(chosen + QStringLiteral("LastFile.frm"));
+        QVERIFY2(last.open(QIODevice::WriteOnly), qPrintable(last.errorString()));
+        last.write("\"1\",\"x\"\r\n");
+        QVERIFY2(last.commit(), qPrintable(last.errorString()));
+        QCOMPARE(entries(chosen), QStringList{QStringLiteral("LastFile.frm")});
+        if (!besideProgram && QFileInfo(program).isDir())
+            QVERIFY(!entries(program).contains(QStringLiteral("LastFile.frm")));
+    }
+
+    void probeTouchesNoFileOfTheUser() {
+        const QString program = path(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(program));
+        QFile last(program + QStringLiteral("/LastFile.frm"));
+        QVERIFY(last.open(QIODevice::WriteOnly));
+        last.write("kept");
+        last.close();
+
+        QVERIFY(canCreateFilesIn(program));
+        QVERIFY(canCreateFilesIn(program + QLatin1Char('/')));
+
+        QCOMPARE(entries(program), QStringList{QStringLiteral("LastFile.frm")});
+        QVERIFY(last.open(QIODevice::ReadOnly));
+        QCOMPARE(last.readAll(), QByteArray("kept"));
+    }
+
+    void emptyFolderNamesAreNotTheCurrentFolder() {
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(!canCreateFilesIn(QString()));
+        // A program folder that cannot be used is not swapped for the current folder either.
+        QCOMPARE(lastFileFolder(QString(), path(QStringLiteral("data"))),
+                 path(QStringLiteral("data/")));
+    }
+
+    void withoutADataFolderTheProgramFolderStays() {
+        const QString program = path(QStringLiteral("missing"));
+        QCOMPARE(lastFileFolder(program, QString()), program + QLatin1Char('/'));
+        QVERIFY(entries(m_dir->path()).isEmpty());
+    }
+
+    void folderNamesEndingInASlashAreKept() {
+        const QString program = m_dir->path() + QLatin1Char('/');
+        QCOMPARE(lastFileFolder(program, path(QStringLiteral("data"))), program);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLastFileLocation)
+#include "tst_storage_lastfilelocation.moc"
