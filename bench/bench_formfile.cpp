@@ -19,7 +19,8 @@ namespace {
 void fillForm(CellStore &grid, int rows) {
     grid.setColumnCount(5);
     grid.setRowCount(rows);
-    const QStringList header{"Nr.", "", "Before Text", "TEXT", "After Text"};
+    const QStringList header{QStringLiteral("Nr."), QString(), QStringLiteral("Before Text"),
+                             QStringLiteral("TEXT"), QStringLiteral("After Text")};
     for (int c = 0; c < 5; ++c)
         grid.setCell(c, 0, header[c]);
     for (int r = 1; r < rows; ++r) {

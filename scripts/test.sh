@@ -18,13 +18,17 @@ stage() { # name of the stage just finished
 scripts/install-deps.sh
 stage "install"
 
-scripts/build.sh
+# Warnings are errors here; a developer's own build only shows them.
+VELMORA_WERROR=ON scripts/build.sh
 stage "build"
 
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --test-dir build -L unit --output-on-failure --parallel "$jobs"
 stage "unit tests"
 
-E2E_ARTIFACTS=build/e2e-artifacts tests/e2e/run-e2e.sh build/velmora
+ctest --test-dir build -L slow --output-on-failure
+stage "slow tests"
+
+ctest --test-dir build -L e2e --verbose
 stage "end-to-end test"
 
 scripts/package-test.sh
@@ -32,12 +36,12 @@ stage "package"
 
 if [[ ! -f build-asan/CMakeCache.txt ]]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-    -DVELMORA_BENCH=OFF
+    -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
 fi
 cmake --build build-asan --parallel "$jobs"
 # Leaks are not checked: the system's font and X libraries keep caches for the process's life.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+  ctest --test-dir build-asan -LE e2e --output-on-failure --parallel "$jobs"
 stage "unit tests under sanitizers"
 
 scripts/fuzz.sh "${VELMORA_FUZZ_SECONDS:-30}"

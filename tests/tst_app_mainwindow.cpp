@@ -777,6 +777,9 @@ private Q_SLOTS:
     }
 
     void millionRowFormOpensShowsSavesAndReopens() {
+        // Half a minute and a few gigabytes: the slow set runs it (ctest -L slow).
+        if (qEnvironmentVariableIsEmpty("VELMORA_SLOW_TESTS"))
+            QSKIP("a slow test; set VELMORA_SLOW_TESTS=1 to run it");
         QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
         const int rows = 1000000;
         bytes.reserve(rows * 48);
