@@ -3,6 +3,9 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
+#include "document/SiteText.h"
+#include "interchange/FactsImport.h"
+#include "interchange/PadExport.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/ProgramPaths.h"
@@ -10,13 +13,10 @@
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
 #include "storage/FormFile.h"
-#include "storage/SitesExport.h"
-#include "document/SiteText.h"
-#include "interchange/FactsImport.h"
-#include "interchange/PadExport.h"
 #include "storage/FormInfo.h"
 #include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
+#include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 #include "widgets/Cwstatus.h"
 #include "widgets/Panel.h"
@@ -284,6 +284,10 @@ T_Form1::T_Form1(QWidget *parent)
     setFont(arial(11));
     setAutoFillBackground(true);
     setColors(this, kSilver, Qt::black);
+    // Panels and the status bar take the button colour: silver, as the window.
+    QPalette buttons = palette();
+    buttons.setColor(QPalette::Button, kSilver);
+    setPalette(buttons);
     move(256, 167);
     setFixedSize(688, 477);
 
@@ -296,8 +300,7 @@ T_Form1::T_Form1(QWidget *parent)
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("TimerDeAutoSave"));
     m_autoSaveTimer->setInterval(60000);
-    connect(m_autoSaveTimer, &QTimer::timeout, this,
-            [this] { guarded([this] { TimerDeAutoSaveTimer(); }); });
+    connectGuarded(m_autoSaveTimer, &QTimer::timeout, this, [this] { TimerDeAutoSaveTimer(); });
     m_autoSaveTimer->start();
 
     // The window's placement is restored once it is built and before its creation handler runs.
@@ -337,9 +340,8 @@ void T_Form1::buildToolbar() {
                                                            : Qt::PointingHandCursor);
         button->setVisible(spec.visible);
         button->setEnabled(name != QLatin1String("Options_SB"));
-        connect(button, &QToolButton::clicked, this, [this, onClick = spec.onClick] {
-            guarded([this, onClick] { (this->*onClick)(); });
-        });
+        connectGuarded(button, &QToolButton::clicked, this,
+                       [this, onClick = spec.onClick] { (this->*onClick)(); });
     }
 }
 
@@ -362,8 +364,8 @@ void T_Form1::buildShortcuts() {
         auto *s = new QShortcut(shortcut.keys, this);
         s->setContext(Qt::WindowShortcut);
         m_shortcutKeys << shortcut.keys;
-        connect(s, &QShortcut::activated, this,
-                [this, command = shortcut.command] { guarded([this, command] { (this->*command)(); }); });
+        connectGuarded(s, &QShortcut::activated, this,
+                       [this, command = shortcut.command] { (this->*command)(); });
     }
 }
 
@@ -395,9 +397,9 @@ void T_Form1::buildPages() {
     buildAboutPage(m_pages->widget(AboutPage));
 
     // Every page change reaches the handler; a switch made by a command is told apart by its flag.
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+    connectGuarded(m_pages, &QTabWidget::currentChanged, this, [this] {
         if (!m_commandSwitch)
-            guarded([this] { PageControl1Change(); });
+            PageControl1Change();
     });
 }
 
@@ -503,8 +505,8 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         button->setCursor(Qt::PointingHandCursor);
         button->setStatusTip(platforms ? QStringLiteral("Select Platforms ...")
                                        : QStringLiteral("Tipe of Install Supported ..."));
-        connect(button, &QToolButton::clicked, this, [this, platforms] {
-            guarded([this, platforms] { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
+        connectGuarded(button, &QToolButton::clicked, this, [this, platforms] {
+            platforms ? SelPlatf_SBClick() : InstallSup_SBClick();
         });
     }
 
@@ -551,20 +553,18 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_grid->setGeometry(0, 29, 678, 347);
     m_grid->setColumnCount(GridColumn::Count);
     m_grid->installEventFilter(this);
-    connect(m_grid, &TjvStringGrid::OnMouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-                guarded([&] { StringGridMouseUp(x, y); });
-            });
-    connect(m_grid, &TjvStringGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-                guarded([&] { StringGridMouseUp(x, y); });
-            });
-    connect(m_grid, &TjvStringGrid::OnMouseMove, this,
-            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
-                guarded([&] { StringGridMouseMove(buttons, x, y); });
-            });
-    connect(m_grid, &TjvStringGrid::OnRowMoved, this,
-            [this](int from, int to) { guarded([&] { StringGridRowMoved(from, to); }); });
+    connectGuarded(
+        m_grid, &TjvStringGrid::OnMouseDown, this,
+        [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { StringGridMouseUp(x, y); });
+    connectGuarded(
+        m_grid, &TjvStringGrid::OnMouseUp, this,
+        [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { StringGridMouseUp(x, y); });
+    connectGuarded(m_grid, &TjvStringGrid::OnMouseMove, this,
+                   [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+                       StringGridMouseMove(buttons, x, y);
+                   });
+    connectGuarded(m_grid, &TjvStringGrid::OnRowMoved, this,
+                   [this](int from, int to) { StringGridRowMoved(from, to); });
 }
 
 void T_Form1::buildPreviewPage(QWidget *page) {
@@ -618,8 +618,7 @@ void T_Form1::buildAboutPage(QWidget *page) {
         link->setCaption(caption);
         link->setStatusTip(hint);
         link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
-        m_linkHandlers.insert(link, handler);
+        connectGuarded(link, &TPanel::clicked, this, [this, handler] { (this->*handler)(); });
     };
     makeLink(QStringLiteral("Panel175"), 216, makersNotice(), QStringLiteral("Go to Home Page"),
              &T_Form1::Panel175Click);
@@ -959,8 +958,8 @@ void T_Form1::ApplyLayout_SBClick() {
     if (!m_openDialog.execute(this))
         return;
     // The layout is read and checked whole before anything of the form changes; the facts stay.
-    CellStore grid = SiteText::applyLayout(FormFile::readForm(m_openDialog.fileName()),
-                                           Facts::fromBoxes(*this));
+    CellStore grid =
+        SiteText::applyLayout(FormFile::readForm(m_openDialog.fileName()), Facts::fromBoxes(*this));
     m_grid->bulkEdit([&grid](CellStore &store) { store = std::move(grid); });
     GridToFields();
     Edit_010101Change();
@@ -1021,8 +1020,8 @@ void T_Form1::ExportPad_SBClick() {
     const QList<RuleBreak> broken = writePadFile(fileName, Facts::fromBoxes(*this));
     QString text = tr("The PAD file %1 is written.").arg(fileName);
     if (!broken.isEmpty()) {
-        text += QLatin1String("\n\n") +
-                tr("A download site would reject these values:") + QLatin1Char('\n');
+        text += QLatin1String("\n\n") + tr("A download site would reject these values:") +
+                QLatin1Char('\n');
         for (const RuleBreak &rule : broken)
             text += QLatin1Char('\n') + rule.message();
     }
@@ -1168,15 +1167,6 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (!keyEvent->isAutoRepeat())
             guarded([&] { FormKeyUp(watched, keyEvent->key()); });
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto it = m_linkHandlers.find(watched);
-        if (it != m_linkHandlers.end() &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            auto handler = it.value();
-            guarded([this, handler] { (this->*handler)(); });
-        }
         break;
     }
     default:

@@ -211,9 +211,6 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;
 
-    // The two link panels of the About page and what a click on each does.
-    QHash<QObject *, void (T_Form1::*)()> m_linkHandlers;
-
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
 };

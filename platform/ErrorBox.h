@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace velmora {
@@ -35,6 +37,23 @@ template <class Handler> bool guarded(Handler &&handler) {
         showFailure(std::current_exception());
         return false;
     }
+}
+
+// Connects a signal to a handler that runs inside the guard. The handler takes the signal's
+// arguments, or none.
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, const Receiver *receiver,
+                                       Handler handler) {
+    return QObject::connect(sender, signal, receiver,
+                            [handler = std::move(handler)](const auto &...arguments) {
+                                guarded([&] {
+                                    if constexpr (std::is_invocable_v<const Handler &,
+                                                                      decltype(arguments)...>)
+                                        handler(arguments...);
+                                    else
+                                        handler();
+                                });
+                            });
 }
 
 } // namespace velmora

@@ -174,7 +174,8 @@ private slots:
         QSignalSpy spy(grid.get(), &TjvStringGrid::OnRowMoved);
         const QPoint start = cellCentre(*grid, pressColumn, from);
         const QPoint end =
-            to < 0 ? QPoint(start.x(), grid->horizontalHeader()->height() + (Rows - 1) * 16 + 30)
+            to < 0 ? QPoint(start.x(), grid->horizontalHeader()->height() +
+                                           (Rows - 1) * TjvStringGrid::DefaultRowHeight + 30)
                    : cellCentre(*grid, pressColumn, to);
         Pointer(*grid).drag(start, end);
 
@@ -332,7 +333,8 @@ private slots:
         pointer.move(QPoint(60, below));
         QTRY_VERIFY(grid->verticalScrollBar()->value() >= 30);
         // Back into the rows: the target is whatever row now lies there.
-        const QPoint inside(60, grid->horizontalHeader()->height() + 5 * 16 + 8);
+        const QPoint inside(60, grid->horizontalHeader()->height() +
+                                    5 * TjvStringGrid::DefaultRowHeight + 8);
         pointer.move(inside);
         int col, row;
         grid->MouseToCell(inside.x(), inside.y(), col, row);

@@ -6,7 +6,13 @@
 #   tests/e2e/run-e2e.sh [path/to/velmora]      (default: build-e2e/velmora)
 #
 # Screenshots go to $E2E_ARTIFACTS (default build-e2e/e2e-artifacts). Needs Xvfb, openbox,
-# xdotool, xclip, wmctrl, xwininfo/xprop (x11-utils), ImageMagick's import and perl (for a socket).
+# xdotool, xclip, wmctrl, xwininfo/xprop (x11-utils), ImageMagick's import and convert, perl (for a
+# socket), and a C compiler with libX11 for two helpers beside this script: xkb-lock.c (locks Caps
+# Lock through XKB) and plain-window.c (an ordinary window of another program).
+#
+# The lock-key path of the status bar is also driven on the real X server through the widget
+# test tst_widgets_cwstatus (x11LockIndicators) when it is built beside the executable
+# (<build>/tests/), since the main window keeps its lock panels hidden.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,6 +33,14 @@ cp "$exe" "$progdir/velmora"
 ini=$XDG_CONFIG_HOME/Zorvel/Velmora.ini
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
+widget_test=$(dirname "$exe")/tests/tst_widgets_cwstatus
+
+# The two X helpers, built for this run.
+helpers_built=true
+for helper in xkb-lock plain-window; do
+    cc -O -o "$work/$helper" "$root/tests/e2e/$helper.c" -lX11 >"$work/$helper.log" 2>&1 ||
+        { echo "e2e: cannot build $helper: $(head -3 "$work/$helper.log")"; helpers_built=false; }
+done
 
 passed=0
 failed=0
@@ -58,6 +72,8 @@ check_bytes() { # name expected-file actual-file
 
 cleanup() {
     [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null
+    [[ -n ${other_pid:-} ]] && kill "$other_pid" 2>/dev/null
+    [[ -x $work/xkb-lock ]] && "$work/xkb-lock" caps off >/dev/null 2>&1
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
@@ -157,17 +173,102 @@ close_app() {
     wait_until 15 app_ended
 }
 
-# Where the window manager put the main window: the frame's left and top and its outer size.
-frame_geometry() {
-    local x y w h ext l r t b
-    x=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$main" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$main" | sed -n 's/.*Height: *//p')
-    ext=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+# The frame of any window: left, top, outer width and outer height.
+window_frame() {
+    local id=$1 x y w h ext l r t b
+    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
+    h=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+    ext=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r l r t b <<<"$ext"
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
+# Where the window manager put the main window: the frame's left and top and its outer size.
+frame_geometry() { window_frame "$main"; }
+client_size() { echo "$(xwininfo -id "$1" | sed -n 's/.*Width: *//p') $(xwininfo -id "$1" | sed -n 's/.*Height: *//p')"; }
+net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/.*= *//'; }
+
+# The whole window, frame included, in the middle of the screen (to the pixel, with the odd
+# pixel of an odd difference on either side).
+frame_centred() {
+    local x y w h sw sh
+    read -r x y w h <<<"$(window_frame "$1")"
+    read -r sw sh <<<"$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | tr '\n' ' ')"
+    local dx=$((2 * x + w - sw)) dy=$((2 * y + h - sh))
+    log "frame $x,$y ${w}x$h on a ${sw}x$sh screen"
+    ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
+}
+
+# The title bar the window asks for through its Motif hints: the close function and the system
+# menu, no minimise or maximise (functions 0x8, 0x10; decorations 0x20, 0x40).
+close_button_only() {
+    local flags functions decorations
+    read -r flags functions decorations _ <<<"$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')"
+    log "Motif hints: flags $flags, functions $functions, decorations $decorations"
+    ((functions & 0x20)) && ! ((functions & 0x18)) && ((decorations & 0x10)) &&
+        ! ((decorations & 0x60)) &&
+        ! xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE
+}
+
+# Stacking order from the window manager, bottom to top: true when $1 lies above $2.
+stacked_above() {
+    local list position=0 upper=-1 lower=-1 id
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g')
+    for id in $list; do
+        (($(printf '%d' "$id") == $1)) && upper=$position
+        (($(printf '%d' "$id") == $2)) && lower=$position
+        position=$((position + 1))
+    done
+    ((upper >= 0 && lower >= 0 && upper > lower))
+}
+
+# Another program's ordinary window is put in front (activated); the dialog stays above it,
+# while the main window goes below it.
+other_pid=
+above_other_windows() {
+    local dialog=$1 other
+    "$work/plain-window" "Another Program" &
+    other_pid=$!
+    other=$(find_window '^Another Program$' 10) || return 1
+    xdotool windowactivate --sync "$other" 2>/dev/null
+    sleep 0.5
+    local ok=true
+    stacked_above "$other" "$main" || { log "the other window did not come above the main window"; ok=false; }
+    stacked_above "$dialog" "$other" || { log "the dialog went below the other window"; ok=false; }
+    [[ $(net_wm_state "$dialog") == *_NET_WM_STATE_ABOVE* ]] || { log "no above state"; ok=false; }
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    other_pid=
+    $ok
+}
+
+# Keys typed into a dialog: Esc changes nothing, the system's close key (Alt+F4 in openbox)
+# hides it, and the program goes on.
+esc_leaves_open() {
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.2
+    xdotool key Escape
+    sleep 0.5
+    xdotool search --onlyvisible --name "$2" >/dev/null 2>&1
+}
+close_key_hides() {
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.2
+    xdotool key alt+F4
+    wait_until 5 window_gone "$2" && app_running
+}
+
+# Black pixels across the text column at the bottom edge of a grid row (two pixels high).
+drop_line_below_row() {
+    local y=$(($(grid_row_y "$1") + 7))
+    import -window "$main" -crop 200x2+250+$y +repage txt:- 2>/dev/null |
+        grep -c '#000000' | { read -r n; log "$n black pixels below row $1"; ((n >= 350)); }
+}
+
+# The status bar's row left of the time panel (client pixels of the main window): the text
+# panel and the place where the lock panels would stand.
+status_left_of_time() { import -window "$main" -crop 614x25+1+451 +repage rgb:- 2>/dev/null | md5sum; }
 
 # --- Fixed positions, in client pixels of the main window and the dialogs --------------------
 # Tabs (their widths follow the caption text in Arial 11, Liberation Sans here).
@@ -334,6 +435,10 @@ for r in 2 3 4 5; do
     xdotool sleep 0.1 mousemove --window "$main" $GRID_LABEL_X "$(($(grid_row_y $r) - 4))"
     xdotool sleep 0.1 mousemove --window "$main" $GRID_LABEL_X "$(grid_row_y $r)"
 done
+# Held over row 5, dragged down: a black line under row 5 marks where the row goes in.
+sleep 0.3
+shoot "$main" step2-dragging.png
+check "the drop position is marked while dragging" drop_line_below_row 5
 xdotool sleep 0.2 mouseup 1
 sleep 0.3
 shoot "$main" step2-line-order.png
@@ -343,6 +448,25 @@ click "$main" $TAB_APPLICATION $TAB_Y
 click "$main" $DOTS_X $PLATFORMS_DOTS_Y
 if form2=$(find_window '^Select Platforms$' 10); then
     pass "the platform dialog opens"
+    sleep 0.3
+    check "the platform dialog's whole window is centred on the screen" frame_centred "$form2"
+    check "the platform dialog asks for a close button only" close_button_only "$form2"
+    if $helpers_built; then
+        check "the platform dialog stays above another program's window" above_other_windows "$form2"
+    fi
+    check "Esc leaves the platform dialog open" esc_leaves_open "$form2" '^Select Platforms$'
+    if window_gone '^Select Platforms$'; then # so that Alt+F4 does not reach the main window
+        click "$main" $DOTS_X $PLATFORMS_DOTS_Y
+        form2=$(find_window '^Select Platforms$' 10) || give_up "the platform dialog opens again"
+    fi
+    xdotool windowmove "$form2" 40 60 2>/dev/null
+    sleep 0.3
+    left_at=$(window_frame "$form2")
+    check "the close key hides the platform dialog" close_key_hides "$form2" '^Select Platforms$'
+    click "$main" $DOTS_X $PLATFORMS_DOTS_Y
+    form2=$(find_window '^Select Platforms$' 10) || give_up "the platform dialog opens again"
+    sleep 0.3
+    check_eq "the platform dialog comes back where it was left" "$left_at" "$(window_frame "$form2")"
     click "$form2" $OPTION_X "$(option_y 6)" # Windows 95
     click "$form2" $OPTION_X "$(option_y 1)" # LINUX
     click "$form2" $OK_X $PLATFORMS_OK_Y
@@ -353,6 +477,17 @@ fi
 click "$main" $DOTS_X $INSTALL_DOTS_Y
 if form3=$(find_window '^Install and Uninstall Suport$' 10); then
     pass "the install-support dialog opens"
+    sleep 0.3
+    check "the install-support dialog's whole window is centred on the screen" frame_centred "$form3"
+    check "the install-support dialog asks for a close button only" close_button_only "$form3"
+    check "the install-support dialog is kept above ordinary windows" \
+        test -n "$(net_wm_state "$form3" | grep _NET_WM_STATE_ABOVE)"
+    check "Esc leaves the install-support dialog open" esc_leaves_open "$form3" \
+        '^Install and Uninstall Suport$'
+    if window_gone '^Install and Uninstall Suport$'; then
+        click "$main" $DOTS_X $INSTALL_DOTS_Y
+        form3=$(find_window '^Install and Uninstall Suport$' 10) || give_up "the install-support dialog opens again"
+    fi
     click "$form3" $OPTION_X "$(option_y 4)" # Install / Uninstall
     click "$form3" $OK_X $INSTALL_OK_Y
     check "OK hides the install-support dialog" wait_until 5 window_gone '^Install and Uninstall Suport$'
@@ -380,6 +515,24 @@ expected_form >"$work/expected.frm"
 expected_categories >"$work/expected.col"
 check_bytes "form file holds the grid cell for cell" "$work/expected.frm" "$forms/shareware.frm"
 check_bytes "category file lies beside it" "$work/expected.col" "$forms/shareware.col"
+
+# The lock keys, locked through XKB while the program runs. The main window keeps its Caps, Num
+# and Scroll panels hidden (they are switched off once, at creation), so locking Caps Lock must
+# leave its status bar as it was; the refresh still reads the real lock state, which the widget
+# test below shows on a bar with the panels visible.
+if $helpers_built; then
+    xdotool mousemove --window "$main" 300 462 # over the status bar: a steady hint
+    sleep 0.6
+    before_lock=$(status_left_of_time)
+    check_eq "Caps Lock locks through XKB" on "$("$work/xkb-lock" caps on)"
+    sleep 0.8
+    shoot "$main" caps-locked.png
+    check_eq "a locked Caps Lock leaves the main window's status bar as it was (its Caps panel is hidden)" \
+        "$before_lock" "$(status_left_of_time)"
+    check_eq "Caps Lock unlocks through XKB" off "$("$work/xkb-lock" caps off)"
+    sleep 0.8
+    check_eq "the status bar is the same after the unlock" "$before_lock" "$(status_left_of_time)"
+fi
 
 # 7. The window manager's close request.
 read -r x y w h <<<"$(frame_geometry)"
@@ -455,8 +608,49 @@ check_eq "the failed export leaves nothing behind" "$before_listing" \
     "$(ls -la "$forms" "$blocked" 2>&1 | grep -v ' \.\.\?$')"
 [[ $(id -u) -ne 0 ]] && chmod 755 "$blocked"
 
+# Closed while minimised: the state stored is "not normal", the placement the normal one.
+xdotool windowminimize --sync "$main" 2>/dev/null
+wait_until 5 sh -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 close_app
 check "the program ends at the second close" app_ended
+check_eq "a close while minimised stores state 0 and the normal placement" \
+    "$x $y $w $h 0" \
+    "$(sed -n 's/^Left=//p' "$ini") $(sed -n 's/^Top=//p' "$ini") $(sed -n 's/^Width=//p' "$ini") $(sed -n 's/^Height=//p' "$ini") $(sed -n 's/^WindowState=//p' "$ini")"
+
+# === Third run: a stored WindowState=0 on the window manager =====================================
+echo "== third run"
+cp "$ini" "$work/ini-before-third-run"
+start_app || give_up "the main window appears"
+sleep 0.5
+state=$(net_wm_state "$main")
+log "window manager state: ${state:-none}"
+check "the window manager maximises the window for WindowState=0" \
+    test -n "$(grep _NET_WM_STATE_MAXIMIZED_VERT <<<"$state" | grep _NET_WM_STATE_MAXIMIZED_HORZ)"
+# The window's size is fixed: maximised, it keeps its client size, which the window manager
+# shows at its place without borders.
+check_eq "the maximised fixed-size window keeps its 688x477 client area" "688 477" "$(client_size "$main")"
+shoot "$main" third-run-maximised.png
+close_app
+check "the program ends at the third close" app_ended
+check_bytes "a close while maximised stores the same placement again" "$work/ini-before-third-run" "$ini"
+
+# === The real lock state read by the status bar =================================================
+echo "== lock keys"
+if ! $helpers_built; then
+    fail "the X helpers build"
+elif [[ ! -x $widget_test ]]; then
+    echo "skip the status bar's lock panels on this X server: no $widget_test (build target tst_widgets_cwstatus)"
+else
+    VELMORA_XKB_LOCK=$work/xkb-lock "$widget_test" x11LockIndicators >"$work/lock-test.log" 2>&1
+    if grep -q '^PASS   : TestCwstatus::x11LockIndicators()' "$work/lock-test.log"; then
+        pass "a visible Caps panel shows \" CAPS\" while Caps Lock is locked and nothing after"
+    else
+        fail "a visible Caps panel shows \" CAPS\" while Caps Lock is locked and nothing after" \
+            "$(grep -E 'FAIL|SKIP|Loc' "$work/lock-test.log" | head -3)"
+        cp "$work/lock-test.log" "$artifacts/" 2>/dev/null
+    fi
+    check_eq "Caps Lock is left unlocked" off "$("$work/xkb-lock" caps state)"
+fi
 
 echo "e2e: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
