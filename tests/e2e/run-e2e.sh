@@ -154,6 +154,63 @@ error_box_closes() {
     wait_until 5 window_gone '^Velmora by Zorvel Group$'
 }
 
+# The text of the box under a point, read through the clipboard.
+box_text() { # x y
+    click "$main" "$1" "$2"
+    set_clipboard "(nothing copied)"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    get_clipboard
+}
+
+# The question box (captioned with the application title, as the error box) answered with a key:
+# Return takes the default answer, alt+y the other.
+question_answered() { # key
+    local box
+    box=$(find_window '^Velmora by Zorvel Group$' 10) || return 1
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    sleep 0.2
+    xdotool key "$1"
+    wait_until 5 window_gone '^Velmora by Zorvel Group$'
+}
+
+# Several files picked in the open dialog: the folder first, then the names, quoted.
+answer_files_dialog() { # folder name...
+    local dialog folder=$1 names="" n
+    shift
+    for n in "$@"; do names+="\"$n\" "; done
+    dialog=$(find_window '^Open$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$folder/"
+    xdotool key Return
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$names"
+    sleep 0.3
+    xdotool key Return
+    wait_until 5 window_gone '^Open$'
+}
+
+# A folder picked in the folder dialog.
+answer_folder_dialog() { # folder
+    local dialog
+    dialog=$(find_window '^(Find Directory|Open|Select Folder)$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$1"
+    sleep 0.3
+    xdotool key Return
+    local n
+    for n in 1 2 3; do
+        wait_until 2 window_gone '^(Find Directory|Open|Select Folder)$' && return 0
+        xdotool key Return
+    done
+    return 1
+}
+
 # Ends the run early when nothing further can be driven.
 give_up() {
     fail "$1"
@@ -169,7 +226,8 @@ start_app() {
 }
 
 close_app() {
-    wmctrl -c 'Velmora v1.0' || xdotool windowclose "$main"
+    # By the window's id: after New File its caption no longer starts with "Velmora v1.0".
+    wmctrl -i -c "$main" || xdotool windowclose "$main"
     wait_until 15 app_ended
 }
 
@@ -276,10 +334,11 @@ TAB_Y=52
 TAB_COMPANY=31 TAB_APPLICATION=138 TAB_DESCRIPTION=239 TAB_LINE_ORDER=436
 # Toolbar buttons: left + half the width, top 4 + half the height.
 TB_Y=20
-TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW=189 TB_EXPORT=222
+TB_NEW=20 TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW=189 TB_EXPORT=222
+TB_APPLY_LAYOUT=324 TB_EXPORT_ALL=358
 # Pages start at 3, 63. Text box of line 1: 220,3 333x22 on row 1; Description box: 220,4
 # 333x105 on the row at 87; the "..." buttons: 652,4 21x21 on the rows at 58 and 232.
-COMPANY_NAME_X=390 COMPANY_NAME_Y=77
+COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106
 DESCRIPTION_X=390 DESCRIPTION_Y=200
 DOTS_X=665 PLATFORMS_DOTS_Y=135 INSTALL_DOTS_Y=309
 # Line Order grid: column 1 spans 4..133; row 1 is centred at 117, rows 16 high.
@@ -571,7 +630,8 @@ echo "== bad input"
 } >"$forms/letters.frm"
 click "$main" $TB_OPENFILE $TB_Y
 check "the open dialog takes the file with a bad key" answer_file_dialog "$forms/letters.frm"
-# The box says "'abc' is not a valid integer value." (see error-box-bad-key.png).
+# The file is refused whole: "'<name>', line 2: the key 'abc' is not a number." (see
+# error-box-bad-key.png).
 check "a key of letters shows the error box" error_box_shown bad-key
 check "the error box closes with Enter" error_box_closes
 check "the program keeps running after the bad key" app_running
@@ -608,7 +668,99 @@ check_eq "the failed export leaves nothing behind" "$before_listing" \
     "$(ls -la "$forms" "$blocked" 2>&1 | grep -v ' \.\.\?$')"
 [[ $(id -u) -ne 0 ]] && chmod 755 "$blocked"
 
+
+# === Nothing typed is lost ======================================================================
+echo "== nothing typed is lost"
+# Typed into a box and saved and exported at once, with no page change in between.
+click "$main" $TAB_APPLICATION $TAB_Y
+click "$main" $COMPANY_NAME_X $VERSION_Y
+xdotool type --delay 10 "2.0.1"
+click "$main" $TB_SAVEFILE $TB_Y
+check "the save dialog takes the form's name" answer_file_dialog "$forms/typed.frm"
+sleep 0.5
+check "Save File right after typing writes the typed version" \
+    grep -q '"AppVersion=","2.0.1"' "$forms/typed.frm"
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog takes a name" answer_file_dialog "$forms/typed.txt"
+sleep 0.5
+check "Export right after typing writes the typed version" grep -q $'^AppVersion=2.0.1;\r$' "$forms/typed.txt"
+
+# Unsaved typing and New File: a question; No (the default, Return) keeps the work, Yes drops it.
+click "$main" $TAB_COMPANY $TAB_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool key ctrl+a
+xdotool type --delay 10 "Unsaved Ltd"
+click "$main" $TB_NEW $TB_Y
+shoot "$main" question-new-file.png
+check "New File asks before unsaved work goes; Return answers No" question_answered Return
+check_eq "No keeps the typed work" "Unsaved Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+click "$main" $TB_NEW $TB_Y
+check "New File asks again; alt+y answers Yes" question_answered alt+y
+# An empty box copies nothing: the clipboard keeps what was put there before.
+check_eq "Yes starts a new form" "(nothing copied)" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+
+# A file that is not a form (an export picked by mistake) is refused whole.
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool type --delay 10 "Kept Ltd"
+click "$main" $TB_OPENFILE $TB_Y
+check "Open File asks first; alt+y answers Yes" question_answered alt+y
+check "the open dialog takes the exported text" answer_file_dialog "$forms/typed.txt"
+# The box says "'<name>' is not a form file." (see error-box-not-a-form.png).
+check "an exported text shows the error box" error_box_shown not-a-form
+check "the error box closes with Enter" error_box_closes
+check_eq "the refused file left the typed work alone" "Kept Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+
+# === Many sites, one set of facts ===============================================================
+echo "== many sites"
+# The facts now: line 1 "Kept Ltd", every other line empty (New File emptied them). Two sites'
+# layouts, each another order and wrapper for line 1 and old texts of their own, and a broken one.
+layout() { # file wrapper-of-line-1
+    local k b
+    {
+        printf '"Nr.","","Before Text","TEXT","After Text"\r\n'
+        for k in "${order[@]}"; do
+            b=${before[$k]}
+            [[ $k == 1 ]] && b=$2
+            printf '%s,%s,%s,%s,%s\r\n' "$(quoted "$k")" "$(quoted "${label[$k]}")" \
+                "$(quoted "$b")" "$(quoted "old text $k")" "$(quoted ';')"
+        done
+    } >"$1"
+}
+site_text() { # wrapper-of-line-1
+    local k
+    for k in "${order[@]}"; do
+        if [[ $k == 1 ]]; then printf '%sKept Ltd;\r\n' "$1"; else printf '%s;\r\n' "${before[$k]}"; fi
+    done
+}
+layout "$forms/siteA.frm" "Vendor: "
+layout "$forms/siteB.frm" "Company="
+printf 'not a form\r\n' >"$forms/broken.frm"
+mkdir -p "$forms/sites"
+click "$main" $TB_EXPORT_ALL $TB_Y
+check "the layouts are picked together" answer_files_dialog "$forms" siteA.frm siteB.frm broken.frm
+check "the folder for the site texts is picked" answer_folder_dialog "$forms/sites"
+# The closing box says "2 files written." and names broken.frm (see summary-all-sites.png).
+check "one box sums up the export for all sites" error_box_shown summary-all-sites
+check "the summary closes with Enter" error_box_closes
+site_text "Vendor: " >"$work/siteA.txt"
+site_text "Company=" >"$work/siteB.txt"
+check_bytes "site A's text holds the facts in A's layout" "$work/siteA.txt" "$forms/sites/siteA.txt"
+check_bytes "site B's text holds the facts in B's layout" "$work/siteB.txt" "$forms/sites/siteB.txt"
+check "the broken layout writes nothing" test ! -e "$forms/sites/broken.txt"
+check_eq "the open form stays as it was" "Kept Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+
+# Apply Layout puts site A's layout around the facts; its export is site A's text.
+click "$main" $TB_APPLY_LAYOUT $TB_Y
+check "the open dialog takes site A's layout" answer_file_dialog "$forms/siteA.frm"
+sleep 0.3
+shoot "$main" applied-layout.png
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog takes a name" answer_file_dialog "$forms/applied.txt"
+sleep 0.5
+check_bytes "Apply Layout and Export write site A's text" "$work/siteA.txt" "$forms/applied.txt"
+
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
+shoot "$main" before-minimised-close.png
 xdotool windowminimize --sync "$main" 2>/dev/null
 wait_until 5 sh -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 close_app
