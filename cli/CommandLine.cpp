@@ -2,6 +2,7 @@
 
 #include "cli/Console.h"
 #include "cli/ExportCommand.h"
+#include "cli/InterchangeCommands.h"
 
 #include "VelmoraVersion.h"
 
@@ -34,6 +35,16 @@ constexpr Command commands[] = {
                        "output."),
      "velmora export --facts facts.frm sites/*.frm -o texts", &ExportCommand::declare,
      &ExportCommand::run},
+    {"import", "FILE.xml -o FACTS.frm",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Writes a form of the default layout with the facts of a PAD or AppStream "
+                       "file, and its category file beside it."),
+     "velmora import pad_file.xml -o facts.frm", &ImportCommand::declare, &ImportCommand::run},
+    {"pad", "FACTS.frm -o pad.xml",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Writes a PAD 4.0 file of the facts and names every value a download "
+                       "site's PAD check would reject."),
+     "velmora pad facts.frm -o pad_file.xml", &PadCommand::declare, &PadCommand::run},
 };
 
 const Command *findCommand(const QString &name) {

@@ -28,6 +28,10 @@ void Console::fail(const QString &message) {
     writeAll(stderr, (QStringLiteral("velmora: ") + message + QStringLiteral(".\n")).toUtf8());
 }
 
+void Console::note(const QString &message) {
+    writeAll(stderr, (QStringLiteral("velmora: ") + message + QLatin1Char('\n')).toUtf8());
+}
+
 void Console::usageError(const QString &message) {
     const QString hint = QCoreApplication::translate("CommandLine", "Try 'velmora --help'.");
     writeAll(stderr,

@@ -17,6 +17,8 @@ public:
     void print(const QString &text);
     // A failure as the error box shows it: "velmora: " + message + ".".
     void fail(const QString &message);
+    // A remark on standard error: "velmora: " + message, as it stands.
+    void note(const QString &message);
     // A usage error, with a pointer to the help.
     void usageError(const QString &message);
 };

@@ -1,10 +1,10 @@
 #include "cli/ExportCommand.h"
 
 #include "cli/FactsFiles.h"
-#include "storage/SitesExport.h"
 #include "document/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/FormFile.h"
+#include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>

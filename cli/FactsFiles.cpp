@@ -1,5 +1,6 @@
 #include "cli/FactsFiles.h"
 
+#include "interchange/FactsImport.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
@@ -19,6 +20,7 @@ struct Reader {
 // One row per kind of facts file.
 constexpr Reader readers[] = {
     {"frm", &FactsFiles::readForm},
+    {"xml", &FactsFiles::readInterchange},
 };
 
 // The category file lies beside its form file, named as the window names it.
@@ -34,6 +36,13 @@ QString categoryFileFor(const QString &formFile) {
 Facts readForm(const QString &fileName) {
     const CellStore form = FormFile::readForm(fileName);
     return Facts::fromForm(form, CategoryFile::load(categoryFileFor(fileName)));
+}
+
+Facts readInterchange(const QString &fileName) {
+    // Into the facts of a new form, as "Import Facts ..." right after New File.
+    Facts facts = Facts::defaults();
+    applyImport(readFactsFile(fileName), facts);
+    return facts;
 }
 
 Facts read(const QString &fileName) {

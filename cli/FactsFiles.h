@@ -15,4 +15,7 @@ Facts read(const QString &fileName);
 // categories of the category file beside it.
 Facts readForm(const QString &fileName);
 
+// The facts of a PAD or AppStream file, imported into the facts of a new form.
+Facts readInterchange(const QString &fileName);
+
 } // namespace velmora::FactsFiles

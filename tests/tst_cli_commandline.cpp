@@ -163,6 +163,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void aWriteFailingPartWayLeavesTheOldFile();
+    void importAndPadCarryTheFacts();
 
 private:
     QTemporaryDir m_dir;
@@ -467,6 +468,48 @@ void TestCommandLine::aWriteFailingPartWayLeavesTheOldFile() {
                                   QStringLiteral("-o"), QStringLiteral("big.txt")});
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(readBack(path(QStringLiteral("big.txt"))), expected);
+}
+
+
+
+
+// import writes a form the window opens with the facts in its boxes; pad writes them back out and
+// names the values a download site would reject, and export takes a PAD file as the facts.
+void TestCommandLine::importAndPadCarryTheFacts() {
+    QVERIFY(putFile(path(QStringLiteral("in.xml")),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                    "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
+                    "<Program_Info><Program_Name>Tool</Program_Name>"
+                    "<Program_Version>version two point one</Program_Version></Program_Info>"
+                    "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
+                    "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n"));
+    Run run = runVelmora(m_dir.path(), {QStringLiteral("import"), QStringLiteral("in.xml"),
+                                        QStringLiteral("-o"), QStringLiteral("imported.frm")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    Window window;
+    window.open(path(QStringLiteral("imported.frm")));
+    QCOMPARE(window.boxes.text(1, BoxColumn::Text), QStringLiteral("Acme & Sons"));
+    QCOMPARE(window.boxes.text(26, BoxColumn::Text), QStringLiteral("version two point one"));
+    QCOMPARE(window.boxes.text(1, BoxColumn::Before), QStringLiteral("CompanyName="));
+    QVERIFY(readBack(path(QStringLiteral("imported.col"))).startsWith("Order Page\r\n"));
+
+    run = runVelmora(m_dir.path(), {QStringLiteral("pad"), QStringLiteral("imported.frm"),
+                                    QStringLiteral("-o"), QStringLiteral("out.xml")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray("velmora: out.xml: Program_Version: Alphanumeric with "
+                                 "punctuations (allowed: ._-) 1-15 characters\n"));
+    const QByteArray pad = readBack(path(QStringLiteral("out.xml")));
+    QVERIFY(pad.contains("<Company_Name>Acme &amp; Sons</Company_Name>"));
+    QVERIFY(pad.contains("<Application_Order_URL>https://acme.example/buy</Application_Order_URL>"));
+
+    QVERIFY(putFile(path(QStringLiteral("one.frm")),
+                    formBytes({QStringLiteral("1|C|Name: |x|!"), QStringLiteral("25|P|App: |x|!")})));
+    run = runVelmora(m_dir.path(), {QStringLiteral("export"), QStringLiteral("--facts"),
+                                    QStringLiteral("out.xml"), QStringLiteral("one.frm"),
+                                    QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("Name: Acme & Sons!\r\nApp: Tool!\r\n"), run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,142 @@
+#include "cli/InterchangeCommands.h"
+
+#include "cli/FactsFiles.h"
+#include "document/LineOrder.h"
+#include "interchange/FactsImport.h"
+#include "interchange/PadExport.h"
+#include "platform/Errors.h"
+#include "storage/CategoryFile.h"
+#include "storage/FileNoEx.h"
+#include "storage/FormFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+
+namespace velmora::cli {
+
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(InterchangeCommands)
+};
+
+QString outputOption() {
+    return QStringLiteral("output");
+}
+
+void declareOutput(QCommandLineParser &parser, const QString &what, const QString &valueName) {
+    parser.addOption(QCommandLineOption({QStringLiteral("o"), outputOption()}, what, valueName));
+}
+
+// The one input file and the output, or a usage error.
+bool inputAndOutput(const QCommandLineParser &parser, Console &console, const QString &command,
+                    QString &input, QString &output) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1 || parser.values(outputOption()).size() != 1) {
+        console.usageError(
+            Texts::tr("%1 needs one file and -o with the file to write.").arg(command));
+        return false;
+    }
+    input = files.constFirst();
+    output = parser.value(outputOption());
+    return true;
+}
+
+// The boxes of a new form holding the facts: default before texts, ";" after every line.
+class FactsBoxes : public LineBoxes {
+public:
+    explicit FactsBoxes(const Facts &facts) : m_facts(facts) {}
+    QString text(int key, BoxColumn column) const override {
+        switch (column) {
+        case BoxColumn::Text:
+            return m_facts.text(key);
+        case BoxColumn::Category:
+            return m_facts.category(key);
+        default:
+            return FieldCatalogue::defaultText(key, column);
+        }
+    }
+    void setText(int, BoxColumn, const QString &) override {}
+
+private:
+    const Facts &m_facts;
+};
+
+QString categoryFileFor(const QString &formFile) {
+    TZorvelFileNameNoExt name;
+    name.FileName = formFile;
+    return QDir(QFileInfo(formFile).absolutePath())
+        .filePath(name.NameNoExt() + QStringLiteral(".col"));
+}
+
+} // namespace
+
+namespace ImportCommand {
+
+void declare(QCommandLineParser &parser) {
+    parser.setApplicationDescription(
+        Texts::tr("Reads the facts of a PAD or AppStream file into a new form of the default "
+                  "layout, with its category file beside it."));
+    declareOutput(parser, Texts::tr("The form file to write."), QStringLiteral("FACTS.frm"));
+    parser.addPositionalArgument(QStringLiteral("FILE"), Texts::tr("The PAD or AppStream file."),
+                                 QStringLiteral("FILE.xml"));
+}
+
+int run(const QCommandLineParser &parser, Console &console) {
+    QString input;
+    QString output;
+    if (!inputAndOutput(parser, console, QStringLiteral("import"), input, output))
+        return ExitUsage;
+    try {
+        const Facts facts = FactsFiles::read(input);
+        const FactsBoxes boxes(facts);
+        CellStore form;
+        form.setColumnCount(GridColumn::Count);
+        form.setRowCount(LineOrder::GridRows);
+        LineOrder::initLineOrder(form, boxes);
+        LineOrder::fieldsToGrid(boxes, form);
+        FormFile::save(output, form);
+        CategoryFile::save(categoryFileFor(output), facts.categories());
+    } catch (const PlatformError &error) {
+        console.fail(error.message());
+        return ExitFailed;
+    }
+    return ExitWritten;
+}
+
+} // namespace ImportCommand
+
+namespace PadCommand {
+
+void declare(QCommandLineParser &parser) {
+    parser.setApplicationDescription(
+        Texts::tr("Writes a PAD 4.0 file of the facts of a form (or of a PAD or AppStream file) "
+                  "and names on standard error every value a download site would reject."));
+    declareOutput(parser, Texts::tr("The PAD file to write."), QStringLiteral("pad.xml"));
+    parser.addPositionalArgument(QStringLiteral("FACTS"),
+                                 Texts::tr("The form (or PAD or AppStream file) with the facts."),
+                                 QStringLiteral("FACTS.frm"));
+}
+
+int run(const QCommandLineParser &parser, Console &console) {
+    QString input;
+    QString output;
+    if (!inputAndOutput(parser, console, QStringLiteral("pad"), input, output))
+        return ExitUsage;
+    try {
+        const QList<RuleBreak> broken = writePadFile(output, FactsFiles::read(input));
+        for (const RuleBreak &rule : broken)
+            console.note(output + QStringLiteral(": ") + rule.message());
+    } catch (const PlatformError &error) {
+        console.fail(error.message());
+        return ExitFailed;
+    }
+    return ExitWritten;
+}
+
+} // namespace PadCommand
+
+} // namespace velmora::cli
