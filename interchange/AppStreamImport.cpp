@@ -123,7 +123,7 @@ private:
         return !r.attributes().value(QLatin1String("xml:lang")).trimmed().isEmpty();
     }
     QString attribute(const char *name) const {
-        return m_text.restored(r.attributes().value(QLatin1String(name))).trimmed();
+        return m_text.restored(r.attributes().value(QLatin1String(name))).simplified();
     }
     bool is(const char *name) const { return r.name() == QLatin1String(name); }
     // The element's text with that of its children, the reader then on its end. White space in

@@ -9,14 +9,11 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
 namespace {
-
-QString tr(const char *text) {
-    return QCoreApplication::translate("velmora::FactsImport", text);
-}
 
 // A file that names neither root anywhere is no file of ours, whatever broke first.
 bool mentionsARoot(const QString &text) {
@@ -39,29 +36,58 @@ bool isFreeAnotherLine(const Facts &facts, int key) {
 } // namespace
 
 FactsFileError FactsFileError::notFactsFile(const QString &fileName) {
-    return FactsFileError(tr("'%1' is neither a PAD nor an AppStream file").arg(fileName));
+    return FactsFileError(QCoreApplication::translate("velmora::FactsImport",
+                                                      "'%1' is neither a PAD nor an AppStream file")
+                              .arg(fileName));
 }
 
 FactsFileError FactsFileError::badXml(const QString &fileName, qint64 line, qint64 column,
                                       const QString &error) {
     return FactsFileError(
-        tr("'%1', line %2, column %3: %4").arg(fileName).arg(line).arg(column).arg(error));
+        QCoreApplication::translate("velmora::FactsImport", "'%1', line %2, column %3: %4")
+            .arg(fileName, QString::number(line), QString::number(column), error));
 }
 
 FactsFileError FactsFileError::tooLarge(const QString &fileName) {
-    return FactsFileError(tr("'%1' is larger than %2 MB, too large for a PAD or AppStream file")
-                              .arg(fileName)
-                              .arg(MaxFactsFileBytes / (1024 * 1024)));
+    return FactsFileError(QCoreApplication::translate(
+                              "velmora::FactsImport",
+                              "'%1' is larger than %2 MB, too large for a PAD or AppStream file")
+                              .arg(fileName, QString::number(MaxFactsFileBytes / (1024 * 1024))));
 }
 
 FactsFileError FactsFileError::unknownEncoding(const QString &fileName, const QString &encoding) {
     return FactsFileError(
-        tr("'%1' is written in the encoding '%2', which cannot be read").arg(fileName, encoding));
+        QCoreApplication::translate("velmora::FactsImport",
+                                    "'%1' is written in the encoding '%2', which cannot be read")
+            .arg(fileName, encoding));
 }
 
 FactsFileError FactsFileError::tooMuchEntityText(const QString &fileName) {
     return FactsFileError(
-        tr("'%1' defines entities that expand to more text than a PAD or AppStream file holds")
+        QCoreApplication::translate(
+            "velmora::FactsImport",
+            "'%1' defines entities that expand to more text than a PAD or AppStream file holds")
+            .arg(fileName));
+}
+
+FactsFileError FactsFileError::tooManyAttributes(const QString &fileName, int limit) {
+    return FactsFileError(QCoreApplication::translate("velmora::FactsImport",
+                                                      "'%1' has an element with more than %2 "
+                                                      "attributes")
+                              .arg(fileName, QString::number(limit)));
+}
+
+FactsFileError FactsFileError::tooDeep(const QString &fileName, int limit) {
+    return FactsFileError(QCoreApplication::translate("velmora::FactsImport",
+                                                      "'%1' nests its elements more than %2 deep")
+                              .arg(fileName, QString::number(limit)));
+}
+
+FactsFileError FactsFileError::unsupportedDeclarations(const QString &fileName) {
+    return FactsFileError(
+        QCoreApplication::translate("velmora::FactsImport",
+                                    "'%1' declares attribute lists or parameter entities, which "
+                                    "PAD and AppStream files do not use")
             .arg(fileName));
 }
 
@@ -78,31 +104,55 @@ ImportedFacts readFactsFile(const QString &fileName) {
     return readFacts(bytes, fileName);
 }
 
+namespace {
+
+enum class Root { Pad, AppStream };
+
+// Reads the whole document once before anything is taken from it: it must be well-formed, have
+// one of our roots and keep its elements within a sane depth.
+Root checkDocument(const XmlInput::Text &text, const QString &fileName) {
+    QXmlStreamReader reader(text.text);
+    XmlInput::setUp(reader);
+    std::optional<Root> root;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (!root) {
+                if (reader.name() == QLatin1String("XML_DIZ_INFO"))
+                    root = Root::Pad;
+                else if (reader.name() == QLatin1String("component"))
+                    root = Root::AppStream;
+                else
+                    throw FactsFileError::notFactsFile(fileName);
+            }
+            if (++depth > XmlInput::MaxDepth)
+                throw FactsFileError::tooDeep(fileName, XmlInput::MaxDepth);
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    if (reader.hasError() && (root || mentionsARoot(text.text)))
+        throw xmlError(reader, text, fileName);
+    if (!root)
+        throw FactsFileError::notFactsFile(fileName);
+    return *root;
+}
+
+} // namespace
+
 ImportedFacts readFacts(const QByteArray &bytes, const QString &fileNameForMessages) {
     const QString &fileName = fileNameForMessages;
     const XmlInput::Text text = XmlInput::prepare(bytes, fileName);
+    const Root root = checkDocument(text, fileName);
+
     QXmlStreamReader reader(text.text);
     XmlInput::setUp(reader);
     while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
     }
-    if (!reader.isStartElement()) {
-        if (!reader.hasError() || !mentionsARoot(text.text))
-            throw FactsFileError::notFactsFile(fileName);
-        throw xmlError(reader, text, fileName);
-    }
-
-    ImportedFacts facts;
-    if (reader.name() == QLatin1String("XML_DIZ_INFO"))
-        facts = Readers::readPad(reader, text);
-    else if (reader.name() == QLatin1String("component"))
-        facts = Readers::readAppStream(reader, text);
-    else
-        throw FactsFileError::notFactsFile(fileName);
-
-    // The whole document is checked before anything is used.
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
+    ImportedFacts facts =
+        root == Root::Pad ? Readers::readPad(reader, text) : Readers::readAppStream(reader, text);
+    if (reader.hasError()) // checked already; a second reading breaks no differently
         throw xmlError(reader, text, fileName);
     facts.warnings = text.warnings + facts.warnings;
     return facts;
@@ -149,10 +199,13 @@ AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
 QString importSummary(const QString &fileName, const ImportedFacts &imported,
                       const AppliedImport &applied) {
     QStringList lines;
-    lines << tr("Lines filled from '%1': %2.").arg(fileName).arg(applied.filledCount());
+    lines << QCoreApplication::translate("velmora::FactsImport", "Lines filled from '%1': %2.")
+                 .arg(fileName, QString::number(applied.filledCount()));
     lines << imported.warnings;
     if (!applied.unplaced.isEmpty())
-        lines << tr("No free line on page \"Another [1]\" was left for: %1.")
+        lines << QCoreApplication::translate(
+                     "velmora::FactsImport",
+                     "No free line on page \"Another [1]\" was left for: %1.")
                      .arg(applied.unplaced.join(QLatin1String(", ")));
     return lines.join(QLatin1Char('\n'));
 }

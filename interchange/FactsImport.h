@@ -50,13 +50,16 @@ public:
     static FactsFileError tooLarge(const QString &fileName);
     static FactsFileError unknownEncoding(const QString &fileName, const QString &encoding);
     static FactsFileError tooMuchEntityText(const QString &fileName);
+    static FactsFileError tooManyAttributes(const QString &fileName, int limit);
+    static FactsFileError tooDeep(const QString &fileName, int limit);
+    static FactsFileError unsupportedDeclarations(const QString &fileName);
 
 private:
     using PlatformError::PlatformError;
 };
 
 // The largest file read: real PAD and AppStream files are a few kilobytes.
-constexpr qint64 MaxFactsFileBytes = 16 * 1024 * 1024;
+constexpr qint64 MaxFactsFileBytes = 8 * 1024 * 1024;
 
 // Reads and checks the whole file. Raises FileOpenError ("Cannot open file %s") when it is
 // missing or not a regular file (a named pipe is never opened), FactsFileError otherwise.

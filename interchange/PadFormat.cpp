@@ -1,5 +1,7 @@
 #include "interchange/PadFormat.h"
 
+#include "VelmoraVersion.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -182,7 +184,8 @@ QString fixedValue(const char *path) {
     if (p.endsWith(QLatin1String("MASTER_PAD_VERSION")))
         return QStringLiteral("4.0");
     if (p.endsWith(QLatin1String("MASTER_PAD_EDITOR")))
-        return QStringLiteral("Velmora " VELMORA_PAD_EDITOR_VERSION);
+        // The editor named in every PAD file written.
+        return QStringLiteral("Velmora " VELMORA_VERSION);
     return QStringLiteral("Portable Application Description, or PAD for short: the facts about "
                           "a program that its author gives to download sites.");
 }
@@ -266,32 +269,29 @@ SizeParts sizeParts(const QString &text) {
     number.replace(QLatin1Char(','), QLatin1Char('.'));
     const QString unit = m.captured(2).toLower();
     const double value = number.toDouble();
-    // Whole bytes and kilobytes are worked out only for sizes a file can have.
-    const bool computable = value < 1e12;
+    // The other units are worked out only for sizes PAD's byte count can hold.
+    constexpr double maxBytes = 1e16;
     auto kilobytesOf = [](double bytes) {
         return QString::number(qint64(std::llround(bytes / 1024)));
     };
     auto bytesOf = [](double bytes) { return QString::number(qint64(std::llround(bytes))); };
     if (unit == u"b" || unit == u"byte" || unit == u"bytes") {
         parts.bytes = number;
-        if (computable && !number.contains(QLatin1Char('.')))
+        if (value < maxBytes && !number.contains(QLatin1Char('.')))
             parts.kilobytes = kilobytesOf(value);
     } else if (unit == u"k" || unit == u"kb" || unit == u"kib") {
         parts.kilobytes = number;
     } else if (unit.isEmpty() || unit == u"m" || unit == u"mb" || unit == u"mib") {
         parts.megabytes = number;
-        if (computable) {
-            parts.kilobytes = kilobytesOf(value * 1024 * 1024);
-            parts.bytes = bytesOf(value * 1024 * 1024);
+        if (const double bytes = value * 1024 * 1024; bytes < maxBytes) {
+            parts.kilobytes = kilobytesOf(bytes);
+            parts.bytes = bytesOf(bytes);
         }
-    } else if (unit == u"g" || unit == u"gb" || unit == u"gib") {
-        if (computable) {
-            parts.megabytes = plainNumber(value * 1024);
-            parts.kilobytes = kilobytesOf(value * 1024 * 1024 * 1024);
-            parts.bytes = bytesOf(value * 1024 * 1024 * 1024);
-        } else {
-            parts.megabytes = t;
-        }
+    } else if (const double bytes = value * 1024 * 1024 * 1024;
+               (unit == u"g" || unit == u"gb" || unit == u"gib") && bytes < maxBytes) {
+        parts.megabytes = plainNumber(value * 1024);
+        parts.kilobytes = kilobytesOf(bytes);
+        parts.bytes = bytesOf(bytes);
     } else {
         parts.megabytes = t;
     }

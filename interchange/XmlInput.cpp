@@ -5,19 +5,15 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <cctype>
 #include <vector>
 
 namespace velmora::XmlInput {
 
 namespace {
-
-QString tr(const char *text) {
-    return QCoreApplication::translate("velmora::FactsImport", text);
-}
 
 // ---- encodings -------------------------------------------------------------------------------
 
@@ -93,7 +89,10 @@ QString decode(const QByteArray &bytes, const QString &fileName, QStringList &wa
     switch (encoding) {
     case Encoding::Utf8:
         if (TextCodec::detect(body) == TextCodec::Encoding::Windows1252) {
-            warnings << tr("'%1' is not valid UTF-8: it was read as Windows-1252.").arg(fileName);
+            warnings << QCoreApplication::translate(
+                            "velmora::FactsImport",
+                            "'%1' is not valid UTF-8: it was read as Windows-1252.")
+                            .arg(fileName);
             TextCodec::decodeInto(text, TextCodec::Encoding::Windows1252, body);
         } else {
             text = QString::fromUtf8(body);
@@ -132,19 +131,23 @@ struct Ref {
     QStringView name;  // of an entity reference
 };
 
-// The reference starting with the '&' or '%' at `at`, if the text there is one.
+// The reference starting with the '&' at `at`, if the text there is one.
 Ref referenceAt(QStringView text, qsizetype at) {
     Ref ref;
     qsizetype i = at + 1;
     const qsizetype n = text.size();
-    if (text.at(at) == QLatin1Char('&') && i < n && text.at(i) == QLatin1Char('#')) {
+    if (i < n && text.at(i) == QLatin1Char('#')) {
         ++i;
         const bool hex = i < n && text.at(i) == QLatin1Char('x');
         if (hex)
             ++i;
         const qsizetype digits = i;
-        while (i < n && (hex ? isxdigit(text.at(i).unicode()) && text.at(i).unicode() < 0x80
-                             : text.at(i).isDigit() && text.at(i).unicode() < 0x80))
+        auto isDigit = [hex](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= u'0' && u <= u'9') ||
+                   (hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')));
+        };
+        while (i < n && isDigit(text.at(i)))
             ++i;
         if (i > digits && i < n && text.at(i) == QLatin1Char(';')) {
             ref.kind = RefKind::Character;
@@ -169,9 +172,9 @@ bool isPredefined(QStringView name) {
     return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
 }
 
-// The general and parameter entities the document type declaration defines, as the reader
-// understands it, with their replacement texts. Empty when there is no such declaration or it
-// cannot be read as it stands.
+// The entities the document type declaration defines, as the reader understands it, with their
+// replacement texts. Empty when there is no such declaration or it cannot be read as it stands
+// (a bare '&' in it, say): then every reference but the predefined ones is read as text.
 QHash<QString, QString> declaredEntities(const QString &text) {
     QHash<QString, QString> entities;
     QXmlStreamReader reader(text);
@@ -225,26 +228,87 @@ private:
     QHash<QString, bool> m_open;
 };
 
-// Every '&' and '%' reference anywhere in the text, also in comments and literals: an
-// overestimate is harmless, an underestimate is not.
+// Every reference anywhere in the text, also in comments and literals: an overestimate is
+// harmless, an underestimate is not.
 void checkEntityBudget(const QString &text, const QHash<QString, QString> &entities,
                        const QString &fileName) {
     Expansions expansions(entities);
     qint64 total = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('&') && c != QLatin1Char('%'))
-            continue;
+    for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0;
+         i = text.indexOf(QLatin1Char('&'), i + 1)) {
         const Ref ref = referenceAt(text, i);
-        if (ref.kind != RefKind::Entity || isPredefined(ref.name))
+        if (ref.kind != RefKind::Entity || isPredefined(ref.name) ||
+            !entities.contains(ref.name.toString()))
             continue;
-        if (c == QLatin1Char('%'))
-            total += EntityExpansionLimit; // parameter entities expand before we can see them
-        else if (entities.contains(ref.name.toString()))
-            total += expansions.of(ref.name.toString());
+        total += expansions.of(ref.name.toString());
         if (total > MaxExpandedChars)
             throw FactsFileError::tooMuchEntityText(fileName);
     }
+}
+
+// Attribute lists give every matching tag their default attributes, and parameter entities
+// could spell such lists in character references the text does not show; with neither, the
+// markup the reader sees is the markup the text holds.
+void checkDeclarations(const QString &text, const QString &fileName) {
+    static const QRegularExpression parameterEntity(QStringLiteral("<!ENTITY[ \\t\\r\\n]+%"));
+    if (text.contains(QLatin1String("<!ATTLIST")) || text.contains(parameterEntity))
+        throw FactsFileError::unsupportedDeclarations(fileName);
+}
+
+// Calls handle(i) for each position outside comments, CDATA sections and processing
+// instructions.
+template <typename Handler> void forEachMarkupPosition(const QString &text, Handler handle) {
+    const QStringView view(text);
+    qsizetype i = 0;
+    auto skipTo = [&](QStringView end) {
+        const qsizetype found = view.indexOf(end, i);
+        i = found < 0 ? text.size() : found + end.size();
+    };
+    while (i < text.size()) {
+        if (text.at(i) == QLatin1Char('<')) {
+            const QStringView rest = view.sliced(i);
+            if (rest.startsWith(u"<!--")) {
+                skipTo(u"-->");
+                continue;
+            }
+            if (rest.startsWith(u"<![CDATA[")) {
+                skipTo(u"]]>");
+                continue;
+            }
+            if (rest.startsWith(u"<?")) {
+                skipTo(u"?>");
+                continue;
+            }
+        }
+        handle(i);
+        ++i;
+    }
+}
+
+// Counts the attributes of each start tag, also of tags spelled inside entity values.
+void checkStartTags(const QString &text, const QString &fileName) {
+    bool inTag = false;
+    QChar quote;
+    int attributes = 0;
+    forEachMarkupPosition(text, [&](qsizetype i) {
+        const QChar c = text.at(i);
+        if (!inTag) {
+            if (c == QLatin1Char('<') && i + 1 < text.size() && isNameStart(text.at(i + 1))) {
+                inTag = true;
+                attributes = 0;
+            }
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('=')) {
+            if (++attributes > MaxAttributes)
+                throw FactsFileError::tooManyAttributes(fileName, MaxAttributes);
+        } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+            inTag = false;
+        }
+    });
 }
 
 // A private-use character the text does not hold, or a null character.
@@ -264,44 +328,21 @@ QChar unusedPrivateCharacter(const QString &text) {
 // reference to a character or a known entity with the stand-in. Returns how many were replaced.
 int markBareAmpersands(QString &text, const QHash<QString, QString> &entities, QChar standIn) {
     int count = 0;
-    text.detach(); // the view below must stay on the buffer written to
-    const QStringView view(text);
-    auto skipTo = [&](qsizetype &i, QStringView end) {
-        const qsizetype found = view.indexOf(end, i);
-        i = found < 0 ? text.size() : found + end.size();
-    };
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('<')) {
-            const QStringView rest = view.sliced(i);
-            if (rest.startsWith(u"<!--")) {
-                skipTo(i, u"-->");
-                continue;
-            }
-            if (rest.startsWith(u"<![CDATA[")) {
-                skipTo(i, u"]]>");
-                continue;
-            }
-            if (rest.startsWith(u"<?")) {
-                skipTo(i, u"?>");
-                continue;
-            }
-        } else if (c == QLatin1Char('&')) {
-            const Ref ref = referenceAt(view, i);
-            if (ref.kind == RefKind::Character ||
-                (ref.kind == RefKind::Entity &&
-                 (isPredefined(ref.name) || entities.contains(ref.name.toString())))) {
-                i = ref.end;
-                continue;
-            }
-            if (standIn.isNull())
-                return count; // left to the reader, which reports it
-            text[i] = standIn;
-            ++count;
+    QChar *data = text.data(); // detached here, so the positions below are written in place
+    qsizetype resumeAt = 0;
+    forEachMarkupPosition(text, [&](qsizetype i) {
+        if (i < resumeAt || data[i] != QLatin1Char('&') || standIn.isNull())
+            return;
+        const Ref ref = referenceAt(text, i);
+        if (ref.kind == RefKind::Character ||
+            (ref.kind == RefKind::Entity &&
+             (isPredefined(ref.name) || entities.contains(ref.name.toString())))) {
+            resumeAt = ref.end;
+            return;
         }
-        ++i;
-    }
+        data[i] = standIn;
+        ++count;
+    });
     return count;
 }
 
@@ -323,8 +364,9 @@ Text prepare(const QByteArray &bytes, const QString &fileName) {
         throw FactsFileError::tooLarge(fileName);
     Text result;
     result.text = decode(bytes, fileName, result.warnings);
-    // Parameter entities are counted before the reader sees the declarations they expand in.
-    checkEntityBudget(result.text, {}, fileName);
+    // Before the reader sees any of it.
+    checkDeclarations(result.text, fileName);
+    checkStartTags(result.text, fileName);
     const QHash<QString, QString> entities = declaredEntities(result.text);
     if (!entities.isEmpty())
         checkEntityBudget(result.text, entities, fileName);
@@ -332,9 +374,11 @@ Text prepare(const QByteArray &bytes, const QString &fileName) {
     const QChar standIn = unusedPrivateCharacter(result.text);
     if (markBareAmpersands(result.text, entities, standIn) > 0) {
         result.ampersand = standIn;
-        result.warnings.prepend(tr("'%1' is not well-formed XML: each '&' that starts no entity "
-                                   "reference was read as the character itself.")
-                                    .arg(fileName));
+        result.warnings.prepend(
+            QCoreApplication::translate("velmora::FactsImport",
+                                        "'%1' is not well-formed XML: each '&' that starts no "
+                                        "entity reference was read as the character itself.")
+                .arg(fileName));
     }
     return result;
 }

@@ -208,6 +208,11 @@ private slots:
             << component("<releases><release version=\"1 & 2\"/></releases>")
             << QStringList{u"26=1 & 2"_s};
 
+        QTest::newRow("line breaks in attribute values are blanks")
+            << component("<releases><release version=\"1&#13;&#10;.0\" date=\" 2020-01-02&#13;\"/>"
+                         "</releases>")
+            << QStringList{u"26=1 .0"_s, u"35=2020-01-02"_s};
+
         QTest::newRow("Windows-1252 declared")
             << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
                           "<component><name>Caf\xe9 \x80</name></component>")

@@ -237,6 +237,8 @@ private slots:
         row("size in KB", 28, u"850 KB"_s, {u"File_Size_K=850"_s});
         row("size in GB", 28, u"1.5 GB"_s,
             {u"File_Size_Bytes=1610612736"_s, u"File_Size_K=1572864"_s, u"File_Size_MB=1536"_s});
+        row("a size beyond what PAD can count", 28, u"99999999 GB"_s,
+            {u"File_Size_MB=99999999 GB"_s});
         row("a size that cannot be read", 28, u"about 3 MB"_s, {u"File_Size_MB=about 3 MB"_s});
         row("never expires", 32, u"Never expires"_s, {u"Has_Expire_Info=N"_s});
         row("never, in other words", 32, u"never"_s, {u"Has_Expire_Info=N"_s});
@@ -465,6 +467,8 @@ private slots:
         row("month 13", 35, u"2023-13-01"_s, {u"Program_Release_Month: 2 digits 01-12"_s});
         row("a date that cannot be read", 35, u"yesterday"_s,
             {u"Program_Release_Year: 4 digits 1900-2199"_s});
+        row("a size beyond what PAD can count", 28, u"99999999 GB"_s,
+            {u"File_Size_MB: Numerical 1-8 digits"_s});
         row("a size that cannot be read", 28, u"about 3 MB"_s,
             {u"File_Size_MB: Numerical 1-8 digits"_s});
         row("a size too large for MB", 28, u"123456789 MB"_s,

@@ -215,6 +215,35 @@ QByteArray parameterBlowup() {
     return file + "]>\n<XML_DIZ_INFO/>\n";
 }
 
+// An attribute list whose defaults the reader would add to every tag it names.
+QByteArray attributeListBlowup() {
+    QByteArray file = "<?xml version=\"1.0\"?>\n<!DOCTYPE XML_DIZ_INFO [<!ATTLIST Company_Name";
+    for (int i = 0; i < 100000; ++i)
+        file += " a" + QByteArray::number(i) + " CDATA 'v'";
+    file += ">]>\n<XML_DIZ_INFO><Company_Info>";
+    for (int i = 0; i < 100; ++i)
+        file += "<Company_Name>Q</Company_Name>";
+    return file + "</Company_Info></XML_DIZ_INFO>\n";
+}
+
+// A root with the given number of attributes; a quote or '>' in a value does not end the tag.
+QByteArray manyAttributes(int count) {
+    QByteArray file = "<XML_DIZ_INFO q='>' p=\"'\"";
+    file.reserve(count * 8);
+    for (int i = 0; i < count; ++i)
+        file += " a" + QByteArray::number(i) + "=''";
+    return file + "/>";
+}
+
+// Start tags inside each other.
+QByteArray deepNesting(int depth) {
+    QByteArray file = "<XML_DIZ_INFO>";
+    file.reserve(depth * 3 + 20);
+    for (int i = 0; i < depth; ++i)
+        file += "<a>";
+    return file;
+}
+
 // A valid PAD file of about the given size: a company name, then filler elements.
 QByteArray largePad(qint64 size) {
     QByteArray file = pad("<Company_Info><Company_Name>Big</Company_Name></Company_Info>");
@@ -406,6 +435,12 @@ private slots:
             << utf16(utf16Declared, QStringConverter::Utf16BE) << cafeUtf8;
         QByteArray noBom = utf16(utf16Declared, QStringConverter::Utf16LE).mid(2);
         QTest::newRow("UTF-16 without a byte order mark") << noBom << cafeUtf8;
+
+        QTest::newRow("the most attributes and the deepest nesting")
+            << QByteArray(manyAttributes(98).replace("/>", ">") + deepNesting(98).mid(14) +
+                          "<Company_Name>Deep</Company_Name>" + QByteArray("</a>").repeated(98) +
+                          "</XML_DIZ_INFO>")
+            << QStringList{};
     }
     void readsLines() {
         QFETCH(QByteArray, bytes);
@@ -478,10 +513,20 @@ private slots:
         const QString tooMuch = u"'x.xml' defines entities that expand to more text than a PAD "
                                 "or AppStream file holds"_s;
         QTest::newRow("one long entity referred to very often") << quadraticBlowup() << tooMuch;
-        QTest::newRow("parameter entities referred to very often") << parameterBlowup() << tooMuch;
+        const QString declarations = u"'x.xml' declares attribute lists or parameter entities, "
+                                     "which PAD and AppStream files do not use"_s;
+        QTest::newRow("parameter entities referred to very often")
+            << parameterBlowup() << declarations;
+        QTest::newRow("an attribute list, whose defaults go to every tag")
+            << attributeListBlowup() << declarations;
+        QTest::newRow("a tag with too many attributes")
+            << manyAttributes(500000) << u"'x.xml' has an element with more than 100 attributes"_s;
+        QTest::newRow("elements nested too deeply")
+            << deepNesting(MaxFactsFileBytes / 3 - 100)
+            << u"'x.xml' nests its elements more than 100 deep"_s;
         QTest::newRow("50 MB")
             << largePad(50 * 1024 * 1024)
-            << u"'x.xml' is larger than 16 MB, too large for a PAD or AppStream file"_s;
+            << u"'x.xml' is larger than 8 MB, too large for a PAD or AppStream file"_s;
     }
     void badFilesAreRefused() {
         QFETCH(QByteArray, bytes);
@@ -500,7 +545,7 @@ private slots:
 
     // A file below the limit is read whole in a reasonable time.
     void readsALargeFile() {
-        const QByteArray bytes = largePad(15 * 1024 * 1024);
+        const QByteArray bytes = largePad(MaxFactsFileBytes - 1024 * 1024);
         QVERIFY(bytes.size() < MaxFactsFileBytes);
         QElapsedTimer timer;
         timer.start();
@@ -560,7 +605,7 @@ private slots:
             thrown = e.message();
         }
         QCOMPARE(thrown,
-                 u"'%1' is larger than 16 MB, too large for a PAD or AppStream file"_s.arg(name));
+                 u"'%1' is larger than 8 MB, too large for a PAD or AppStream file"_s.arg(name));
     }
 
     // The window reads before it applies anything: a bad file leaves the boxes as they were.

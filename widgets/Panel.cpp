@@ -1,5 +1,7 @@
 #include "widgets/Panel.h"
 
+#include "widgets/Look.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,7 +10,7 @@ namespace velmora {
 namespace {
 
 const QColor kHighlight(255, 255, 255);
-const QColor kShadow(128, 128, 128);
+const QColor kShadow = Look::grey();
 
 // Draws `width` rings of a 3D frame and shrinks the rectangle past them.
 void frame3D(QPainter &painter, QRect &rect, const QColor &topLeft, const QColor &bottomRight,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Look.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -65,7 +67,7 @@ private:
     TBorderStyle m_borderStyle = bsNone;
     QString m_caption;
     Qt::Alignment m_alignment = Qt::AlignCenter;
-    QColor m_color{192, 192, 192};
+    QColor m_color = Look::silver();
     bool m_colorFromPalette = false;
     QColor m_fontColor{Qt::black};
 };
