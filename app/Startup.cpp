@@ -4,31 +4,25 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
+#include "platform/ErrorBox.h"
 
 #include "VelmoraVersion.h"
 
 #include <QIcon>
-#include <QLineEdit>
 
 namespace velmora {
 
 ProgramWindows::ProgramWindows() {
     form1 = std::make_unique<T_Form1>();
-    form2 = std::make_unique<TForm2>(form1->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text),
-                                     form1.get());
-    form1->setDialogs(form2.get(), nullptr);
-    form3 = std::make_unique<TForm3>(
-        form1->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text),
-        [form = form1.get()] { form->LoadDialogTexts(); }, form1.get());
-    form1->setDialogs(form2.get(), form3.get());
+    form2 = new TForm2(form1.get());
+    form3 = new TForm3(form1.get());
+    form1->setDialogs(form2, form3);
+    // A text that cannot be read is reported, and start-up goes on with the texts the dialogs
+    // have by then.
+    guarded([this] { form1->LoadDialogTexts(); });
 }
 
-// The dialogs go first: they are children of the main window.
-ProgramWindows::~ProgramWindows() {
-    form3.reset();
-    form2.reset();
-    form1.reset();
-}
+ProgramWindows::~ProgramWindows() = default;
 
 int runWindows(ProgramWindows &windows) {
     // The program ends when the main window has closed, whatever dialogs are shown. exit() ends

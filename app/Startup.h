@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 
 namespace velmora {
@@ -8,15 +10,16 @@ class T_Form1;
 class TForm2;
 class TForm3;
 
-// The program's three windows, created in start-up order: the main window, then the platform
-// dialog, then the install-support dialog, whose creation loads the texts of both dialogs.
+// The program's three windows: the main window, then the platform dialog and the install-support
+// dialog, whose texts are loaded once all three exist. The dialogs are children of the main
+// window, which alone owns them and takes them with it.
 struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
 
     std::unique_ptr<T_Form1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm3> form3;
+    QPointer<TForm2> form2;
+    QPointer<TForm3> form3;
 };
 
 // Shows the main window and runs the event loop until the main window has closed.

@@ -3,6 +3,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
+#include "document/LineOrderModel.h"
 #include "document/SiteText.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
@@ -19,12 +20,12 @@
 #include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 #include "widgets/Cwstatus.h"
+#include "widgets/Look.h"
 #include "widgets/Panel.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/jvStringGrid.h"
 
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -51,25 +53,8 @@ namespace velmora {
 
 namespace {
 
-const QColor kSilver(192, 192, 192);
-const QColor kGray(128, 128, 128);
-const QColor kTeal(0, 128, 128);
-
-QFont arial(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-// Fixedsys has no match here: a monospace font of the same character height.
-QFont fixedFont(int pixelSize) {
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(pixelSize);
-    return font;
-}
+using Look::arial;
+using Look::fixedFont;
 
 void setColors(QWidget *widget, const QColor &base, const QColor &text) {
     QPalette palette = widget->palette();
@@ -283,10 +268,10 @@ T_Form1::T_Form1(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
     setAutoFillBackground(true);
-    setColors(this, kSilver, Qt::black);
+    setColors(this, Look::silver(), Qt::black);
     // Panels and the status bar take the button colour: silver, as the window.
     QPalette buttons = palette();
-    buttons.setColor(QPalette::Button, kSilver);
+    buttons.setColor(QPalette::Button, Look::silver());
     setPalette(buttons);
     move(256, 167);
     setFixedSize(688, 477);
@@ -319,6 +304,16 @@ T_Form1::~T_Form1() = default;
 void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
     m_form2 = form2;
     m_form3 = form3;
+    // Each write of a composition is a write of the box, which its change handling sees like
+    // typing.
+    if (form2)
+        connect(form2, &OptionDialog::textComposed,
+                lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), &QLineEdit::setText,
+                Qt::UniqueConnection);
+    if (form3)
+        connect(form3, &OptionDialog::textComposed,
+                lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text), &QLineEdit::setText,
+                Qt::UniqueConnection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,7 +381,7 @@ void T_Form1::buildPages() {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         page->setAutoFillBackground(true);
-        setColors(page, kSilver, Qt::black);
+        setColors(page, Look::silver(), Qt::black);
         m_pages->addTab(page, QString::fromLatin1(captions[i]));
         page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
@@ -422,7 +417,7 @@ void T_Form1::buildDataPage(int pageNumber, QWidget *page) {
     title->setBevelInner(TPanel::bvLowered);
     title->setBorderStyle(TPanel::bsSingle);
     title->setColor(Qt::black);
-    title->setFontColor(kSilver);
+    title->setFontColor(Look::silver());
     title->setFont(arial(13, true));
     title->setCaption(QString::fromLatin1(info.title));
 }
@@ -439,14 +434,14 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
     if (FieldCatalogue::hasEditableCategory(key)) {
         QLineEdit *edit = makeEdit(category, FieldCatalogue::boxName(key, BoxColumn::Category),
                                    QRect(1, 1, 119, 22));
-        setColors(edit, kTeal, Qt::black);
+        setColors(edit, Look::teal(), Qt::black);
         edit->setFont(arial(11, true));
         edit->setStatusTip(QStringLiteral("Category (Editable)"));
         setEditText(edit, FieldCatalogue::defaultText(key, BoxColumn::Category));
         m_boxes[key][int(BoxColumn::Category)] = edit;
         attachBoxHandlers(edit, true);
     } else {
-        category->setColor(kTeal);
+        category->setColor(Look::teal());
         category->setFont(arial(11, true));
         category->setCaption(QString::fromLatin1(line.category));
         category->setStatusTip(QStringLiteral("Category"));
@@ -454,7 +449,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
 
     QLineEdit *before = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Before),
                                  QRect(128, boxTop, 89, 22));
-    setColors(before, kGray, Qt::white);
+    setColors(before, Look::grey(), Qt::white);
     before->setStatusTip(QStringLiteral("Insert Before Text"));
     setEditText(before, FieldCatalogue::defaultText(key, BoxColumn::Before));
     if (key == 1)
@@ -486,7 +481,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         key == FieldCatalogue::PlatformsKey || key == FieldCatalogue::InstallSupportKey;
     QLineEdit *after = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::After),
                                 QRect(556, boxTop, withButton ? 93 : 117, 22));
-    setColors(after, kGray, Qt::white);
+    setColors(after, Look::grey(), Qt::white);
     after->setStatusTip(QStringLiteral("Insert After Text"));
     setEditText(after, FieldCatalogue::defaultText(key, BoxColumn::After));
     m_boxes[key][int(BoxColumn::After)] = after;
@@ -548,7 +543,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_selectedLinePanel =
         makeStatusPanel(bar, QStringLiteral("SelectedLine_Panel"), QRect(491, 2, 185, 25));
 
-    m_grid = new TjvStringGrid(page);
+    m_lineOrder = new LineOrderModel(this);
+    m_grid = new TjvStringGrid(m_lineOrder, page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);
     m_grid->setColumnCount(GridColumn::Count);
@@ -845,36 +841,26 @@ QString T_Form1::ReadSetting(const QString &section, const QString &name) {
     return readSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name);
 }
 
-// The option boxes of both dialogs, found by their names inside the dialogs, which are children
-// of this window (the install-support dialog loads the texts while it is still being created).
-QLineEdit *T_Form1::dialogBox(const QString &boxName) const {
-    const QList<QDialog *> dialogs = findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
-    for (QDialog *dialog : dialogs) {
-        if (auto *box = dialog->findChild<QLineEdit *>(boxName))
-            return box;
-    }
-    return nullptr;
-}
-
+// The texts are stored in the order the dialogs give them: the platform dialog's, then the
+// install-support dialog's.
 void T_Form1::SaveDialogTexts() {
+    if (!m_form2 || !m_form3)
+        return;
     saveDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
-                    [this](const QString &boxName) {
-                        const QLineEdit *box = dialogBox(boxName);
-                        return box ? box->text() : QString();
-                    });
+                    m_form2->optionTexts() + m_form3->optionTexts());
 }
 
 void T_Form1::LoadDialogTexts() {
-    loadDialogTexts(
-        Settings(m_formInfo->Company(), m_formInfo->AppName()),
-        [this](const QString &boxName) {
-            const QLineEdit *box = dialogBox(boxName);
-            return box ? box->text() : QString();
-        },
-        [this](const QString &boxName, const QString &text) {
-            if (QLineEdit *box = dialogBox(boxName))
-                box->setText(text);
-        });
+    if (!m_form2 || !m_form3)
+        return;
+    const QStringList platformTexts = m_form2->optionTexts();
+    QStringList texts = platformTexts + m_form3->optionTexts();
+    // What was read before a value that cannot be read still reaches the dialogs.
+    const auto showTexts = qScopeGuard([&] {
+        m_form2->setOptionTexts(texts.mid(0, platformTexts.size()));
+        m_form3->setOptionTexts(texts.mid(platformTexts.size()));
+    });
+    loadDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()), texts);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -19,6 +20,7 @@ class QToolButton;
 
 namespace velmora {
 
+class LineOrderModel;
 class TPanel;
 class TjvStringGrid;
 class TcwStatusBar;
@@ -43,7 +45,9 @@ public:
     explicit T_Form1(QWidget *parent = nullptr);
     ~T_Form1() override;
 
-    // The dialogs are created after the main window and handed to it.
+    // The two dialogs, children of this window, are handed to it once they exist: what they
+    // compose goes to the Platforms and Install Suport boxes, and their option texts are loaded
+    // and saved through this window's settings.
     void setDialogs(TForm2 *form2, TForm3 *form3);
 
     static QString makersNotice();
@@ -60,6 +64,8 @@ public:
     int DragFromLine() const { return m_dragFromLine; }
 
     TjvStringGrid *StringGrid() const { return m_grid; }
+    // The Line Order document, which the grid shows.
+    LineOrderModel &lineOrder() { return *m_lineOrder; }
     QTabWidget *PageControl1() const { return m_pages; }
     QPlainTextEdit *Preview_RE() const { return m_preview; }
     QTimer *TimerDeAutoSave() const { return m_autoSaveTimer; }
@@ -95,9 +101,9 @@ public:
     // Settings.
     void WriteSetting(const QString &section, const QString &name, const QString &value);
     QString ReadSetting(const QString &section, const QString &name);
+    // The option texts of both dialogs; nothing without them.
     void SaveDialogTexts();
     void LoadDialogTexts();
-    QLineEdit *dialogBox(const QString &boxName) const;
 
     // Opens the form named on the command line as Open File would; an error box when it cannot.
     void openFormAtStart(const QString &fileName);
@@ -191,6 +197,8 @@ private:
 
     TPanel *m_toolbar = nullptr;
     QTabWidget *m_pages = nullptr;
+    // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
+    LineOrderModel *m_lineOrder = nullptr;
     TjvStringGrid *m_grid = nullptr;
     QPlainTextEdit *m_preview = nullptr;
     TPanel *m_totalLinesPanel = nullptr;
@@ -211,8 +219,8 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;
 
-    TForm2 *m_form2 = nullptr;
-    TForm3 *m_form3 = nullptr;
+    QPointer<TForm2> m_form2;
+    QPointer<TForm3> m_form3;
 };
 
 } // namespace velmora

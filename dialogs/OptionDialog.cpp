@@ -89,6 +89,18 @@ void OptionDialog::showDialog() {
     activateWindow();
 }
 
+QStringList OptionDialog::optionTexts() const {
+    QStringList texts;
+    for (const QLineEdit *edit : m_optionEdits)
+        texts << edit->text();
+    return texts;
+}
+
+void OptionDialog::setOptionTexts(const QStringList &texts) {
+    for (qsizetype i = 0; i < m_optionEdits.size() && i < texts.size(); ++i)
+        m_optionEdits.at(i)->setText(texts.at(i));
+}
+
 void OptionDialog::setVisible(bool visible) {
     // Centred on the screen the first time only; later showings keep where the user left it.
     // Until the window system frames this window, its frame is taken to be the main window's.
@@ -190,10 +202,9 @@ void OptionDialog::addHeader(const QString &firstCell) {
         QRect geometry;
     } layout[] = {
         {firstCell, QRect(cells.left(), cells.top(), leftWidth, cells.height())},
-        {QStringLiteral("Text to Insert"),
-         QRect(cells.left() + leftWidth, cells.top(), cells.width() - leftWidth - rightWidth,
-               cells.height())},
-        {QStringLiteral("Edit Text"),
+        {tr("Text to Insert"), QRect(cells.left() + leftWidth, cells.top(),
+                                     cells.width() - leftWidth - rightWidth, cells.height())},
+        {tr("Edit Text"),
          QRect(cells.right() + 1 - rightWidth, cells.top(), rightWidth, cells.height())},
     };
     for (const auto &cell : layout) {
@@ -248,11 +259,12 @@ QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const Q
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     edit->setPalette(palette);
     lock(edit);
+    m_optionEdits << edit;
     return edit;
 }
 
 QCheckBox *OptionDialog::addEditBox(TPanel *row, const QString &name) {
-    auto *box = new QCheckBox(QStringLiteral("Edit"), row);
+    auto *box = new QCheckBox(tr("Edit"), row);
     box->setObjectName(name);
     box->setGeometry(244, 8, 37, 17);
     box->setLayoutDirection(Qt::RightToLeft); // caption left of the box

@@ -4,6 +4,8 @@
 #include "widgets/Panel.h"
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
@@ -14,12 +16,19 @@ namespace velmora {
 // What the two option dialogs share: a fixed-size, modeless window that stays above all
 // ordinary windows, a bevelled frame with a black header and row strips, the Edit locks of the
 // option text boxes, the tick and cross buttons, closing that only ever hides, and no keys of
-// its own (Esc does not close it).
+// its own (Esc does not close it). It knows nothing of the main window's boxes: it hands out its
+// option texts and announces what OK composes.
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog when hidden; when already shown it is only brought to the front.
     void showDialog();
+
+    // The texts of the option text boxes in screen order: what is kept between runs.
+    QStringList optionTexts() const;
+    // Sets the option text boxes in screen order, shown or not; a box without a text in the
+    // list keeps its own.
+    void setOptionTexts(const QStringList &texts);
 
     void setVisible(bool visible) override;
 
@@ -34,6 +43,12 @@ public:
     static constexpr int kRowHeight = 35;
     static const QColor &silver();
 
+Q_SIGNALS:
+    // OK writes the main window's line in steps: first the empty text, then the text after each
+    // piece is added; the last one is the composed text. A receiver that sets its line box to
+    // each one gives the box every change the composition makes.
+    void textComposed(const QString &text);
+
 protected:
     OptionDialog(QWidget *mainWindow, const QString &caption, int clientWidth, int clientHeight);
 
@@ -45,7 +60,8 @@ protected:
     TPanel *addRow(int index);
     QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
     static QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
-    static QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
+    // Option text boxes are added in screen order.
+    QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
     static QCheckBox *addEditBox(TPanel *row, const QString &name);
     static void setBold(QWidget *widget);
 
@@ -53,12 +69,6 @@ protected:
     // disabled when not. The colour changes before the enabled state.
     static void followTick(const QCheckBox *editBox, QLineEdit *optionEdit);
     static void lock(QLineEdit *optionEdit);
-
-    // Connects a signal to a handler that runs inside the error guard.
-    template <class Sender, class Signal, class Handler>
-    void handle(Sender *sender, Signal signal, Handler handler) {
-        connect(sender, signal, this, [handler] { guarded(handler); });
-    }
 
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -73,6 +83,7 @@ private:
     void centreOnScreen(QSize frameExtra);
     QSize knownFrameExtra() const;
 
+    QList<QLineEdit *> m_optionEdits;
     bool m_placed = false;
     // Set from the first showing until the window system has told the real frame.
     bool m_awaitingFrame = false;

@@ -19,11 +19,9 @@ void paintRed(QWidget *widget, QPalette::ColorRole role) {
 
 } // namespace
 
-TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
-    : OptionDialog(mainWindow, QStringLiteral("Select Platforms"), 295, 370),
-      m_platformsBox(platformsBox) {
+TForm2::TForm2(QWidget *mainWindow) : OptionDialog(mainWindow, tr("Select Platforms"), 295, 370) {
     setObjectName(QStringLiteral("Form2"));
-    addHeader(QStringLiteral("Select Platforms"));
+    addHeader(tr("Select Platforms"));
 
     const struct {
         QCheckBox *TForm2::*box;
@@ -36,21 +34,22 @@ TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
         const char *editBoxName;
         void (TForm2::*click)();
     } rows[] = {
-        {&TForm2::L_CB, "L_CB", "LINUX", &TForm2::L_Edit, "L_Edit", "LINUX", &TForm2::CheckBox15,
-         "CheckBox15", &TForm2::CheckBox15Click},
-        {&TForm2::WNT4_CB, "WNT4_CB", "Windows NT 4", &TForm2::WNT4_Edit, "WNT4_Edit",
+        {&TForm2::L_CB, "L_CB", QT_TR_NOOP("LINUX"), &TForm2::L_Edit, "L_Edit", "LINUX",
+         &TForm2::CheckBox15, "CheckBox15", &TForm2::CheckBox15Click},
+        {&TForm2::WNT4_CB, "WNT4_CB", QT_TR_NOOP("Windows NT 4"), &TForm2::WNT4_Edit, "WNT4_Edit",
          "Windows NT 4", &TForm2::CheckBox14, "CheckBox14", &TForm2::CheckBox14Click},
-        {&TForm2::WNT35_CB, "WNT35_CB", "Windows NT 3.5", &TForm2::WNT35_Edit, "WNT35_Edit",
-         "Windows NT 3.5", &TForm2::CheckBox13, "CheckBox13", &TForm2::CheckBox13Click},
-        {&TForm2::W2000_CB, "W2000_CB", "Windows 2000", &TForm2::W2000_Edit, "W2000_Edit",
-         "Windows 2000", &TForm2::CheckBox12, "CheckBox12", &TForm2::CheckBox12Click},
-        {&TForm2::W98_CB, "W98_CB", "Windows 98", &TForm2::W98_Edit, "W98_Edit", "Windows 98",
-         &TForm2::CheckBox11, "CheckBox11", &TForm2::CheckBox11Click},
-        {&TForm2::W95_CB, "W95_CB", "Windows 95", &TForm2::W95_Edit, "W95_Edit", "Windows 95",
-         &TForm2::CheckBox10, "CheckBox10", &TForm2::CheckBox10Click},
-        {&TForm2::W311_CB, "W311_CB", "Windows 3.11", &TForm2::W311_Edit, "W311_Edit",
+        {&TForm2::WNT35_CB, "WNT35_CB", QT_TR_NOOP("Windows NT 3.5"), &TForm2::WNT35_Edit,
+         "WNT35_Edit", "Windows NT 3.5", &TForm2::CheckBox13, "CheckBox13",
+         &TForm2::CheckBox13Click},
+        {&TForm2::W2000_CB, "W2000_CB", QT_TR_NOOP("Windows 2000"), &TForm2::W2000_Edit,
+         "W2000_Edit", "Windows 2000", &TForm2::CheckBox12, "CheckBox12", &TForm2::CheckBox12Click},
+        {&TForm2::W98_CB, "W98_CB", QT_TR_NOOP("Windows 98"), &TForm2::W98_Edit, "W98_Edit",
+         "Windows 98", &TForm2::CheckBox11, "CheckBox11", &TForm2::CheckBox11Click},
+        {&TForm2::W95_CB, "W95_CB", QT_TR_NOOP("Windows 95"), &TForm2::W95_Edit, "W95_Edit",
+         "Windows 95", &TForm2::CheckBox10, "CheckBox10", &TForm2::CheckBox10Click},
+        {&TForm2::W311_CB, "W311_CB", QT_TR_NOOP("Windows 3.11"), &TForm2::W311_Edit, "W311_Edit",
          "Windows 3.11", &TForm2::CheckBox1, "CheckBox1", &TForm2::CheckBox1Click},
-        {&TForm2::A_CB, "A_CB", "Another :", &TForm2::A_Edit, "A_Edit", "Another",
+        {&TForm2::A_CB, "A_CB", QT_TR_NOOP("Another :"), &TForm2::A_Edit, "A_Edit", "Another",
          &TForm2::CheckBox3, "CheckBox3", &TForm2::CheckBox3Click},
         {nullptr, nullptr, nullptr, &TForm2::Sep_Edit, "Sep_Edit", "; ", &TForm2::CheckBox16,
          "CheckBox16", &TForm2::CheckBox16Click},
@@ -59,22 +58,22 @@ TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
     for (const auto &row : rows) {
         TPanel *strip = addRow(index++);
         if (row.box)
-            this->*row.box =
-                addOptionBox(strip, QLatin1String(row.boxName), QLatin1String(row.caption));
+            this->*row.box = addOptionBox(strip, QLatin1String(row.boxName), tr(row.caption));
+        // The option texts are what goes into the form, not captions: they are not translated.
         this->*row.edit =
             addOptionEdit(strip, QLatin1String(row.editName), QLatin1String(row.text));
         QCheckBox *editBox = addEditBox(strip, QLatin1String(row.editBoxName));
         this->*row.editBox = editBox;
         const auto click = row.click;
         // The lock follows the tick however it is set, FormShow's resets included.
-        handle(editBox, &QCheckBox::toggled, [this, click] { (this->*click)(); });
+        connectGuarded(editBox, &QCheckBox::toggled, this, [this, click] { (this->*click)(); });
     }
 
     for (QWidget *widget : {static_cast<QWidget *>(A_CB), static_cast<QWidget *>(A_Edit),
                             static_cast<QWidget *>(CheckBox3)})
         setBold(widget);
 
-    Label1 = new QLabel(QStringLiteral("Separator :"), Sep_Edit->parentWidget());
+    Label1 = new QLabel(tr("Separator :"), Sep_Edit->parentWidget());
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 8, 71, 16);
     QFont labelFont = font();
@@ -91,8 +90,8 @@ TForm2::TForm2(QLineEdit *platformsBox, QWidget *mainWindow)
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 340);
     OK_SB =
         addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 340);
-    handle(Cancel_SB, &QToolButton::clicked, [this] { Cancel_SBClick(); });
-    handle(OK_SB, &QToolButton::clicked, [this] { OK_SBClick(); });
+    connectGuarded(Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
+    connectGuarded(OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
 }
 
 void TForm2::FormShow() {
@@ -105,18 +104,23 @@ void TForm2::FormShow() {
 }
 
 void TForm2::OK_SBClick() {
-    // The box is written piece by piece, so its change handling sees every step.
-    m_platformsBox->setText(QString());
+    // The line is written piece by piece, so its change handling sees every step.
+    QString text;
+    Q_EMIT textComposed(text);
     const std::pair<QCheckBox *, QLineEdit *> platforms[] = {
         {W311_CB, W311_Edit},   {W95_CB, W95_Edit},   {W98_CB, W98_Edit}, {W2000_CB, W2000_Edit},
         {WNT35_CB, WNT35_Edit}, {WNT4_CB, WNT4_Edit}, {L_CB, L_Edit},
     };
     for (const auto &[box, edit] : platforms) {
-        if (box->isChecked())
-            m_platformsBox->setText(m_platformsBox->text() + edit->text() + Sep_Edit->text());
+        if (box->isChecked()) {
+            text += edit->text() + Sep_Edit->text();
+            Q_EMIT textComposed(text);
+        }
     }
-    if (A_CB->isChecked())
-        m_platformsBox->setText(m_platformsBox->text() + A_Edit->text());
+    if (A_CB->isChecked()) {
+        text += A_Edit->text();
+        Q_EMIT textComposed(text);
+    }
     close();
 }
 

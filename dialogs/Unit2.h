@@ -10,11 +10,12 @@ class QToolButton;
 namespace velmora {
 
 // "Select Platforms": composes the Platforms line from the ticked platforms, each followed by the
-// separator, and the Another text last. Lives for the whole run; closing only hides it.
+// separator, and the Another text last. Lives for the whole run; closing only hides it. Its nine
+// option texts, in screen order, are LINUX to Windows 3.11, Another and the separator.
 class TForm2 : public OptionDialog {
     Q_OBJECT
 public:
-    TForm2(QLineEdit *platformsBox, QWidget *mainWindow);
+    explicit TForm2(QWidget *mainWindow);
 
     void FormShow() override;
     void OK_SBClick();
@@ -30,7 +31,7 @@ public:
 
     // Platform check boxes, screen order.
     QCheckBox *L_CB, *WNT4_CB, *WNT35_CB, *W2000_CB, *W98_CB, *W95_CB, *W311_CB, *A_CB;
-    // Option text boxes; the main window reads and sets their texts at start and exit.
+    // Option text boxes, screen order.
     QLineEdit *L_Edit, *WNT4_Edit, *WNT35_Edit, *W2000_Edit, *W98_Edit, *W95_Edit, *W311_Edit,
         *A_Edit, *Sep_Edit;
     // "Edit" boxes that unlock the option text boxes.
@@ -38,9 +39,6 @@ public:
         *CheckBox1, *CheckBox3, *CheckBox16;
     QLabel *Label1;
     QToolButton *Cancel_SB, *OK_SB;
-
-private:
-    QLineEdit *m_platformsBox;
 };
 
 } // namespace velmora

@@ -7,11 +7,10 @@
 
 namespace velmora {
 
-TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWidget *mainWindow)
-    : OptionDialog(mainWindow, QStringLiteral("Install and Uninstall Suport"), 293, 226),
-      m_installBox(installBox), m_loadDialogTexts(std::move(loadDialogTexts)) {
+TForm3::TForm3(QWidget *mainWindow)
+    : OptionDialog(mainWindow, tr("Install and Uninstall Suport"), 293, 226) {
     setObjectName(QStringLiteral("Form3"));
-    addHeader(QStringLiteral("Install Support"));
+    addHeader(tr("Install Support"));
 
     const struct {
         QRadioButton *TForm3::*button;
@@ -22,36 +21,40 @@ TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWi
         void (TForm3::*pick)();
         void (TForm3::*click)();
     } rows[] = {
-        {&TForm3::RB1, "None", &TForm3::Edit1, "None", &TForm3::CheckBox1, &TForm3::RB1Click,
-         &TForm3::CheckBox1Click},
-        {&TForm3::RB2, "Install Only", &TForm3::Edit2, "Install Only", &TForm3::CheckBox2,
-         &TForm3::RB2Click, &TForm3::CheckBox2Click},
-        {&TForm3::RB3, "Uninstall Only", &TForm3::Edit3, "Uninstall Only", &TForm3::CheckBox3,
-         &TForm3::RB3Click, &TForm3::CheckBox3Click},
-        {&TForm3::RB4, "Install / Uninstall", &TForm3::Edit4, "Install and Uninstall",
+        {&TForm3::RB1, QT_TR_NOOP("None"), &TForm3::Edit1, "None", &TForm3::CheckBox1,
+         &TForm3::RB1Click, &TForm3::CheckBox1Click},
+        {&TForm3::RB2, QT_TR_NOOP("Install Only"), &TForm3::Edit2, "Install Only",
+         &TForm3::CheckBox2, &TForm3::RB2Click, &TForm3::CheckBox2Click},
+        {&TForm3::RB3, QT_TR_NOOP("Uninstall Only"), &TForm3::Edit3, "Uninstall Only",
+         &TForm3::CheckBox3, &TForm3::RB3Click, &TForm3::CheckBox3Click},
+        {&TForm3::RB4, QT_TR_NOOP("Install / Uninstall"), &TForm3::Edit4, "Install and Uninstall",
          &TForm3::CheckBox4, &TForm3::RB4Click, &TForm3::CheckBox4Click},
-        {&TForm3::RB5, "Another", &TForm3::Edit5, "Another", &TForm3::CheckBox5, &TForm3::RB5Click,
-         &TForm3::CheckBox5Click},
+        {&TForm3::RB5, QT_TR_NOOP("Another"), &TForm3::Edit5, "Another", &TForm3::CheckBox5,
+         &TForm3::RB5Click, &TForm3::CheckBox5Click},
     };
     int index = 0;
     for (const auto &row : rows) {
         const int number = index + 1;
         TPanel *strip = addRow(index++);
-        auto *button = new QRadioButton(QLatin1String(row.caption), strip);
+        auto *button = new QRadioButton(tr(row.caption), strip);
         button->setObjectName(QStringLiteral("RB%1").arg(number));
         button->setGeometry(8, 8, 105, 17);
-        // Each button sits alone on its strip; the click handlers keep the five exclusive.
+        // Each button sits alone on its strip, and Tab and the arrow keys reach each one in
+        // turn without picking it. A button group would keep only the picked button in the Tab
+        // order and let arrow keys pick, so the click handlers keep the five exclusive.
         button->setAutoExclusive(false);
         this->*row.button = button;
+        // The option texts are what goes into the form, not captions: they are not translated.
         this->*row.edit =
             addOptionEdit(strip, QStringLiteral("Edit%1").arg(number), QLatin1String(row.text));
         QCheckBox *editBox = addEditBox(strip, QStringLiteral("CheckBox%1").arg(number));
         this->*row.editBox = editBox;
         const auto pickHandler = row.pick;
         const auto click = row.click;
-        handle(button, &QRadioButton::clicked, [this, pickHandler] { (this->*pickHandler)(); });
+        connectGuarded(button, &QRadioButton::clicked, this,
+                       [this, pickHandler] { (this->*pickHandler)(); });
         // The lock follows the tick however it is set, FormShow's resets included.
-        handle(editBox, &QCheckBox::toggled, [this, click] { (this->*click)(); });
+        connectGuarded(editBox, &QCheckBox::toggled, this, [this, click] { (this->*click)(); });
     }
     for (QWidget *widget : {static_cast<QWidget *>(RB5), static_cast<QWidget *>(Edit5),
                             static_cast<QWidget *>(CheckBox5)})
@@ -61,16 +64,8 @@ TForm3::TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWi
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 198);
     OK_SB =
         addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 198);
-    handle(Cancel_SB, &QToolButton::clicked, [this] { Cancel_SBClick(); });
-    handle(OK_SB, &QToolButton::clicked, [this] { OK_SBClick(); });
-
-    FormCreate();
-}
-
-void TForm3::FormCreate() {
-    // A failing load is reported and the dialog still comes up with the texts it has.
-    if (m_loadDialogTexts)
-        guarded(m_loadDialogTexts);
+    connectGuarded(Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
+    connectGuarded(OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
 }
 
 void TForm3::FormShow() {
@@ -81,13 +76,13 @@ void TForm3::FormShow() {
 }
 
 void TForm3::OK_SBClick() {
-    m_installBox->setText(QString());
+    Q_EMIT textComposed(QString());
     const std::pair<QRadioButton *, QLineEdit *> options[] = {
         {RB1, Edit1}, {RB2, Edit2}, {RB3, Edit3}, {RB4, Edit4}, {RB5, Edit5},
     };
     for (const auto &[button, edit] : options) {
         if (button->isChecked())
-            m_installBox->setText(edit->text());
+            Q_EMIT textComposed(edit->text());
     }
     close();
 }

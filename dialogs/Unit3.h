@@ -2,8 +2,6 @@
 
 #include "dialogs/OptionDialog.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
@@ -12,16 +10,13 @@ class QToolButton;
 namespace velmora {
 
 // "Install and Uninstall Suport": sets the Install Suport line to the text of the one picked
-// option. Lives for the whole run; closing only hides it.
+// option. Lives for the whole run; closing only hides it. Its five option texts, in screen
+// order, are those of None to Another.
 class TForm3 : public OptionDialog {
     Q_OBJECT
 public:
-    // Creating it loads the texts of both option dialogs through `loadDialogTexts`. At that
-    // moment the caller has no pointer to this dialog yet; its boxes are already children of
-    // `mainWindow`, so they can be found by name there.
-    TForm3(QLineEdit *installBox, std::function<void()> loadDialogTexts, QWidget *mainWindow);
+    explicit TForm3(QWidget *mainWindow);
 
-    void FormCreate();
     void FormShow() override;
     void OK_SBClick();
     void RB1Click();
@@ -36,16 +31,13 @@ public:
     void CheckBox5Click();
 
     QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5;
-    // Option text boxes; the main window reads and sets their texts at start and exit.
+    // Option text boxes, screen order.
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
     QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5;
     QToolButton *Cancel_SB, *OK_SB;
 
 private:
     void pick(QRadioButton *picked);
-
-    QLineEdit *m_installBox;
-    std::function<void()> m_loadDialogTexts;
 };
 
 } // namespace velmora

@@ -1154,10 +1154,14 @@ private Q_SLOTS:
         QVERIFY(m_windows->form3->isVisible());
         bool endedByWatchdog = false;
         QTimer::singleShot(0, form, [this] { form->close(); });
-        QTimer::singleShot(5000, qApp, [&] {
+        // The watchdog lives no longer than this test.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [&] {
             endedByWatchdog = true;
             QCoreApplication::exit(1);
         });
+        watchdog.start(5000);
         QCOMPARE(runWindows(*m_windows), 0);
         QVERIFY(!endedByWatchdog);
         QVERIFY(QFileInfo::exists(form->lastFileName()));

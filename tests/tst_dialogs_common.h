@@ -1,15 +1,18 @@
 #pragma once
 
 // What the dialog tests share: a stand-in main window with the one line box a dialog writes,
-// and the user's gestures on the dialog's controls.
+// the user's gestures on the dialog's controls, and a translator that shows which texts are
+// translated.
 
 #include "dialogs/OptionDialog.h"
 #include "platform/ErrorBox.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QWidget>
 
 #include <QScreen>
@@ -28,6 +31,12 @@ struct MainWindowStandIn {
         target->setMaxLength(std::numeric_limits<int>::max());
         changes = std::make_unique<QSignalSpy>(target, &QLineEdit::textChanged);
         window.show();
+    }
+    // Puts what the dialog composes into the line box, as the main window does; true when
+    // connected.
+    bool receive(const OptionDialog *dialog) {
+        return bool(
+            QObject::connect(dialog, &OptionDialog::textComposed, target, &QLineEdit::setText));
     }
     // Every text the line box took, in order.
     QStringList changedTexts() const {
@@ -93,6 +102,30 @@ inline bool isLocked(const QLineEdit *edit) {
 
 inline bool isUnlocked(const QLineEdit *edit) {
     return edit->isEnabled() && baseColour(edit) == QColor(Qt::white);
+}
+
+// Translates every text into itself in brackets, so that a test can tell which texts went
+// through tr().
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *sourceText, const char *, int) const override {
+        return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
+    }
+};
+
+// The texts a user reads on a dialog: its caption and the captions of its panels, buttons and
+// labels.
+inline QStringList captionsOf(const QWidget *dialog) {
+    QStringList texts{dialog->windowTitle()};
+    for (const TPanel *panel : dialog->findChildren<TPanel *>())
+        texts << panel->caption();
+    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    texts.removeAll(QString());
+    return texts;
 }
 
 // Records the box's colour at the moment its enabled state changes.

@@ -1,5 +1,4 @@
 #include "dialogs/Unit3.h"
-#include "platform/Errors.h"
 #include "tst_dialogs_common.h"
 
 #include <QCheckBox>
@@ -27,12 +26,14 @@ private slots:
     void okDiscardsTypedText();
     void changesOfTheBox_data();
     void changesOfTheBox();
-    void createLoadsTexts();
-    void failingLoadIsReportedAndCreationGoesOn();
+    void optionTextsInScreenOrder();
+    void captionsAreTranslated();
     void editBoxUnlocksItsText_data();
     void editBoxUnlocksItsText();
     void reopenKeepsChoiceAndTextsAndResetsLocks();
     void showWhileShownResetsNothing();
+    void keysMoveTheFocusOnly_data();
+    void keysMoveTheFocusOnly();
     void closeRequestOnlyHides_data();
     void closeRequestOnlyHides();
     void escapeDoesNothing_data();
@@ -65,7 +66,8 @@ private:
 
 void TestInstallSupportDialog::init() {
     m_main = std::make_unique<MainWindowStandIn>();
-    m_dialog = new TForm3(m_main->target, {}, &m_main->window);
+    m_dialog = new TForm3(&m_main->window);
+    QVERIFY(m_main->receive(m_dialog));
 }
 
 void TestInstallSupportDialog::cleanup() {
@@ -79,21 +81,22 @@ void TestInstallSupportDialog::pick_data() {
     QTest::addColumn<QString>("picked");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing picked") << QStringList() << ""
-                                    << "";
-    QTest::newRow("None") << QStringList{"RB1"} << "RB1"
-                          << "None";
-    QTest::newRow("Install Only") << QStringList{"RB2"} << "RB2"
-                                  << "Install Only";
+    QTest::newRow("nothing picked") << QStringList() << QStringLiteral("") << QStringLiteral("");
+    QTest::newRow("None") << QStringList{QStringLiteral("RB1")} << QStringLiteral("RB1")
+                          << QStringLiteral("None");
+    QTest::newRow("Install Only") << QStringList{QStringLiteral("RB2")} << QStringLiteral("RB2")
+                                  << QStringLiteral("Install Only");
     QTest::newRow("Install / Uninstall gives the box text, not the caption")
-        << QStringList{"RB4"} << "RB4"
-        << "Install and Uninstall";
-    QTest::newRow("Another") << QStringList{"RB5"} << "RB5"
-                             << "Another";
-    QTest::newRow("a later pick clears the earlier") << QStringList{"RB1", "RB5", "RB3"} << "RB3"
-                                                     << "Uninstall Only";
-    QTest::newRow("picking the picked again changes nothing") << QStringList{"RB2", "RB2"} << "RB2"
-                                                              << "Install Only";
+        << QStringList{QStringLiteral("RB4")} << QStringLiteral("RB4")
+        << QStringLiteral("Install and Uninstall");
+    QTest::newRow("Another") << QStringList{QStringLiteral("RB5")} << QStringLiteral("RB5")
+                             << QStringLiteral("Another");
+    QTest::newRow("a later pick clears the earlier")
+        << QStringList{QStringLiteral("RB1"), QStringLiteral("RB5"), QStringLiteral("RB3")}
+        << QStringLiteral("RB3") << QStringLiteral("Uninstall Only");
+    QTest::newRow("picking the picked again changes nothing")
+        << QStringList{QStringLiteral("RB2"), QStringLiteral("RB2")} << QStringLiteral("RB2")
+        << QStringLiteral("Install Only");
 }
 
 void TestInstallSupportDialog::pick() {
@@ -115,17 +118,17 @@ void TestInstallSupportDialog::pick() {
 }
 
 void TestInstallSupportDialog::emptiedOptionGivesEmptyText() {
-    m_main->target->setText("before");
+    m_main->target->setText(QStringLiteral("before"));
     showDialog();
     clickIndicator(m_dialog->CheckBox3);
-    typeOver(m_dialog->Edit3, "");
+    typeOver(m_dialog->Edit3, QStringLiteral(""));
     clickIndicator(m_dialog->RB3);
     clickButton(m_dialog->OK_SB);
     QCOMPARE(m_main->target->text(), QString());
 }
 
 void TestInstallSupportDialog::okDiscardsTypedText() {
-    typeOver(m_main->target, "typed by hand");
+    typeOver(m_main->target, QStringLiteral("typed by hand"));
     showDialog();
     clickButton(m_dialog->OK_SB);
     QCOMPARE(m_main->target->text(), QString());
@@ -136,14 +139,15 @@ void TestInstallSupportDialog::changesOfTheBox_data() {
     QTest::addColumn<QString>("click");
     QTest::addColumn<QStringList>("changes");
 
-    QTest::newRow("empty stays empty: no change") << ""
-                                                  << "" << QStringList();
-    QTest::newRow("text cleared") << "old"
-                                  << "" << QStringList{""};
-    QTest::newRow("empty to option") << ""
-                                     << "RB2" << QStringList{"Install Only"};
-    QTest::newRow("same text again still changes") << "None"
-                                                   << "RB1" << QStringList{"", "None"};
+    QTest::newRow("empty stays empty: no change")
+        << QStringLiteral("") << QStringLiteral("") << QStringList();
+    QTest::newRow("text cleared") << QStringLiteral("old") << QStringLiteral("")
+                                  << QStringList{QStringLiteral("")};
+    QTest::newRow("empty to option") << QStringLiteral("") << QStringLiteral("RB2")
+                                     << QStringList{QStringLiteral("Install Only")};
+    QTest::newRow("same text again still changes")
+        << QStringLiteral("None") << QStringLiteral("RB1")
+        << QStringList{QStringLiteral(""), QStringLiteral("None")};
 }
 
 void TestInstallSupportDialog::changesOfTheBox() {
@@ -159,75 +163,77 @@ void TestInstallSupportDialog::changesOfTheBox() {
     QCOMPARE(m_main->changedTexts(), changes);
 }
 
-void TestInstallSupportDialog::createLoadsTexts() {
-    delete m_dialog;
-    QWidget *window = &m_main->window;
-    bool visibleDuringLoad = true;
-    // The loader finds the new dialog's boxes through the main window, as it has no pointer yet.
-    m_dialog = new TForm3(
-        m_main->target,
-        [window, &visibleDuringLoad] {
-            QLineEdit *edit2 = window->findChild<QLineEdit *>("Edit2");
-            edit2->setText("Install");
-            visibleDuringLoad = edit2->window()->isVisible();
-        },
-        window);
-    QCOMPARE(m_dialog->Edit2->text(), QString("Install"));
-    QVERIFY(!visibleDuringLoad);
+// What is kept between runs: the five texts, read and set while the dialog is hidden.
+void TestInstallSupportDialog::optionTextsInScreenOrder() {
+    QCOMPARE(m_dialog->optionTexts(),
+             QStringList({QStringLiteral("None"), QStringLiteral("Install Only"),
+                          QStringLiteral("Uninstall Only"), QStringLiteral("Install and Uninstall"),
+                          QStringLiteral("Another")}));
+    const QStringList texts = {QStringLiteral("Nothing"), QStringLiteral("Install"),
+                               QStringLiteral("Uninstall"), QStringLiteral("Both"),
+                               QStringLiteral("Own")};
+    m_dialog->setOptionTexts(texts);
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(ErrorBox::count(), 0);
-}
-
-void TestInstallSupportDialog::failingLoadIsReportedAndCreationGoesOn() {
-    delete m_dialog;
-    ErrorBox::reset();
-    QWidget *window = &m_main->window;
-    m_dialog = new TForm3(
-        m_main->target,
-        [window] {
-            window->findChild<QLineEdit *>("Edit1")->setText("Nothing");
-            throw SettingsError::invalidDataType("Install");
-        },
-        window);
-    QCOMPARE(ErrorBox::count(), 1);
-    QCOMPARE(ErrorBox::lastMessage(), QString("Invalid data type for 'Install'."));
-    // The rows loaded before the failure keep their text, the rest their creation text.
-    QCOMPARE(m_dialog->Edit1->text(), QString("Nothing"));
-    QCOMPARE(m_dialog->Edit2->text(), QString("Install Only"));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(edits().at(i)->text(), texts.at(i));
+    QCOMPARE(m_dialog->optionTexts(), texts);
+    // A shorter list leaves the boxes after it alone.
+    m_dialog->setOptionTexts({QStringLiteral("Nada")});
+    QCOMPARE(
+        m_dialog->optionTexts(),
+        QStringList({QStringLiteral("Nada"), QStringLiteral("Install"), QStringLiteral("Uninstall"),
+                     QStringLiteral("Both"), QStringLiteral("Own")}));
+    // OK takes the text set.
     showDialog();
     clickIndicator(m_dialog->RB4);
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), QString("Install and Uninstall"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("Both"));
+}
+
+// Every caption goes through tr(); the option texts, which go into the form, do not.
+void TestInstallSupportDialog::captionsAreTranslated() {
+    MarkingTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    TForm3 dialog(&m_main->window);
+    QCoreApplication::removeTranslator(&translator);
+    const QStringList captions = captionsOf(&dialog);
+    // The caption, three header cells, five options and five Edit boxes.
+    QCOMPARE(captions.size(), 14);
+    for (const QString &caption : captions)
+        QVERIFY2(caption.startsWith(QLatin1Char('[')) && caption.endsWith(QLatin1Char(']')),
+                 qPrintable(caption));
+    QCOMPARE(dialog.RB4->text(), QStringLiteral("[Install / Uninstall]"));
+    QCOMPARE(dialog.optionTexts(), m_dialog->optionTexts());
 }
 
 void TestInstallSupportDialog::editBoxUnlocksItsText_data() {
     QTest::addColumn<int>("row");
     for (int row = 1; row <= 5; ++row)
-        QTest::newRow(qPrintable(QString("CheckBox%1").arg(row))) << row;
+        QTest::newRow(qPrintable(QStringLiteral("CheckBox%1").arg(row))) << row;
 }
 
 void TestInstallSupportDialog::editBoxUnlocksItsText() {
     QFETCH(int, row);
     showDialog();
-    auto *editBox = m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row));
-    auto *text = m_dialog->findChild<QLineEdit *>(QString("Edit%1").arg(row));
+    auto *editBox = m_dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(row));
+    auto *text = m_dialog->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(row));
     QVERIFY(editBox && text);
     const QString before = text->text();
     QVERIFY(isLocked(text));
-    typeOver(text, "ignored");
+    typeOver(text, QStringLiteral("ignored"));
     QCOMPARE(text->text(), before);
 
     EnabledChangeWatcher watcher(text);
     clickIndicator(editBox);
     QVERIFY(isUnlocked(text));
-    typeOver(text, "Setup kit");
+    typeOver(text, QStringLiteral("Setup kit"));
     clickIndicator(editBox);
     QVERIFY(isLocked(text));
     QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
 
-    clickIndicator(option(QString("RB%1").arg(row)));
+    clickIndicator(option(QStringLiteral("RB%1").arg(row)));
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), QString("Setup kit"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("Setup kit"));
 }
 
 void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
@@ -236,7 +242,7 @@ void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
     for (QCheckBox *editBox : {m_dialog->CheckBox1, m_dialog->CheckBox2, m_dialog->CheckBox3,
                                m_dialog->CheckBox4, m_dialog->CheckBox5})
         clickIndicator(editBox);
-    typeOver(m_dialog->Edit5, "Own installer");
+    typeOver(m_dialog->Edit5, QStringLiteral("Own installer"));
     clickButton(m_dialog->Cancel_SB);
     QCOMPARE(m_main->target->text(), QString());
 
@@ -247,9 +253,9 @@ void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
         QVERIFY(!editBox->isChecked());
     for (QLineEdit *edit : edits())
         QVERIFY2(isLocked(edit), qPrintable(edit->objectName()));
-    QCOMPARE(m_dialog->Edit5->text(), QString("Own installer"));
+    QCOMPARE(m_dialog->Edit5->text(), QStringLiteral("Own installer"));
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), QString("Own installer"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("Own installer"));
 }
 
 void TestInstallSupportDialog::showWhileShownResetsNothing() {
@@ -260,29 +266,63 @@ void TestInstallSupportDialog::showWhileShownResetsNothing() {
     QVERIFY(isUnlocked(m_dialog->Edit4));
 }
 
+// Each option button sits alone on its strip: Tab and Shift+Tab reach every option, picked or
+// not, an arrow key moves the focus on as they would, and no key picks another option.
+void TestInstallSupportDialog::keysMoveTheFocusOnly_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("tab") << QStringLiteral("RB2") << int(Qt::Key_Tab) << QStringLiteral("RB3");
+    QTest::newRow("shift+tab") << QStringLiteral("RB2") << int(Qt::Key_Backtab)
+                               << QStringLiteral("RB1");
+    QTest::newRow("down") << QStringLiteral("RB2") << int(Qt::Key_Down) << QStringLiteral("RB3");
+    QTest::newRow("right") << QStringLiteral("RB2") << int(Qt::Key_Right) << QStringLiteral("RB3");
+    QTest::newRow("up") << QStringLiteral("RB2") << int(Qt::Key_Up) << QStringLiteral("RB1");
+    QTest::newRow("left") << QStringLiteral("RB2") << int(Qt::Key_Left) << QStringLiteral("RB1");
+    QTest::newRow("down from the last")
+        << QStringLiteral("RB5") << int(Qt::Key_Down) << QStringLiteral("RB1");
+    QTest::newRow("left from the first")
+        << QStringLiteral("RB1") << int(Qt::Key_Left) << QStringLiteral("RB5");
+}
+
+void TestInstallSupportDialog::keysMoveTheFocusOnly() {
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+    showDialog();
+    clickIndicator(option(start));
+    QCOMPARE(QApplication::focusWidget(), option(start));
+    QTest::keyClick(option(start), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), option(focused));
+    for (QRadioButton *button : options())
+        QCOMPARE(button->isChecked(), button->objectName() == start);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), edits().at(start.mid(2).toInt() - 1)->text());
+}
+
 void TestInstallSupportDialog::closeRequestOnlyHides_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button or close key") << "close";
-    QTest::newRow("Cancel") << "cancel";
-    QTest::newRow("reject from code") << "reject";
+    QTest::newRow("close button or close key") << QStringLiteral("close");
+    QTest::newRow("Cancel") << QStringLiteral("cancel");
+    QTest::newRow("reject from code") << QStringLiteral("reject");
 }
 
 void TestInstallSupportDialog::closeRequestOnlyHides() {
     QFETCH(QString, how);
-    m_main->target->setText("kept");
+    m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     QPointer<TForm3> dialog = m_dialog;
     showDialog();
     clickIndicator(m_dialog->RB2);
-    if (how == "close")
+    if (how == QLatin1String("close"))
         QVERIFY(!m_dialog->close());
-    else if (how == "reject")
+    else if (how == QLatin1String("reject"))
         m_dialog->reject();
     else
         clickButton(m_dialog->Cancel_SB);
     QVERIFY(dialog);
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_main->target->text(), QString("kept"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("kept"));
     QCOMPARE(m_main->changes->count(), 0);
     showDialog();
     QVERIFY(m_dialog->RB2->isChecked());
@@ -297,14 +337,14 @@ void TestInstallSupportDialog::escapeDoesNothing_data() {
 
 void TestInstallSupportDialog::escapeDoesNothing() {
     QFETCH(int, row);
-    m_main->target->setText("kept");
+    m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     showDialog();
     QWidget *receiver = m_dialog;
     QLineEdit *text = row > 0 ? edits().at(row - 1) : nullptr;
     if (text) {
-        clickIndicator(m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row)));
-        typeOver(text, "typed");
+        clickIndicator(m_dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(row)));
+        typeOver(text, QStringLiteral("typed"));
         receiver = text;
         QCOMPARE(QApplication::focusWidget(), receiver);
     }
@@ -314,14 +354,15 @@ void TestInstallSupportDialog::escapeDoesNothing() {
     QVERIFY(m_dialog->isVisible());
     QVERIFY(options().at(row > 0 ? row - 1 : 1)->isChecked());
     if (text) {
-        QCOMPARE(text->text(), QString("typed"));
+        QCOMPARE(text->text(), QStringLiteral("typed"));
         QVERIFY(isUnlocked(text));
     }
     QCOMPARE(m_main->changes->count(), 0);
     // OK still works afterwards.
     clickButton(m_dialog->OK_SB);
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_main->target->text(), text ? QString("typed") : QString("Install Only"));
+    QCOMPARE(m_main->target->text(),
+             text ? QStringLiteral("typed") : QStringLiteral("Install Only"));
 }
 
 void TestInstallSupportDialog::textsOfAnyLength() {
@@ -332,11 +373,11 @@ void TestInstallSupportDialog::textsOfAnyLength() {
     clickIndicator(m_dialog->CheckBox5);
     QTest::mouseClick(m_dialog->Edit5, Qt::LeftButton);
     QTest::keyClick(m_dialog->Edit5, Qt::Key_End);
-    QTest::keyClicks(m_dialog->Edit5, "!");
-    QCOMPARE(m_dialog->Edit5->text(), text + "!");
+    QTest::keyClicks(m_dialog->Edit5, QStringLiteral("!"));
+    QCOMPARE(m_dialog->Edit5->text(), text + QLatin1Char('!'));
     clickIndicator(m_dialog->RB5);
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), text + "!");
+    QCOMPARE(m_main->target->text(), text + QLatin1Char('!'));
     for (QLineEdit *edit : edits())
         QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
 }
@@ -348,7 +389,7 @@ void TestInstallSupportDialog::centredFirstThenWhereLeft() {
     QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
     const QPoint offCentre = frameOffCentreInHalfPixels(m_dialog);
     QVERIFY2(centred(offCentre),
-             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QPoint left = m_dialog->pos() + QPoint(120, 60);
     m_dialog->move(left);
     clickButton(m_dialog->OK_SB);
@@ -361,14 +402,14 @@ void TestInstallSupportDialog::centredFirstThenWhereLeft() {
 void TestInstallSupportDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
-    m_dialog = new TForm3(m_main->target, {}, m_unshownMain.get());
+    m_dialog = new TForm3(m_unshownMain.get());
     showDialog();
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
 void TestInstallSupportDialog::window() {
-    QCOMPARE(m_dialog->objectName(), QString("Form3"));
-    QCOMPARE(m_dialog->windowTitle(), QString("Install and Uninstall Suport"));
+    QCOMPARE(m_dialog->objectName(), QStringLiteral("Form3"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Install and Uninstall Suport"));
     QCOMPARE(m_dialog->size(), QSize(293, 226));
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     const Qt::WindowFlags flags = m_dialog->windowFlags();
@@ -378,7 +419,7 @@ void TestInstallSupportDialog::window() {
     // Above all ordinary windows, not only above the main window.
     QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(!m_dialog->isModal());
-    QCOMPARE(m_dialog->font().family(), QString("Arial"));
+    QCOMPARE(m_dialog->font().family(), QStringLiteral("Arial"));
     QCOMPARE(m_dialog->font().pixelSize(), 11);
     showDialog();
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
@@ -404,7 +445,8 @@ void TestInstallSupportDialog::rowGeometry_data() {
                              {"Install / Uninstall", "Install and Uninstall"},
                              {"Another", "Another"}};
     for (int i = 0; i < 5; ++i)
-        QTest::newRow(rows[i][0]) << i + 1 << rows[i][0] << rows[i][1];
+        QTest::newRow(rows[i][0]) << i + 1 << QString::fromUtf8(rows[i][0])
+                                  << QString::fromUtf8(rows[i][1]);
 }
 
 void TestInstallSupportDialog::rowGeometry() {
@@ -412,9 +454,9 @@ void TestInstallSupportDialog::rowGeometry() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
-    QRadioButton *button = option(QString("RB%1").arg(row));
-    auto *edit = m_dialog->findChild<QLineEdit *>(QString("Edit%1").arg(row));
-    auto *editBox = m_dialog->findChild<QCheckBox *>(QString("CheckBox%1").arg(row));
+    QRadioButton *button = option(QStringLiteral("RB%1").arg(row));
+    auto *edit = m_dialog->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(row));
+    auto *editBox = m_dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(row));
     QVERIFY(button && edit && editBox);
     const int top = 21 + 35 * (row - 1);
     QCOMPARE(at(button->parentWidget()), QRect(2, top, 289, 35));
@@ -423,7 +465,7 @@ void TestInstallSupportDialog::rowGeometry() {
     QCOMPARE(at(editBox), QRect(246, top + 8, 37, 17));
     QCOMPARE(button->text(), caption);
     QCOMPARE(edit->text(), text);
-    QCOMPARE(editBox->text(), QString("Edit"));
+    QCOMPARE(editBox->text(), QStringLiteral("Edit"));
     QVERIFY(!button->autoExclusive());
     QVERIFY(!button->isChecked());
     QVERIFY(isLocked(edit));

@@ -34,6 +34,8 @@ private slots:
     void escapeDoesNothing_data();
     void escapeDoesNothing();
     void textsOfAnyLength();
+    void optionTextsInScreenOrder();
+    void captionsAreTranslated();
     void centredFirstThenWhereLeft();
     void centredByTheRealFrame();
     void window();
@@ -56,12 +58,15 @@ private:
     TForm2 *m_dialog = nullptr;
 };
 
-const QStringList kEditNames = {"L_Edit",   "WNT4_Edit", "WNT35_Edit", "W2000_Edit", "W98_Edit",
-                                "W95_Edit", "W311_Edit", "A_Edit",     "Sep_Edit"};
+const QStringList kEditNames = {
+    QStringLiteral("L_Edit"),     QStringLiteral("WNT4_Edit"), QStringLiteral("WNT35_Edit"),
+    QStringLiteral("W2000_Edit"), QStringLiteral("W98_Edit"),  QStringLiteral("W95_Edit"),
+    QStringLiteral("W311_Edit"),  QStringLiteral("A_Edit"),    QStringLiteral("Sep_Edit")};
 
 void TestPlatformsDialog::init() {
     m_main = std::make_unique<MainWindowStandIn>();
-    m_dialog = new TForm2(m_main->target, &m_main->window);
+    m_dialog = new TForm2(&m_main->window);
+    QVERIFY(m_main->receive(m_dialog));
 }
 
 void TestPlatformsDialog::cleanup() {
@@ -76,30 +81,37 @@ void TestPlatformsDialog::compose_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing ticked") << QStringList() << QStringList() << "";
+    QTest::newRow("nothing ticked") << QStringList() << QStringList() << QStringLiteral("");
     QTest::newRow("only Another, no separator")
-        << QStringList{"A_CB"} << QStringList() << "Another";
+        << QStringList{QStringLiteral("A_CB")} << QStringList() << QStringLiteral("Another");
     QTest::newRow("platforms end with the separator")
-        << QStringList{"W95_CB", "W98_CB", "L_CB"} << QStringList()
-        << "Windows 95; Windows 98; LINUX; ";
+        << QStringList{QStringLiteral("W95_CB"), QStringLiteral("W98_CB"), QStringLiteral("L_CB")}
+        << QStringList() << QStringLiteral("Windows 95; Windows 98; LINUX; ");
     QTest::newRow("first-start texts")
-        << QStringList{"L_CB", "W98_CB", "W95_CB"} << QStringList{"L_Edit=Linux", "Sep_Edit=;"}
-        << "Windows 95;Windows 98;Linux;";
+        << QStringList{QStringLiteral("L_CB"), QStringLiteral("W98_CB"), QStringLiteral("W95_CB")}
+        << QStringList{QStringLiteral("L_Edit=Linux"), QStringLiteral("Sep_Edit=;")}
+        << QStringLiteral("Windows 95;Windows 98;Linux;");
     QTest::newRow("all, reverse of the screen order, LINUX last, Another after")
-        << QStringList{"L_CB",   "WNT4_CB", "WNT35_CB", "W2000_CB",
-                       "W98_CB", "W95_CB",  "W311_CB",  "A_CB"}
-        << QStringList{"Sep_Edit=,", "A_Edit=BeOS"}
-        << "Windows 3.11,Windows 95,Windows 98,Windows 2000,Windows NT 3.5,Windows NT 4,LINUX,BeOS";
+        << QStringList{QStringLiteral("L_CB"),     QStringLiteral("WNT4_CB"),
+                       QStringLiteral("WNT35_CB"), QStringLiteral("W2000_CB"),
+                       QStringLiteral("W98_CB"),   QStringLiteral("W95_CB"),
+                       QStringLiteral("W311_CB"),  QStringLiteral("A_CB")}
+        << QStringList{QStringLiteral("Sep_Edit=,"), QStringLiteral("A_Edit=BeOS")}
+        << QStringLiteral("Windows 3.11,Windows 95,Windows 98,Windows 2000,Windows NT 3.5,"
+                          "Windows NT 4,LINUX,BeOS");
     QTest::newRow("emptied platform text leaves its separator")
-        << QStringList{"W95_CB", "W98_CB"} << QStringList{"W98_Edit="} << "Windows 95; ; ";
+        << QStringList{QStringLiteral("W95_CB"), QStringLiteral("W98_CB")}
+        << QStringList{QStringLiteral("W98_Edit=")} << QStringLiteral("Windows 95; ; ");
     QTest::newRow("emptied separator runs pieces together")
-        << QStringList{"W311_CB", "L_CB", "A_CB"} << QStringList{"Sep_Edit="}
-        << "Windows 3.11LINUXAnother";
+        << QStringList{QStringLiteral("W311_CB"), QStringLiteral("L_CB"), QStringLiteral("A_CB")}
+        << QStringList{QStringLiteral("Sep_Edit=")} << QStringLiteral("Windows 3.11LINUXAnother");
     QTest::newRow("emptied Another after a platform")
-        << QStringList{"L_CB", "A_CB"} << QStringList{"A_Edit="} << "LINUX; ";
+        << QStringList{QStringLiteral("L_CB"), QStringLiteral("A_CB")}
+        << QStringList{QStringLiteral("A_Edit=")} << QStringLiteral("LINUX; ");
     QTest::newRow("texts used as they stand, repeats and blanks kept")
-        << QStringList{"W95_CB", "W98_CB"} << QStringList{"W95_Edit= x ", "W98_Edit= x "}
-        << " x ;  x ; ";
+        << QStringList{QStringLiteral("W95_CB"), QStringLiteral("W98_CB")}
+        << QStringList{QStringLiteral("W95_Edit= x "), QStringLiteral("W98_Edit= x ")}
+        << QStringLiteral(" x ;  x ; ");
 }
 
 void TestPlatformsDialog::compose() {
@@ -107,7 +119,7 @@ void TestPlatformsDialog::compose() {
     QFETCH(QStringList, texts);
     QFETCH(QString, expected);
     for (const QString &pair : texts)
-        edit(pair.section('=', 0, 0))->setText(pair.section('=', 1));
+        edit(pair.section(QLatin1Char('='), 0, 0))->setText(pair.section(QLatin1Char('='), 1));
     showDialog();
     for (const QString &name : ticked)
         clickIndicator(box(name));
@@ -117,11 +129,11 @@ void TestPlatformsDialog::compose() {
 }
 
 void TestPlatformsDialog::okDiscardsTypedText() {
-    typeOver(m_main->target, "typed by hand");
+    typeOver(m_main->target, QStringLiteral("typed by hand"));
     showDialog();
     clickIndicator(m_dialog->WNT4_CB);
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), QString("Windows NT 4; "));
+    QCOMPARE(m_main->target->text(), QStringLiteral("Windows NT 4; "));
 }
 
 void TestPlatformsDialog::writesTheBoxAfterEachPiece_data() {
@@ -130,19 +142,22 @@ void TestPlatformsDialog::writesTheBoxAfterEachPiece_data() {
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("changes");
 
-    QTest::newRow("empty stays empty: no change") << ""
-                                                  << "Another" << QStringList() << QStringList();
-    QTest::newRow("empty Another alone: no change") << ""
-                                                    << "" << QStringList{"A_CB"} << QStringList();
-    QTest::newRow("text cleared") << "old"
-                                  << "Another" << QStringList() << QStringList{""};
+    QTest::newRow("empty stays empty: no change")
+        << QStringLiteral("") << QStringLiteral("Another") << QStringList() << QStringList();
+    QTest::newRow("empty Another alone: no change")
+        << QStringLiteral("") << QStringLiteral("") << QStringList{QStringLiteral("A_CB")}
+        << QStringList();
+    QTest::newRow("text cleared") << QStringLiteral("old") << QStringLiteral("Another")
+                                  << QStringList() << QStringList{QStringLiteral("")};
     QTest::newRow("one write per piece")
-        << ""
-        << "Another" << QStringList{"L_CB", "W95_CB", "A_CB"}
-        << QStringList{"Windows 95; ", "Windows 95; LINUX; ", "Windows 95; LINUX; Another"};
+        << QStringLiteral("") << QStringLiteral("Another")
+        << QStringList{QStringLiteral("L_CB"), QStringLiteral("W95_CB"), QStringLiteral("A_CB")}
+        << QStringList{QStringLiteral("Windows 95; "), QStringLiteral("Windows 95; LINUX; "),
+                       QStringLiteral("Windows 95; LINUX; Another")};
     QTest::newRow("same text again still changes")
-        << "Windows 95; "
-        << "Another" << QStringList{"W95_CB"} << QStringList{"", "Windows 95; "};
+        << QStringLiteral("Windows 95; ") << QStringLiteral("Another")
+        << QStringList{QStringLiteral("W95_CB")}
+        << QStringList{QStringLiteral(""), QStringLiteral("Windows 95; ")};
 }
 
 void TestPlatformsDialog::writesTheBoxAfterEachPiece() {
@@ -172,7 +187,8 @@ void TestPlatformsDialog::editBoxUnlocksItsText_data() {
         {"CheckBox16", "Sep_Edit", "L_CB"},
     };
     for (const auto &row : rows)
-        QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1])
+                              << QString::fromUtf8(row[2]);
 }
 
 void TestPlatformsDialog::editBoxUnlocksItsText() {
@@ -183,26 +199,26 @@ void TestPlatformsDialog::editBoxUnlocksItsText() {
     QLineEdit *text = edit(optionEdit);
     const QString before = text->text();
     QVERIFY(isLocked(text));
-    typeOver(text, "ignored");
+    typeOver(text, QStringLiteral("ignored"));
     QCOMPARE(text->text(), before);
 
     EnabledChangeWatcher watcher(text);
     clickIndicator(box(editBox));
     QVERIFY(isUnlocked(text));
     QCOMPARE(text->text(), before);
-    typeOver(text, "XY");
-    QCOMPARE(text->text(), QString("XY"));
+    typeOver(text, QStringLiteral("XY"));
+    QCOMPARE(text->text(), QStringLiteral("XY"));
 
     clickIndicator(box(editBox));
     QVERIFY(isLocked(text));
-    QCOMPARE(text->text(), QString("XY"));
+    QCOMPARE(text->text(), QStringLiteral("XY"));
     // The colour is already the new one when the enabled state changes.
     QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
 
     // A locked text is still what OK uses.
     clickIndicator(box(platform));
     clickButton(m_dialog->OK_SB);
-    QVERIFY(m_main->target->text().contains("XY"));
+    QVERIFY(m_main->target->text().contains(QStringLiteral("XY")));
 }
 
 void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
@@ -215,8 +231,8 @@ void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
         m_dialog->CheckBox1,  m_dialog->CheckBox3,  m_dialog->CheckBox16};
     for (QCheckBox *editBox : editBoxes)
         clickIndicator(editBox);
-    typeOver(m_dialog->W98_Edit, "Win98SE");
-    typeOver(m_dialog->Sep_Edit, " | ");
+    typeOver(m_dialog->W98_Edit, QStringLiteral("Win98SE"));
+    typeOver(m_dialog->Sep_Edit, QStringLiteral(" | "));
     clickButton(m_dialog->Cancel_SB);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_main->target->text(), QString());
@@ -229,9 +245,9 @@ void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
         QVERIFY2(!editBox->isChecked(), qPrintable(editBox->objectName()));
     for (const QString &name : kEditNames)
         QVERIFY2(isLocked(edit(name)), qPrintable(name));
-    QCOMPARE(m_dialog->W98_Edit->text(), QString("Win98SE"));
+    QCOMPARE(m_dialog->W98_Edit->text(), QStringLiteral("Win98SE"));
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), QString("Win98SE | Another"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("Win98SE | Another"));
 }
 
 void TestPlatformsDialog::showWhileShownResetsNothing() {
@@ -246,27 +262,27 @@ void TestPlatformsDialog::showWhileShownResetsNothing() {
 
 void TestPlatformsDialog::closeRequestOnlyHides_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button or close key") << "close";
-    QTest::newRow("Cancel") << "cancel";
-    QTest::newRow("reject from code") << "reject";
+    QTest::newRow("close button or close key") << QStringLiteral("close");
+    QTest::newRow("Cancel") << QStringLiteral("cancel");
+    QTest::newRow("reject from code") << QStringLiteral("reject");
 }
 
 void TestPlatformsDialog::closeRequestOnlyHides() {
     QFETCH(QString, how);
-    m_main->target->setText("kept");
+    m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     QPointer<TForm2> dialog = m_dialog;
     showDialog();
     clickIndicator(m_dialog->W95_CB);
-    if (how == "close")
+    if (how == QLatin1String("close"))
         QVERIFY(!m_dialog->close());
-    else if (how == "reject")
+    else if (how == QLatin1String("reject"))
         m_dialog->reject();
     else
         clickButton(m_dialog->Cancel_SB);
     QVERIFY(dialog);
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_main->target->text(), QString("kept"));
+    QCOMPARE(m_main->target->text(), QStringLiteral("kept"));
     QCOMPARE(m_main->changes->count(), 0);
     showDialog();
     QVERIFY(m_dialog->W95_CB->isChecked());
@@ -274,14 +290,14 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
 
 void TestPlatformsDialog::escapeDoesNothing_data() {
     QTest::addColumn<QString>("focus"); // where the key goes: the dialog or an option text box
-    QTest::newRow("dialog") << "";
-    QTest::newRow("unlocked option text") << "W95_Edit";
-    QTest::newRow("unlocked separator") << "Sep_Edit";
+    QTest::newRow("dialog") << QStringLiteral("");
+    QTest::newRow("unlocked option text") << QStringLiteral("W95_Edit");
+    QTest::newRow("unlocked separator") << QStringLiteral("Sep_Edit");
 }
 
 void TestPlatformsDialog::escapeDoesNothing() {
     QFETCH(QString, focus);
-    m_main->target->setText("kept");
+    m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     showDialog();
     clickIndicator(m_dialog->W95_CB);
@@ -289,7 +305,7 @@ void TestPlatformsDialog::escapeDoesNothing() {
     if (!focus.isEmpty()) {
         clickIndicator(m_dialog->CheckBox10);
         clickIndicator(m_dialog->CheckBox16);
-        typeOver(edit(focus), "typed");
+        typeOver(edit(focus), QStringLiteral("typed"));
         receiver = edit(focus);
         QCOMPARE(QApplication::focusWidget(), receiver);
     }
@@ -298,14 +314,16 @@ void TestPlatformsDialog::escapeDoesNothing() {
     QVERIFY(m_dialog->isVisible());
     QVERIFY(m_dialog->W95_CB->isChecked());
     if (!focus.isEmpty()) {
-        QCOMPARE(edit(focus)->text(), QString("typed"));
+        QCOMPARE(edit(focus)->text(), QStringLiteral("typed"));
         QVERIFY(isUnlocked(edit(focus)));
     }
     QCOMPARE(m_main->changes->count(), 0);
     // OK still works afterwards.
     clickButton(m_dialog->OK_SB);
     QVERIFY(m_dialog->isHidden());
-    QVERIFY(m_main->target->text().startsWith(focus == "W95_Edit" ? "typed" : "Windows 95"));
+    QVERIFY(m_main->target->text().startsWith(focus == QLatin1String("W95_Edit")
+                                                  ? QStringLiteral("typed")
+                                                  : QStringLiteral("Windows 95")));
 }
 
 void TestPlatformsDialog::textsOfAnyLength() {
@@ -317,13 +335,57 @@ void TestPlatformsDialog::textsOfAnyLength() {
     clickIndicator(m_dialog->CheckBox3);
     QTest::mouseClick(m_dialog->A_Edit, Qt::LeftButton);
     QTest::keyClick(m_dialog->A_Edit, Qt::Key_End);
-    QTest::keyClicks(m_dialog->A_Edit, "!");
-    QCOMPARE(m_dialog->A_Edit->text(), text + "!");
+    QTest::keyClicks(m_dialog->A_Edit, QStringLiteral("!"));
+    QCOMPARE(m_dialog->A_Edit->text(), text + QLatin1Char('!'));
     clickIndicator(m_dialog->A_CB);
     clickButton(m_dialog->OK_SB);
-    QCOMPARE(m_main->target->text(), text + "!");
+    QCOMPARE(m_main->target->text(), text + QLatin1Char('!'));
     for (const QString &name : kEditNames)
         QVERIFY2(edit(name)->maxLength() == std::numeric_limits<int>::max(), qPrintable(name));
+}
+
+// What is kept between runs: the nine texts, read and set while the dialog is hidden.
+void TestPlatformsDialog::optionTextsInScreenOrder() {
+    QCOMPARE(m_dialog->optionTexts(),
+             QStringList({QStringLiteral("LINUX"), QStringLiteral("Windows NT 4"),
+                          QStringLiteral("Windows NT 3.5"), QStringLiteral("Windows 2000"),
+                          QStringLiteral("Windows 98"), QStringLiteral("Windows 95"),
+                          QStringLiteral("Windows 3.11"), QStringLiteral("Another"),
+                          QStringLiteral("; ")}));
+    QStringList texts;
+    for (const QString &name : kEditNames)
+        texts << name + QStringLiteral(" text");
+    m_dialog->setOptionTexts(texts);
+    QVERIFY(m_dialog->isHidden());
+    for (qsizetype i = 0; i < kEditNames.size(); ++i)
+        QCOMPARE(edit(kEditNames.at(i))->text(), texts.at(i));
+    QCOMPARE(m_dialog->optionTexts(), texts);
+    // A shorter list leaves the boxes after it alone.
+    m_dialog->setOptionTexts({QStringLiteral("Tux")});
+    QCOMPARE(m_dialog->L_Edit->text(), QStringLiteral("Tux"));
+    QCOMPARE(m_dialog->Sep_Edit->text(), QStringLiteral("Sep_Edit text"));
+    // OK composes from the texts set.
+    showDialog();
+    clickIndicator(m_dialog->L_CB);
+    clickIndicator(m_dialog->A_CB);
+    clickButton(m_dialog->OK_SB);
+    QCOMPARE(m_main->target->text(), QStringLiteral("TuxSep_Edit textA_Edit text"));
+}
+
+// Every caption goes through tr(); the option texts, which go into the form, do not.
+void TestPlatformsDialog::captionsAreTranslated() {
+    MarkingTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    TForm2 dialog(&m_main->window);
+    QCoreApplication::removeTranslator(&translator);
+    const QStringList captions = captionsOf(&dialog);
+    // The caption, three header cells, eight platforms, nine Edit boxes and the separator label.
+    QCOMPARE(captions.size(), 22);
+    for (const QString &caption : captions)
+        QVERIFY2(caption.startsWith(QLatin1Char('[')) && caption.endsWith(QLatin1Char(']')),
+                 qPrintable(caption));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("[Select Platforms]"));
+    QCOMPARE(dialog.optionTexts(), m_dialog->optionTexts());
 }
 
 void TestPlatformsDialog::centredFirstThenWhereLeft() {
@@ -333,7 +395,7 @@ void TestPlatformsDialog::centredFirstThenWhereLeft() {
     QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
     const QPoint offCentre = frameOffCentreInHalfPixels(m_dialog);
     QVERIFY2(centred(offCentre),
-             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QPoint left = m_dialog->pos() - QPoint(100, 50);
     m_dialog->move(left);
     clickButton(m_dialog->Cancel_SB);
@@ -346,14 +408,14 @@ void TestPlatformsDialog::centredFirstThenWhereLeft() {
 void TestPlatformsDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
-    m_dialog = new TForm2(m_main->target, m_unshownMain.get());
+    m_dialog = new TForm2(m_unshownMain.get());
     showDialog();
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
 void TestPlatformsDialog::window() {
-    QCOMPARE(m_dialog->objectName(), QString("Form2"));
-    QCOMPARE(m_dialog->windowTitle(), QString("Select Platforms"));
+    QCOMPARE(m_dialog->objectName(), QStringLiteral("Form2"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Select Platforms"));
     QCOMPARE(m_dialog->size(), QSize(295, 370));
     QCOMPARE(m_dialog->minimumSize(), QSize(295, 370));
     QCOMPARE(m_dialog->maximumSize(), QSize(295, 370));
@@ -366,17 +428,17 @@ void TestPlatformsDialog::window() {
     QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(!m_dialog->isModal());
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_dialog->font().family(), QString("Arial"));
+    QCOMPARE(m_dialog->font().family(), QStringLiteral("Arial"));
     QCOMPARE(m_dialog->font().pixelSize(), 11);
     QCOMPARE(m_dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
-    auto *header = m_dialog->findChild<TPanel *>("Header_Panel");
+    auto *header = m_dialog->findChild<TPanel *>(QStringLiteral("Header_Panel"));
     QVERIFY(header);
     QCOMPARE(QRect(header->mapTo(m_dialog, QPoint()), header->size()), QRect(2, 2, 291, 19));
     const QList<TPanel *> cells = header->findChildren<TPanel *>();
     QCOMPARE(cells.size(), 3);
-    QCOMPARE(cells[0]->caption(), QString("Select Platforms"));
-    QCOMPARE(cells[1]->caption(), QString("Text to Insert"));
-    QCOMPARE(cells[2]->caption(), QString("Edit Text"));
+    QCOMPARE(cells[0]->caption(), QStringLiteral("Select Platforms"));
+    QCOMPARE(cells[1]->caption(), QStringLiteral("Text to Insert"));
+    QCOMPARE(cells[2]->caption(), QStringLiteral("Edit Text"));
     // The three cells fill the strip inside its bevels, left to right.
     QCOMPARE(cells[0]->width(), 115);
     QCOMPARE(cells[2]->width(), 53);
@@ -416,8 +478,9 @@ void TestPlatformsDialog::rowGeometry_data() {
     };
     int top = 21;
     for (const auto &row : rows) {
-        QTest::newRow(row[0]) << row[0] << row[1] << row[2] << row[3] << row[4] << top
-                              << (top == 266);
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1])
+                              << QString::fromUtf8(row[2]) << QString::fromUtf8(row[3])
+                              << QString::fromUtf8(row[4]) << top << (top == 266);
         top += 35;
     }
 }
@@ -442,7 +505,7 @@ void TestPlatformsDialog::rowGeometry() {
     QCOMPARE(at(edit), QRect(2 + 244, top + 8, 37, 17));
     QCOMPARE(platformBox->text(), caption);
     QCOMPARE(optionText->text(), text);
-    QCOMPARE(edit->text(), QString("Edit"));
+    QCOMPARE(edit->text(), QStringLiteral("Edit"));
     QCOMPARE(edit->layoutDirection(), Qt::RightToLeft);
     QVERIFY(isLocked(optionText));
     QVERIFY(!platformBox->isChecked());
@@ -459,13 +522,13 @@ void TestPlatformsDialog::rowGeometry() {
 void TestPlatformsDialog::separatorRowAndButtons() {
     const auto at = [&](QWidget *w) { return QRect(w->mapTo(m_dialog, QPoint()), w->size()); };
     QCOMPARE(at(m_dialog->Label1), QRect(10, 309, 71, 16));
-    QCOMPARE(m_dialog->Label1->text(), QString("Separator :"));
+    QCOMPARE(m_dialog->Label1->text(), QStringLiteral("Separator :"));
     QCOMPARE(m_dialog->Label1->font().pixelSize(), 13);
     QVERIFY(m_dialog->Label1->font().bold());
     QCOMPARE(m_dialog->Label1->palette().color(QPalette::Active, QPalette::WindowText),
              QColor(Qt::red));
     QCOMPARE(at(m_dialog->Sep_Edit), QRect(118, 307, 121, 22));
-    QCOMPARE(m_dialog->Sep_Edit->text(), QString("; "));
+    QCOMPARE(m_dialog->Sep_Edit->text(), QStringLiteral("; "));
     QCOMPARE(at(m_dialog->CheckBox16), QRect(246, 309, 37, 17));
     for (QWidget *w : {static_cast<QWidget *>(m_dialog->Sep_Edit),
                        static_cast<QWidget *>(m_dialog->CheckBox16)}) {
@@ -490,8 +553,8 @@ void TestPlatformsDialog::separatorRowAndButtons() {
 
 void TestPlatformsDialog::pictures_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("tick") << ":/pictures/tick.xpm";
-    QTest::newRow("cross") << ":/pictures/cross.xpm";
+    QTest::newRow("tick") << QStringLiteral(":/pictures/tick.xpm");
+    QTest::newRow("cross") << QStringLiteral(":/pictures/cross.xpm");
 }
 
 void TestPlatformsDialog::pictures() {

@@ -21,26 +21,30 @@ private slots:
         store.setColumnCount(3);
         store.setRowCount(2);
         store.setCell(2, 1, QStringLiteral("c"));
-        QCOMPARE(row(store, 1, 4), (QStringList{"", "", "c", ""}));
-        QCOMPARE(row(store, 0, 3), (QStringList{"", "", ""}));
+        QCOMPARE(row(store, 1, 4),
+                 (QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("c"),
+                              QStringLiteral("")}));
+        QCOMPARE(row(store, 0, 3),
+                 (QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}));
         QCOMPARE(store.cell(0, 7), QString());
         QCOMPARE(store.cell(-1, 0), QString());
         store.setCell(-1, 0, QStringLiteral("x")); // ignored
-        QCOMPARE(row(store, 0, 1), QStringList{""});
+        QCOMPARE(row(store, 0, 1), QStringList{QStringLiteral("")});
     }
 
     void rewritingCellsKeepsNeighbours_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
-        QTest::newRow("first longer") << 0 << "first cell grown";
-        QTest::newRow("middle shorter") << 1 << "";
-        QTest::newRow("last longer") << 2 << "a much longer last cell";
+        QTest::newRow("first longer") << 0 << QStringLiteral("first cell grown");
+        QTest::newRow("middle shorter") << 1 << QStringLiteral("");
+        QTest::newRow("last longer") << 2 << QStringLiteral("a much longer last cell");
     }
     void rewritingCellsKeepsNeighbours() {
         QFETCH(int, column);
         QFETCH(QString, text);
         CellStore store;
-        const QStringList before{"one", "two", "three"};
+        const QStringList before{QStringLiteral("one"), QStringLiteral("two"),
+                                 QStringLiteral("three")};
         for (int c = 0; c < 3; ++c)
             store.setCell(c, 0, before[c]);
         store.setCell(column, 0, text);
@@ -78,11 +82,23 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("down") << 1 << 3 << QStringList{"r0", "r2", "r3", "r1", "r4"};
-        QTest::newRow("up") << 3 << 1 << QStringList{"r0", "r3", "r1", "r2", "r4"};
-        QTest::newRow("same") << 2 << 2 << QStringList{"r0", "r1", "r2", "r3", "r4"};
+        QTest::newRow("down") << 1 << 3
+                              << QStringList{QStringLiteral("r0"), QStringLiteral("r2"),
+                                             QStringLiteral("r3"), QStringLiteral("r1"),
+                                             QStringLiteral("r4")};
+        QTest::newRow("up") << 3 << 1
+                            << QStringList{QStringLiteral("r0"), QStringLiteral("r3"),
+                                           QStringLiteral("r1"), QStringLiteral("r2"),
+                                           QStringLiteral("r4")};
+        QTest::newRow("same") << 2 << 2
+                              << QStringList{QStringLiteral("r0"), QStringLiteral("r1"),
+                                             QStringLiteral("r2"), QStringLiteral("r3"),
+                                             QStringLiteral("r4")};
         QTest::newRow("past stored rows")
-            << 0 << 6 << QStringList{"r1", "r2", "r3", "r4", "", "", "r0"};
+            << 0 << 6
+            << QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
+                           QStringLiteral("r4"), QStringLiteral(""), QStringLiteral(""),
+                           QStringLiteral("r0")};
     }
     void moveRow() {
         QFETCH(int, from);

@@ -70,26 +70,26 @@ void TestLineOrder::catalogueBoxNames_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("1") << 1 << "Edit_010100"
-                       << "Edit_010101"
-                       << "Edit_010102"
-                       << "Edit_010103";
-    QTest::newRow("33") << 33 << "Edit_030900"
-                        << "Edit_030901"
-                        << "Edit_030902"
-                        << "Edit_030903";
-    QTest::newRow("52") << 52 << "Edit_050400"
-                        << "Edit_050401"
-                        << "RichEdit_050402"
-                        << "Edit_050403";
-    QTest::newRow("70") << 70 << "Edit_070100"
-                        << "Edit_070101"
-                        << "Edit_070102"
-                        << "Edit_070103";
-    QTest::newRow("81") << 81 << "Edit_071200"
-                        << "Edit_071201"
-                        << "Edit_071202"
-                        << "Edit_071203";
+    QTest::newRow("1") << 1 << QStringLiteral("Edit_010100")
+                       << QStringLiteral("Edit_010101")
+                       << QStringLiteral("Edit_010102")
+                       << QStringLiteral("Edit_010103");
+    QTest::newRow("33") << 33 << QStringLiteral("Edit_030900")
+                        << QStringLiteral("Edit_030901")
+                        << QStringLiteral("Edit_030902")
+                        << QStringLiteral("Edit_030903");
+    QTest::newRow("52") << 52 << QStringLiteral("Edit_050400")
+                        << QStringLiteral("Edit_050401")
+                        << QStringLiteral("RichEdit_050402")
+                        << QStringLiteral("Edit_050403");
+    QTest::newRow("70") << 70 << QStringLiteral("Edit_070100")
+                        << QStringLiteral("Edit_070101")
+                        << QStringLiteral("Edit_070102")
+                        << QStringLiteral("Edit_070103");
+    QTest::newRow("81") << 81 << QStringLiteral("Edit_071200")
+                        << QStringLiteral("Edit_071201")
+                        << QStringLiteral("Edit_071202")
+                        << QStringLiteral("Edit_071203");
 }
 
 void TestLineOrder::catalogueBoxNames() {
@@ -148,7 +148,9 @@ void TestLineOrder::initLineOrderWritesHeaderKeysAndLabels() {
     grid.setCell(GridColumn::Text, 5, QStringLiteral("kept"));
     LineOrder::initLineOrder(grid, boxes);
 
-    const QStringList header = {"Nr.", "", "Before Text", "TEXT", "After Text"};
+    const QStringList header = {QStringLiteral("Nr."), QStringLiteral(""),
+                                QStringLiteral("Before Text"), QStringLiteral("TEXT"),
+                                QStringLiteral("After Text")};
     for (int c = 0; c < 5; ++c)
         QCOMPARE(grid.cell(c, 0), header[c]);
     for (int row = 1; row <= 81; ++row)
@@ -203,10 +205,10 @@ void TestLineOrder::walkStopsAtEmptyKeyAndSkipsOutOfRange_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("lastKeyTransferred");
-    QTest::newRow("empty key in row 10") << 10 << "" << 9;
-    QTest::newRow("key 0") << 10 << "0" << 81;
-    QTest::newRow("key 99") << 10 << "99" << 81;
-    QTest::newRow("key -3") << 10 << "-3" << 81;
+    QTest::newRow("empty key in row 10") << 10 << QStringLiteral("") << 9;
+    QTest::newRow("key 0") << 10 << QStringLiteral("0") << 81;
+    QTest::newRow("key 99") << 10 << QStringLiteral("99") << 81;
+    QTest::newRow("key -3") << 10 << QStringLiteral("-3") << 81;
 }
 
 void TestLineOrder::walkStopsAtEmptyKeyAndSkipsOutOfRange() {

@@ -20,12 +20,12 @@ private Q_SLOTS:
     void toIntReadsWholeNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
-        QTest::newRow("plain") << "81" << 81;
-        QTest::newRow("zero") << "0" << 0;
-        QTest::newRow("negative") << "-3" << -3;
-        QTest::newRow("plus sign") << "+7" << 7;
-        QTest::newRow("leading blanks") << "  12" << 12;
-        QTest::newRow("hexadecimal") << "$1F" << 31;
+        QTest::newRow("plain") << QStringLiteral("81") << 81;
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("negative") << QStringLiteral("-3") << -3;
+        QTest::newRow("plus sign") << QStringLiteral("+7") << 7;
+        QTest::newRow("leading blanks") << QStringLiteral("  12") << 12;
+        QTest::newRow("hexadecimal") << QStringLiteral("$1F") << 31;
     }
     void toIntReadsWholeNumbers() {
         QFETCH(QString, text);
@@ -35,12 +35,12 @@ private Q_SLOTS:
 
     void toIntRejects_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("trailing blank") << "12 ";
-        QTest::newRow("fraction") << "1.5";
-        QTest::newRow("sign only") << "-";
-        QTest::newRow("too large") << "99999999999";
-        QTest::newRow("digits then letters") << "7a";
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("trailing blank") << QStringLiteral("12 ");
+        QTest::newRow("fraction") << QStringLiteral("1.5");
+        QTest::newRow("sign only") << QStringLiteral("-");
+        QTest::newRow("too large") << QStringLiteral("99999999999");
+        QTest::newRow("digits then letters") << QStringLiteral("7a");
     }
     void toIntRejects() {
         QFETCH(QString, text);
@@ -109,7 +109,8 @@ private Q_SLOTS:
     void fileDialogFilters() {
         QCOMPARE(FileDialog::qtFilters(
                      QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")),
-                 QStringList({"Form Files ( *.frm ) (*.frm)", "All Files ( *.* ) (*)"}));
+                 QStringList({QStringLiteral("Form Files ( *.frm ) (*.frm)"),
+                              QStringLiteral("All Files ( *.* ) (*)")}));
     }
 
     // The dialog's filter box shows each filter's name exactly as written, and the filter
@@ -120,13 +121,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("form files")
-            << "Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*"
-            << QStringList{"Form Files ( *.frm )", "All Files ( *.* )"} << "site"
-            << "site.frm";
+            << QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*")
+            << QStringList{QStringLiteral("Form Files ( *.frm )"),
+                           QStringLiteral("All Files ( *.* )")}
+            << QStringLiteral("site") << QStringLiteral("site.frm");
         QTest::newRow("text files, name with its own extension")
-            << "Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*"
-            << QStringList{"Text Files ( *.txt )", "All Files ( *.* )"} << "out.txt"
-            << "out.txt";
+            << QStringLiteral("Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*")
+            << QStringList{QStringLiteral("Text Files ( *.txt )"),
+                           QStringLiteral("All Files ( *.* )")}
+            << QStringLiteral("out.txt") << QStringLiteral("out.txt");
     }
     void fileDialogShowsFilterNamesOnly() {
         QFETCH(QString, filter);

@@ -90,14 +90,21 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("three lines")
-            << QByteArray("one\r\ntwo\r\nthree\r\n") << QStringList{"one", "two", "three"};
-        QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QStringList{"a\nb\nc\n"};
-        QTest::newRow("CR only, no end") << QByteArray("a\rb") << QStringList{"a", "b"};
+            << QByteArray("one\r\ntwo\r\nthree\r\n")
+            << QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+        QTest::newRow("LF only") << QByteArray("a\nb\nc\n")
+                                 << QStringList{QStringLiteral("a\nb\nc\n")};
+        QTest::newRow("CR only, no end")
+            << QByteArray("a\rb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("LF after a line end")
-            << QByteArray("a\r\n\nb\r\n") << QStringList{"a", "\nb"};
+            << QByteArray("a\r\n\nb\r\n")
+            << QStringList{QStringLiteral("a"), QStringLiteral("\nb")};
         QTest::newRow("Ctrl-Z ends the file")
-            << QByteArray("a\r\nb\x1A\r\nc\r\n") << QStringList{"a", "b"};
-        QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
+            << QByteArray("a\r\nb\x1A\r\nc\r\n")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("empty lines")
+            << QByteArray("\r\n\r\nx\r\n")
+            << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("x")};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("Windows-1252")
             << QByteArray("Caf\xe9\r\n") << QStringList{QString::fromUtf8("Café")};
@@ -119,13 +126,14 @@ private slots:
     }
 
     void writesEveryLineWithCrLf() {
-        QStringList texts = padded({"???", "Größe", "", "a,\"b\""});
+        QStringList texts = padded({QStringLiteral("???"), QStringLiteral("Größe"),
+                                    QStringLiteral(""), QStringLiteral("a,\"b\"")});
         QByteArray expected = "???\r\nGr\xc3\xb6\xc3\x9f"
                               "e\r\n\r\na,\"b\"\r\n";
         for (int i = 4; i < 24; ++i)
             expected += "\r\n";
         QCOMPARE(CategoryFile::write(texts), expected);
-        QCOMPARE(CategoryFile::write({"only"}).count("\r\n"), 24);
+        QCOMPARE(CategoryFile::write({QStringLiteral("only")}).count("\r\n"), 24);
     }
 
     void savesAndLoads() {
@@ -133,14 +141,14 @@ private slots:
         QStringList texts;
         for (int i = 0; i < 24; ++i)
             texts << QStringLiteral("Category %1 ä").arg(i);
-        const QString name = dir.filePath("form.col");
+        const QString name = dir.filePath(QStringLiteral("form.col"));
         CategoryFile::save(name, texts);
         QCOMPARE(CategoryFile::load(name), texts);
     }
 
     void missingOrUnreadableLoadsEmpty() {
         QTemporaryDir dir;
-        QCOMPARE(CategoryFile::load(dir.filePath("none.col")), padded({}));
+        QCOMPARE(CategoryFile::load(dir.filePath(QStringLiteral("none.col"))), padded({}));
         QCOMPARE(CategoryFile::load(dir.path()), padded({}));
     }
 
@@ -149,18 +157,18 @@ private slots:
     // missing, and a form or text file is refused with the usual message.
     void notRegularFilesRefusedAtOnce_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("named pipe") << "named pipe";
-        QTest::newRow("socket") << "socket";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("link to a device") << "device link";
+        QTest::newRow("named pipe") << QStringLiteral("named pipe");
+        QTest::newRow("socket") << QStringLiteral("socket");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to a device") << QStringLiteral("device link");
     }
     void notRegularFilesRefusedAtOnce() {
         QFETCH(QString, kind);
         QTemporaryDir dir;
-        const QString name = dir.filePath("y.col");
+        const QString name = dir.filePath(QStringLiteral("y.col"));
         QVERIFY(makeSpecialFile(kind, name));
 
-        QStringList categories{"untouched"};
+        QStringList categories{QStringLiteral("untouched")};
         QVERIFY(returnsAtOnce(name, [&] { categories = CategoryFile::load(name); }));
         QCOMPARE(categories, padded({}));
 
@@ -172,17 +180,19 @@ private slots:
                 message = e.message();
             }
         }));
-        QCOMPARE(message, "Cannot open file " + name);
+        QCOMPARE(message, QStringLiteral("Cannot open file ") + name);
     }
 
     // A link to a regular file is a regular file.
     void linkToAFileReads() {
         QTemporaryDir dir;
-        const QString name = dir.filePath("real.col");
-        CategoryFile::save(name, padded({"linked"}));
-        QVERIFY(QFile::link(name, dir.filePath("link.col")));
-        QCOMPARE(CategoryFile::load(dir.filePath("link.col")), padded({"linked"}));
-        QCOMPARE(TextFile::readFile(dir.filePath("link.col")), CategoryFile::write({"linked"}));
+        const QString name = dir.filePath(QStringLiteral("real.col"));
+        CategoryFile::save(name, padded({QStringLiteral("linked")}));
+        QVERIFY(QFile::link(name, dir.filePath(QStringLiteral("link.col"))));
+        QCOMPARE(CategoryFile::load(dir.filePath(QStringLiteral("link.col"))),
+                 padded({QStringLiteral("linked")}));
+        QCOMPARE(TextFile::readFile(dir.filePath(QStringLiteral("link.col"))),
+                 CategoryFile::write({QStringLiteral("linked")}));
     }
 #endif
 
@@ -190,14 +200,14 @@ private slots:
     // left behind, would be seen.
     void failedSaveRaisesWithItsName() {
         QTemporaryDir dir;
-        const QString name = dir.filePath("form.col");
+        const QString name = dir.filePath(QStringLiteral("form.col"));
         QVERIFY(QDir().mkdir(name)); // a folder where the file should go
         const QStringList before = entries(dir.path());
         try {
-            CategoryFile::save(name, padded({"x"}));
+            CategoryFile::save(name, padded({QStringLiteral("x")}));
             QFAIL("the failed write was not reported");
         } catch (const FileCreateError &e) {
-            QCOMPARE(e.message(), "Cannot create file " + name);
+            QCOMPARE(e.message(), QStringLiteral("Cannot create file ") + name);
         }
         QCOMPARE(entries(dir.path()), before);
         QVERIFY(QFileInfo(name).isDir());
@@ -209,8 +219,8 @@ private slots:
     // the old file stays whole.
     void fullDiskRaisesAndKeepsTheOldFile() {
         QTemporaryDir dir;
-        const QString name = dir.filePath("form.col");
-        CategoryFile::save(name, padded({"old"}));
+        const QString name = dir.filePath(QStringLiteral("form.col"));
+        CategoryFile::save(name, padded({QStringLiteral("old")}));
         QStringList longer;
         for (int i = 0; i < CategoryFile::Count; ++i)
             longer << QString(20, QLatin1Char('n'));
@@ -227,9 +237,9 @@ private slots:
             message = e.message();
         }
         ::setrlimit(RLIMIT_FSIZE, &old);
-        QCOMPARE(message, "Cannot create file " + name);
-        QCOMPARE(CategoryFile::load(name), padded({"old"}));
-        QCOMPARE(entries(dir.path()), QStringList{"form.col"});
+        QCOMPARE(message, QStringLiteral("Cannot create file ") + name);
+        QCOMPARE(CategoryFile::load(name), padded({QStringLiteral("old")}));
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("form.col")});
     }
 #endif
 };

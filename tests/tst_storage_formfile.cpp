@@ -48,25 +48,33 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("blanks around commas")
-            << QByteArray("a, b ,\"c\"") << QStringList{"a", "b", "c"};
-        QTest::newRow("empty between commas") << QByteArray("a,,") << QStringList{"a", ""};
-        QTest::newRow("empty before comma") << QByteArray(",a") << QStringList{"", "a"};
+            << QByteArray("a, b ,\"c\"")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("empty between commas")
+            << QByteArray("a,,") << QStringList{QStringLiteral("a"), QStringLiteral("")};
+        QTest::newRow("empty before comma")
+            << QByteArray(",a") << QStringList{QStringLiteral(""), QStringLiteral("a")};
         QTest::newRow("text after closing quote")
-            << QByteArray("\"ab\"cd") << QStringList{"ab", "cd"};
-        QTest::newRow("no closing quote") << QByteArray("\"abc") << QStringList{"ab"};
-        QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"") << QStringList{"x\"y", ""};
-        QTest::newRow("empty quoted") << QByteArray("\"\"") << QStringList{""};
+            << QByteArray("\"ab\"cd") << QStringList{QStringLiteral("ab"), QStringLiteral("cd")};
+        QTest::newRow("no closing quote")
+            << QByteArray("\"abc") << QStringList{QStringLiteral("ab")};
+        QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"")
+                                        << QStringList{QStringLiteral("x\"y"), QStringLiteral("")};
+        QTest::newRow("empty quoted") << QByteArray("\"\"") << QStringList{QStringLiteral("")};
         QTest::newRow("blank ends plain item")
-            << QByteArray("a b\tc") << QStringList{"a", "b", "c"};
+            << QByteArray("a b\tc")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         QTest::newRow("blanks inside quotes")
-            << QByteArray("  \" a, b \" ") << QStringList{" a, b "};
-        QTest::newRow("trailing comma") << QByteArray("a,") << QStringList{"a"};
-        QTest::newRow("lone quote") << QByteArray("x,\"") << QStringList{"x", ""};
-        QTest::newRow("unclosed with pair") << QByteArray("\"a\"\"bc") << QStringList{"a\"b"};
+            << QByteArray("  \" a, b \" ") << QStringList{QStringLiteral(" a, b ")};
+        QTest::newRow("trailing comma") << QByteArray("a,") << QStringList{QStringLiteral("a")};
+        QTest::newRow("lone quote")
+            << QByteArray("x,\"") << QStringList{QStringLiteral("x"), QStringLiteral("")};
+        QTest::newRow("unclosed with pair")
+            << QByteArray("\"a\"\"bc") << QStringList{QStringLiteral("a\"b")};
         QTest::newRow("unclosed loses a whole letter")
-            << QByteArray("\"x\xc3\xa9") << QStringList{"x"};
+            << QByteArray("\"x\xc3\xa9") << QStringList{QStringLiteral("x")};
         QTest::newRow("quote inside plain item")
-            << QByteArray("a\"b,c") << QStringList{"a\"b", "c"};
+            << QByteArray("a\"b,c") << QStringList{QStringLiteral("a\"b"), QStringLiteral("c")};
     }
     void splitsItems() {
         QFETCH(QByteArray, line);
@@ -99,15 +107,25 @@ private slots:
     void splitsLines_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("firstCells");
-        QTest::newRow("CR LF once") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-        QTest::newRow("CR and LF alone") << QByteArray("a\rb\nc") << QStringList{"a", "b", "c"};
-        QTest::newRow("LF CR twice") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
-        QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
-        QTest::newRow("no line added at the end") << QByteArray("a\n") << QStringList{"a"};
-        QTest::newRow("empty last line") << QByteArray("a\n\n") << QStringList{"a", ""};
-        QTest::newRow("NUL ends the text")
-            << QByteArray("a\r\nb\0\r\nc\r\n", 10) << QStringList{"a", "b"};
+        QTest::newRow("CR LF once")
+            << QByteArray("a\r\nb\r\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("CR and LF alone")
+            << QByteArray("a\rb\nc")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("LF CR twice")
+            << QByteArray("a\n\rb")
+            << QStringList{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b")};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb")
+                                  << QStringList{QStringLiteral("a"), QStringLiteral(""),
+                                                 QStringLiteral("b")};
+        QTest::newRow("last line without end")
+            << QByteArray("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("no line added at the end")
+            << QByteArray("a\n") << QStringList{QStringLiteral("a")};
+        QTest::newRow("empty last line")
+            << QByteArray("a\n\n") << QStringList{QStringLiteral("a"), QStringLiteral("")};
+        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0\r\nc\r\n", 10)
+                                           << QStringList{QStringLiteral("a"), QStringLiteral("b")};
     }
     void splitsLines() {
         QFETCH(QByteArray, bytes);
@@ -130,8 +148,12 @@ private slots:
         QCOMPARE(grid.columnCount(), 5);
         QCOMPARE(grid.rowCount(), 3);
         // Fewer items keep the old cells; extra items are dropped.
-        QCOMPARE(cellsOf(grid, 1), (QStringList{"x", "y", "old2", "old3", "old4"}));
-        QCOMPARE(cellsOf(grid, 2), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(cellsOf(grid, 1),
+                 (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("old2"),
+                              QStringLiteral("old3"), QStringLiteral("old4")}));
+        QCOMPARE(cellsOf(grid, 2),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("d"), QStringLiteral("e")}));
         QCOMPARE(grid.cell(5, 2), QString());
         QCOMPARE(grid.cell(6, 1), QStringLiteral("old6"));
     }
@@ -139,10 +161,10 @@ private slots:
     void writesQuotedItems_data() {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QByteArray>("item");
-        QTest::newRow("empty") << "" << QByteArray("\"\"");
-        QTest::newRow("Nr.") << "Nr." << QByteArray("\"Nr.\"");
-        QTest::newRow("one quote") << "\"" << QByteArray("\"\"\"\"");
-        QTest::newRow("left alone") << " a,b;c=d " << QByteArray("\" a,b;c=d \"");
+        QTest::newRow("empty") << QStringLiteral("") << QByteArray("\"\"");
+        QTest::newRow("Nr.") << QStringLiteral("Nr.") << QByteArray("\"Nr.\"");
+        QTest::newRow("one quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
+        QTest::newRow("left alone") << QStringLiteral(" a,b;c=d ") << QByteArray("\" a,b;c=d \"");
         QTest::newRow("UTF-8") << QString::fromUtf8("Größe €")
                                << QByteArray("\"Gr\xc3\xb6\xc3\x9f"
                                              "e \xe2\x82\xac\"");
@@ -161,8 +183,12 @@ private slots:
         CellStore grid;
         grid.setColumnCount(5);
         grid.setRowCount(2);
-        const QStringList header{"Nr.", "", "Before Text", "TEXT", "After Text"};
-        const QStringList line{"1", "Comp. Name", "CompanyName=", "Acme \"Tools\", Inc.", ";"};
+        const QStringList header{QStringLiteral("Nr."), QStringLiteral(""),
+                                 QStringLiteral("Before Text"), QStringLiteral("TEXT"),
+                                 QStringLiteral("After Text")};
+        const QStringList line{QStringLiteral("1"), QStringLiteral("Comp. Name"),
+                               QStringLiteral("CompanyName="),
+                               QStringLiteral("Acme \"Tools\", Inc."), QStringLiteral(";")};
         for (int c = 0; c < 5; ++c) {
             grid.setCell(c, 0, header[c]);
             grid.setCell(c, 1, line[c]);
@@ -188,7 +214,7 @@ private slots:
         grid.setRowCount(rows);
         QVERIFY(FormFile::write(grid).isEmpty());
         QTemporaryDir dir;
-        const QString name = dir.filePath("empty.frm");
+        const QString name = dir.filePath(QStringLiteral("empty.frm"));
         FormFile::save(name, grid);
         QVERIFY(!QFile::exists(name));
     }
@@ -197,25 +223,25 @@ private slots:
         CellStore grid;
         grid.setColumnCount(5);
         grid.setRowCount(82);
-        const QStringList samples{"",
-                                  "a,b",
-                                  "say \"hi\"",
-                                  "x;y",
-                                  "Key=Value",
-                                  "  blanks at both ends  ",
-                                  "\"",
+        const QStringList samples{QStringLiteral(""),
+                                  QStringLiteral("a,b"),
+                                  QStringLiteral("say \"hi\""),
+                                  QStringLiteral("x;y"),
+                                  QStringLiteral("Key=Value"),
+                                  QStringLiteral("  blanks at both ends  "),
+                                  QStringLiteral("\""),
                                   QString::fromUtf8("Größe, café, Ærø, 日本, 😀"),
-                                  "first paragraph.\r\n\r\nsecond, \"quoted\"",
-                                  "ends with quote\"",
-                                  "\"\r\n\"",
-                                  "trailing CR LF\r\n"};
+                                  QStringLiteral("first paragraph.\r\n\r\nsecond, \"quoted\""),
+                                  QStringLiteral("ends with quote\""),
+                                  QStringLiteral("\"\r\n\""),
+                                  QStringLiteral("trailing CR LF\r\n")};
         for (int r = 0; r < 82; ++r) {
             grid.setCell(0, r, r == 0 ? QStringLiteral("Nr.") : QString::number(82 - r));
             for (int c = 1; c < 5; ++c)
                 grid.setCell(c, r, samples[(r * 5 + c) % samples.size()]);
         }
         QTemporaryDir dir;
-        const QString name = dir.filePath("form.frm");
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
         FormFile::save(name, grid);
         CellStore back;
         FormFile::load(name, back);
@@ -229,16 +255,23 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::newRow("closed at end of a later line")
             << QByteArray("\"1\",\"a\r\n\r\nb\"\r\n\"2\",\"c\"\r\n")
-            << QList<QStringList>{{"1", "a\r\n\r\nb"}, {"2", "c"}};
+            << QList<QStringList>{{QStringLiteral("1"), QStringLiteral("a\r\n\r\nb")},
+                                  {QStringLiteral("2"), QStringLiteral("c")}};
         QTest::newRow("closed before a comma")
-            << QByteArray("\"1\",\"a\nb\",\"z\"\n") << QList<QStringList>{{"1", "a\nb", "z"}};
+            << QByteArray("\"1\",\"a\nb\",\"z\"\n")
+            << QList<QStringList>{
+                   {QStringLiteral("1"), QStringLiteral("a\nb"), QStringLiteral("z")}};
         QTest::newRow("closing quote followed by text")
             << QByteArray("\"1\",\"abc\r\n\"2\",\"x\"\r\n")
-            << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
+            << QList<QStringList>{{QStringLiteral("1"), QStringLiteral("ab")},
+                                  {QStringLiteral("2"), QStringLiteral("x")}};
         QTest::newRow("never closed")
-            << QByteArray("\"1\",\"abc\r\n2,x\r\n") << QList<QStringList>{{"1", "ab"}, {"2", "x"}};
-        QTest::newRow("pairs on the later line") << QByteArray("\"1\",\"a\r\n\"\"b\"\"\"\r\n")
-                                                 << QList<QStringList>{{"1", "a\r\n\"b\""}};
+            << QByteArray("\"1\",\"abc\r\n2,x\r\n")
+            << QList<QStringList>{{QStringLiteral("1"), QStringLiteral("ab")},
+                                  {QStringLiteral("2"), QStringLiteral("x")}};
+        QTest::newRow("pairs on the later line")
+            << QByteArray("\"1\",\"a\r\n\"\"b\"\"\"\r\n")
+            << QList<QStringList>{{QStringLiteral("1"), QStringLiteral("a\r\n\"b\"")}};
     }
     void lineBreaksJoinOnlyAtAClosedItem() {
         QFETCH(QByteArray, bytes);
@@ -259,11 +292,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(FileOpenError, TextFile::readFile(dir.path()));
         CellStore grid;
-        QVERIFY_THROWS_EXCEPTION(FileOpenError, FormFile::load(dir.filePath("missing.frm"), grid));
+        QVERIFY_THROWS_EXCEPTION(FileOpenError,
+                                 FormFile::load(dir.filePath(QStringLiteral("missing.frm")), grid));
         try {
             TextFile::readFile(dir.path());
         } catch (const FileOpenError &e) {
-            QCOMPARE(e.message(), "Cannot open file " + dir.path());
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + dir.path());
         }
     }
 
@@ -335,21 +369,21 @@ private slots:
 
     void failedCreateRaisesWithName() {
         QTemporaryDir dir;
-        const QString notAFolder = dir.filePath("plain");
+        const QString notAFolder = dir.filePath(QStringLiteral("plain"));
         putFile(notAFolder, "x");
-        const QString name = notAFolder + "/form.frm";
+        const QString name = notAFolder + QStringLiteral("/form.frm");
         try {
             TextFile::writeFile(name, "data");
             QFAIL("no error raised");
         } catch (const FileCreateError &e) {
-            QCOMPARE(e.message(), "Cannot create file " + name);
+            QCOMPARE(e.message(), QStringLiteral("Cannot create file ") + name);
         }
     }
 
     void failedSaveLeavesOldFileWhole() {
         // A file size limit makes the write fail even for root, whom permissions do not stop.
         QTemporaryDir dir;
-        const QString name = dir.filePath("form.frm");
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
         putFile(name, "old contents\r\n");
         rlimit old{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
@@ -367,12 +401,12 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(raised);
         QCOMPARE(readBack(name), QByteArray("old contents\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"form.frm"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("form.frm")});
     }
 
     void saveReplacesFile() {
         QTemporaryDir dir;
-        const QString name = dir.filePath("form.frm");
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
         putFile(name, QByteArray(1000, 'o'));
         TextFile::writeFile(name, "new");
         QCOMPARE(readBack(name), QByteArray("new"));

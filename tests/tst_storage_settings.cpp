@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,34 +60,51 @@ public:
 
 // The fourteen option text boxes with the texts the dialogs give them at creation.
 QMap<QString, QString> creationTexts() {
-    return {{"L_Edit", "LINUX"},
-            {"WNT4_Edit", "Windows NT 4"},
-            {"WNT35_Edit", "Windows NT 3.5"},
-            {"W2000_Edit", "Windows 2000"},
-            {"W98_Edit", "Windows 98"},
-            {"W95_Edit", "Windows 95"},
-            {"W311_Edit", "Windows 3.11"},
-            {"A_Edit", "Another"},
-            {"Sep_Edit", "; "},
-            {"Edit1", "None"},
-            {"Edit2", "Install Only"},
-            {"Edit3", "Uninstall Only"},
-            {"Edit4", "Install and Uninstall"},
-            {"Edit5", "Another"}};
+    return {{QStringLiteral("L_Edit"), QStringLiteral("LINUX")},
+            {QStringLiteral("WNT4_Edit"), QStringLiteral("Windows NT 4")},
+            {QStringLiteral("WNT35_Edit"), QStringLiteral("Windows NT 3.5")},
+            {QStringLiteral("W2000_Edit"), QStringLiteral("Windows 2000")},
+            {QStringLiteral("W98_Edit"), QStringLiteral("Windows 98")},
+            {QStringLiteral("W95_Edit"), QStringLiteral("Windows 95")},
+            {QStringLiteral("W311_Edit"), QStringLiteral("Windows 3.11")},
+            {QStringLiteral("A_Edit"), QStringLiteral("Another")},
+            {QStringLiteral("Sep_Edit"), QStringLiteral("; ")},
+            {QStringLiteral("Edit1"), QStringLiteral("None")},
+            {QStringLiteral("Edit2"), QStringLiteral("Install Only")},
+            {QStringLiteral("Edit3"), QStringLiteral("Uninstall Only")},
+            {QStringLiteral("Edit4"), QStringLiteral("Install and Uninstall")},
+            {QStringLiteral("Edit5"), QStringLiteral("Another")}};
 }
+
+// The fourteen option texts in the order they are stored: the box that shows each and the
+// value it is stored under.
+const std::pair<const char *, const char *> kRows[] = {
+    {"L_Edit", "Linux"},     {"WNT4_Edit", "WNT4"},         {"WNT35_Edit", "WNT35"},
+    {"W2000_Edit", "W2000"}, {"W98_Edit", "W98"},           {"W95_Edit", "W95"},
+    {"W311_Edit", "W311"},   {"A_Edit", "PlatformAnother"}, {"Sep_Edit", "Sep"},
+    {"Edit1", "None"},       {"Edit2", "Install"},          {"Edit3", "Uninst"},
+    {"Edit4", "All"},        {"Edit5", "Another"}};
 
 struct Boxes {
     QMap<QString, QString> texts = creationTexts();
-    QStringList asked;
 
-    GetBoxText get() {
-        return [this](const QString &box) {
-            asked << box;
-            return texts.value(box);
-        };
+    // The texts as the two dialogs hand them over, in the order they are stored.
+    QStringList inOrder() const {
+        QStringList list;
+        for (const auto &row : kRows)
+            list << texts.value(QLatin1String(row.first));
+        return list;
     }
-    SetBoxText set() {
-        return [this](const QString &box, const QString &text) { texts[box] = text; };
+    void save(const Settings &settings) const { saveDialogTexts(settings, inOrder()); }
+    // Loads into the boxes; what was read before a value that cannot be read is kept, as the
+    // main window keeps it.
+    void load(const Settings &settings) {
+        QStringList list = inOrder();
+        const auto keep = qScopeGuard([&] {
+            for (qsizetype i = 0; i < list.size(); ++i)
+                texts[QLatin1String(kRows[i].first)] = list.at(i);
+        });
+        loadDialogTexts(settings, list);
     }
 };
 
@@ -125,40 +143,29 @@ private slots:
     void firstStartGivesDefaults_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("L_Edit") << "L_Edit"
-                                << "Linux";
-        QTest::newRow("WNT4_Edit") << "WNT4_Edit"
-                                   << "Windows NT 4";
-        QTest::newRow("WNT35_Edit") << "WNT35_Edit"
-                                    << "Windows NT 3.5";
-        QTest::newRow("W2000_Edit") << "W2000_Edit"
-                                    << "Windows 2000";
-        QTest::newRow("W98_Edit") << "W98_Edit"
-                                  << "Windows 98";
-        QTest::newRow("W95_Edit") << "W95_Edit"
-                                  << "Windows 95";
-        QTest::newRow("W311_Edit") << "W311_Edit"
-                                   << "Windows 3.11";
-        QTest::newRow("A_Edit") << "A_Edit"
-                                << "Another";
-        QTest::newRow("Sep_Edit") << "Sep_Edit"
-                                  << ";";
-        QTest::newRow("Edit1") << "Edit1"
-                               << "None";
-        QTest::newRow("Edit2") << "Edit2"
-                               << "Install";
-        QTest::newRow("Edit3") << "Edit3"
-                               << "Uninstall";
-        QTest::newRow("Edit4") << "Edit4"
-                               << "Install and Uninstall";
-        QTest::newRow("Edit5") << "Edit5"
-                               << "Another";
+        QTest::newRow("L_Edit") << QStringLiteral("L_Edit") << QStringLiteral("Linux");
+        QTest::newRow("WNT4_Edit") << QStringLiteral("WNT4_Edit") << QStringLiteral("Windows NT 4");
+        QTest::newRow("WNT35_Edit")
+            << QStringLiteral("WNT35_Edit") << QStringLiteral("Windows NT 3.5");
+        QTest::newRow("W2000_Edit")
+            << QStringLiteral("W2000_Edit") << QStringLiteral("Windows 2000");
+        QTest::newRow("W98_Edit") << QStringLiteral("W98_Edit") << QStringLiteral("Windows 98");
+        QTest::newRow("W95_Edit") << QStringLiteral("W95_Edit") << QStringLiteral("Windows 95");
+        QTest::newRow("W311_Edit") << QStringLiteral("W311_Edit") << QStringLiteral("Windows 3.11");
+        QTest::newRow("A_Edit") << QStringLiteral("A_Edit") << QStringLiteral("Another");
+        QTest::newRow("Sep_Edit") << QStringLiteral("Sep_Edit") << QStringLiteral(";");
+        QTest::newRow("Edit1") << QStringLiteral("Edit1") << QStringLiteral("None");
+        QTest::newRow("Edit2") << QStringLiteral("Edit2") << QStringLiteral("Install");
+        QTest::newRow("Edit3") << QStringLiteral("Edit3") << QStringLiteral("Uninstall");
+        QTest::newRow("Edit4") << QStringLiteral("Edit4")
+                               << QStringLiteral("Install and Uninstall");
+        QTest::newRow("Edit5") << QStringLiteral("Edit5") << QStringLiteral("Another");
     }
     void firstStartGivesDefaults() {
         QFETCH(QString, box);
         QFETCH(QString, expected);
         Boxes boxes;
-        loadDialogTexts(zorvel, boxes.get(), boxes.set());
+        boxes.load(zorvel);
         QCOMPARE(boxes.texts.value(box), expected);
         // Reading creates no file.
         QVERIFY(!QFile::exists(iniPath()));
@@ -171,7 +178,9 @@ private slots:
         info.Loaded();
         QCOMPARE(QRect(window.x, window.y, window.w, window.h), QRect(256, 167, 696, 504));
         QCOMPARE(window.windowState, PlacementOwner::State::Normal);
-        QCOMPARE(window.log, QStringList({"Width", "Height", "Left", "Top", "State"}));
+        QCOMPARE(window.log, QStringList({QStringLiteral("Width"), QStringLiteral("Height"),
+                                          QStringLiteral("Left"), QStringLiteral("Top"),
+                                          QStringLiteral("State")}));
     }
 
     void closeStoresPlacementAndTexts() {
@@ -182,10 +191,11 @@ private slots:
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
         Boxes boxes;
-        saveDialogTexts(zorvel, boxes.get());
+        boxes.save(zorvel);
 
         QSettings ini(iniPath(), QSettings::IniFormat);
-        QCOMPARE(ini.childGroups(), QStringList({"Platforms", "_Form1"}));
+        QCOMPARE(ini.childGroups(),
+                 QStringList({QStringLiteral("Platforms"), QStringLiteral("_Form1")}));
         ini.beginGroup(QStringLiteral("_Form1"));
         QCOMPARE(ini.childKeys().size(), 5);
         QCOMPARE(ini.value("WindowState").toString(), QStringLiteral("1"));
@@ -198,16 +208,18 @@ private slots:
         // The thirteen names, and the platform dialog's own "Another".
         QCOMPARE(ini.childKeys().size(), 14);
         QCOMPARE(ini.value("Uninst").toString(), QStringLiteral("Uninstall Only"));
-        QCOMPARE(boxes.asked.size(), 14);
+        for (const auto &row : kRows)
+            QCOMPARE(ini.value(QLatin1String(row.second)).toString(),
+                     boxes.texts.value(QLatin1String(row.first)));
     }
 
     // "1" only for a window in its normal state; minimised and maximised both store "0".
     void storedWindowState_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("normal") << int(PlacementOwner::State::Normal) << "1";
-        QTest::newRow("minimised") << int(PlacementOwner::State::Minimized) << "0";
-        QTest::newRow("maximised") << int(PlacementOwner::State::Maximized) << "0";
+        QTest::newRow("normal") << int(PlacementOwner::State::Normal) << QStringLiteral("1");
+        QTest::newRow("minimised") << int(PlacementOwner::State::Minimized) << QStringLiteral("0");
+        QTest::newRow("maximised") << int(PlacementOwner::State::Maximized) << QStringLiteral("0");
     }
     void storedWindowState() {
         QFETCH(int, state);
@@ -218,39 +230,35 @@ private slots:
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
-        QCOMPARE(zorvel.read("_Form1", "WindowState"), stored);
+        QCOMPARE(zorvel.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")), stored);
         // Written first, then the four numbers in their order.
-        QCOMPARE(window.reads, QStringList({"State", "Top", "Left", "Width", "Height"}));
+        QCOMPARE(window.reads, QStringList({QStringLiteral("State"), QStringLiteral("Top"),
+                                            QStringLiteral("Left"), QStringLiteral("Width"),
+                                            QStringLiteral("Height")}));
     }
 
     void textsSurviveRestart_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterRestart");
-        QTest::newRow("emptied text gets its default") << "W98_Edit"
-                                                       << ""
-                                                       << "Windows 98";
-        QTest::newRow("emptied separator") << "Sep_Edit"
-                                           << ""
-                                           << ";";
-        QTest::newRow("separator keeps its blank") << "Sep_Edit"
-                                                   << "; "
-                                                   << "; ";
-        QTest::newRow("blanks around") << "Edit1"
-                                       << "  none  "
-                                       << "  none  ";
-        QTest::newRow("commas are no list") << "W95_Edit"
-                                            << "Win 95, 98"
-                                            << "Win 95, 98";
-        QTest::newRow("leading at sign") << "L_Edit"
-                                         << "@Variant(x)"
-                                         << "@Variant(x)";
-        QTest::newRow("platform Another") << "A_Edit"
-                                          << "Other OS"
-                                          << "Other OS";
-        QTest::newRow("install Another") << "Edit5"
-                                         << "Other way"
-                                         << "Other way";
+        QTest::newRow("emptied text gets its default")
+            << QStringLiteral("W98_Edit") << QStringLiteral("") << QStringLiteral("Windows 98");
+        QTest::newRow("emptied separator")
+            << QStringLiteral("Sep_Edit") << QStringLiteral("") << QStringLiteral(";");
+        QTest::newRow("separator keeps its blank")
+            << QStringLiteral("Sep_Edit") << QStringLiteral("; ") << QStringLiteral("; ");
+        QTest::newRow("blanks around")
+            << QStringLiteral("Edit1") << QStringLiteral("  none  ") << QStringLiteral("  none  ");
+        QTest::newRow("commas are no list")
+            << QStringLiteral("W95_Edit") << QStringLiteral("Win 95, 98")
+            << QStringLiteral("Win 95, 98");
+        QTest::newRow("leading at sign")
+            << QStringLiteral("L_Edit") << QStringLiteral("@Variant(x)")
+            << QStringLiteral("@Variant(x)");
+        QTest::newRow("platform Another")
+            << QStringLiteral("A_Edit") << QStringLiteral("Other OS") << QStringLiteral("Other OS");
+        QTest::newRow("install Another") << QStringLiteral("Edit5") << QStringLiteral("Other way")
+                                         << QStringLiteral("Other way");
     }
     void textsSurviveRestart() {
         QFETCH(QString, box);
@@ -258,13 +266,15 @@ private slots:
         QFETCH(QString, afterRestart);
         Boxes before;
         before.texts[box] = typed;
-        saveDialogTexts(zorvel, before.get());
+        before.save(zorvel);
         Boxes after;
-        loadDialogTexts(zorvel, after.get(), after.set());
+        after.load(zorvel);
         QCOMPARE(after.texts.value(box), afterRestart);
         // The two "Another" texts no longer overwrite each other.
-        QCOMPARE(after.texts.value("A_Edit"), before.texts.value("A_Edit"));
-        QCOMPARE(after.texts.value("Edit5"), before.texts.value("Edit5"));
+        QCOMPARE(after.texts.value(QStringLiteral("A_Edit")),
+                 before.texts.value(QStringLiteral("A_Edit")));
+        QCOMPARE(after.texts.value(QStringLiteral("Edit5")),
+                 before.texts.value(QStringLiteral("Edit5")));
     }
 
     void olderSharedAnother_data() {
@@ -272,16 +282,16 @@ private slots:
         QTest::addColumn<QString>("platformAnother");
         QTest::addColumn<QString>("installAnother");
         QTest::newRow("only the shared value")
-            << QByteArray("[Platforms]\nAnother=Shared\n") << "Shared"
-            << "Shared";
-        QTest::newRow("both values")
-            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=P\n") << "P"
-            << "Mine";
+            << QByteArray("[Platforms]\nAnother=Shared\n") << QStringLiteral("Shared")
+            << QStringLiteral("Shared");
+        QTest::newRow("both values") << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=P\n")
+                                     << QStringLiteral("P") << QStringLiteral("Mine");
         QTest::newRow("own value emptied")
-            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=\n") << "Another"
-            << "Mine";
-        QTest::newRow("shared value emptied") << QByteArray("[Platforms]\nAnother=\n") << "Another"
-                                              << "Another";
+            << QByteArray("[Platforms]\nAnother=Mine\nPlatformAnother=\n")
+            << QStringLiteral("Another") << QStringLiteral("Mine");
+        QTest::newRow("shared value emptied")
+            << QByteArray("[Platforms]\nAnother=\n") << QStringLiteral("Another")
+            << QStringLiteral("Another");
     }
     void olderSharedAnother() {
         QFETCH(QByteArray, ini);
@@ -289,9 +299,9 @@ private slots:
         QFETCH(QString, installAnother);
         writeIni(ini);
         Boxes boxes;
-        loadDialogTexts(zorvel, boxes.get(), boxes.set());
-        QCOMPARE(boxes.texts.value("A_Edit"), platformAnother);
-        QCOMPARE(boxes.texts.value("Edit5"), installAnother);
+        boxes.load(zorvel);
+        QCOMPARE(boxes.texts.value(QStringLiteral("A_Edit")), platformAnother);
+        QCOMPARE(boxes.texts.value(QStringLiteral("Edit5")), installAnother);
     }
 
     void windowState_data() {
@@ -358,26 +368,18 @@ private slots:
         QTest::addColumn<QString>("formName");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("section");
-        QTest::newRow("Tool.exe") << "Tool.exe"
-                                  << "Zorvel"
-                                  << "_Form1"
-                                  << "Zorvel/Tool.ini"
-                                  << "_Form1";
-        QTest::newRow("empty FormName") << "Tool.exe"
-                                        << "Zorvel"
-                                        << ""
-                                        << "Zorvel/Tool.ini"
-                                        << "MainWindow";
-        QTest::newRow("empty Company") << "Tool.exe"
-                                       << ""
-                                       << "F"
-                                       << "MyCompany/Tool.ini"
-                                       << "F";
-        QTest::newRow("four characters") << "a.go"
-                                         << "Zorvel"
-                                         << "F"
-                                         << "Zorvel.ini"
-                                         << "F";
+        QTest::newRow("Tool.exe") << QStringLiteral("Tool.exe") << QStringLiteral("Zorvel")
+                                  << QStringLiteral("_Form1") << QStringLiteral("Zorvel/Tool.ini")
+                                  << QStringLiteral("_Form1");
+        QTest::newRow("empty FormName")
+            << QStringLiteral("Tool.exe") << QStringLiteral("Zorvel") << QStringLiteral("")
+            << QStringLiteral("Zorvel/Tool.ini") << QStringLiteral("MainWindow");
+        QTest::newRow("empty Company")
+            << QStringLiteral("Tool.exe") << QStringLiteral("") << QStringLiteral("F")
+            << QStringLiteral("MyCompany/Tool.ini") << QStringLiteral("F");
+        QTest::newRow("four characters")
+            << QStringLiteral("a.go") << QStringLiteral("Zorvel") << QStringLiteral("F")
+            << QStringLiteral("Zorvel.ini") << QStringLiteral("F");
     }
     void keyNamesFallBack() {
         QFETCH(QString, executable);
@@ -403,8 +405,8 @@ private slots:
     void refusedWrite_data() {
         QTest::addColumn<bool>("placement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("placement") << true << "Failed to create key _Form1";
-        QTest::newRow("dialog texts") << false << "Failed to create key Platforms";
+        QTest::newRow("placement") << true << QStringLiteral("Failed to create key _Form1");
+        QTest::newRow("dialog texts") << false << QStringLiteral("Failed to create key Platforms");
     }
     void refusedWrite() {
         QFETCH(bool, placement);
@@ -422,17 +424,18 @@ private slots:
                 info.setAppName(QStringLiteral("Velmora"));
                 info.Save();
             } else {
-                saveDialogTexts(zorvel, boxes.get());
+                boxes.save(zorvel);
             }
             QFAIL("the write was not refused");
         } catch (const SettingsError &e) {
             QCOMPARE(e.message(), message);
         }
         // The first refused write ends the run: nothing after it is even read.
-        QCOMPARE(window.reads, placement ? QStringList{"State"} : QStringList());
-        QCOMPARE(boxes.asked, placement ? QStringList() : QStringList{"L_Edit"});
+        QCOMPARE(window.reads, placement ? QStringList{QStringLiteral("State")} : QStringList());
         // Reads of such a location are no error: the defaults apply.
-        QCOMPARE(readSetting("Zorvel", "Velmora", "Platforms", "Linux"), QString(""));
+        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                             QStringLiteral("Platforms"), QStringLiteral("Linux")),
+                 QStringLiteral(""));
     }
 
 #ifdef Q_OS_UNIX
@@ -447,13 +450,15 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
         try {
-            zorvel.write("Platforms", "W98", QString(200, QLatin1Char('x')));
+            zorvel.write(QStringLiteral("Platforms"), QStringLiteral("W98"),
+                         QString(200, QLatin1Char('x')));
         } catch (const SettingsError &e) {
             message = e.message();
         }
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(message, QStringLiteral("Failed to set data for 'W98'"));
-        QCOMPARE(zorvel.read("Platforms", "Linux"), QStringLiteral("L"));
+        QCOMPARE(zorvel.read(QStringLiteral("Platforms"), QStringLiteral("Linux")),
+                 QStringLiteral("L"));
     }
 #endif
 
@@ -469,26 +474,34 @@ private slots:
         writeIni("[Platforms]\nLinux=Tux\nW2000=" + stored + "\nW98=Nine\n");
         Boxes boxes;
         try {
-            loadDialogTexts(zorvel, boxes.get(), boxes.set());
+            boxes.load(zorvel);
             QFAIL("the value was read");
         } catch (const SettingsError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'W2000'"));
         }
         // Rows before it are loaded; it and the rows after it keep their creation texts.
         const QMap<QString, QString> created = creationTexts();
-        QCOMPARE(boxes.texts.value("L_Edit"), QStringLiteral("Tux"));
-        QCOMPARE(boxes.texts.value("WNT35_Edit"), QStringLiteral("Windows NT 3.5"));
+        QCOMPARE(boxes.texts.value(QStringLiteral("L_Edit")), QStringLiteral("Tux"));
+        QCOMPARE(boxes.texts.value(QStringLiteral("WNT35_Edit")), QStringLiteral("Windows NT 3.5"));
         for (const char *box : {"W2000_Edit", "W98_Edit", "Sep_Edit", "Edit2", "Edit5"})
-            QCOMPARE(boxes.texts.value(box), created.value(box));
+            QCOMPARE(boxes.texts.value(QLatin1String(box)), created.value(QLatin1String(box)));
     }
 
     void readAndWriteOneValue() {
-        QCOMPARE(readSetting("Zorvel", "Velmora", "Nowhere", "Nothing"), QString(""));
-        writeSetting("Zorvel", "Velmora", "Platforms", "Sep", "");
-        QVERIFY(zorvel.contains("Platforms", "Sep"));
-        QCOMPARE(readSetting("Zorvel", "Velmora", "Platforms", "Sep"), QString(""));
-        writeSetting("Zorvel", "Velmora", "Platforms", "Sep", " | ");
-        QCOMPARE(readSetting("Zorvel", "Velmora", "Platforms", "Sep"), QStringLiteral(" | "));
+        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                             QStringLiteral("Nowhere"), QStringLiteral("Nothing")),
+                 QStringLiteral(""));
+        writeSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                     QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(""));
+        QVERIFY(zorvel.contains(QStringLiteral("Platforms"), QStringLiteral("Sep")));
+        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                             QStringLiteral("Platforms"), QStringLiteral("Sep")),
+                 QStringLiteral(""));
+        writeSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                     QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(" | "));
+        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                             QStringLiteral("Platforms"), QStringLiteral("Sep")),
+                 QStringLiteral(" | "));
         QCOMPARE(zorvel.keyPath(), QStringLiteral("Software\\Zorvel\\Velmora"));
         QCOMPARE(zorvel.fileName(), iniPath());
     }

@@ -102,8 +102,9 @@ private slots:
             QCOMPARE(panel->font().pixelSize(), 11);
             QCOMPARE(panel->font().family(), QStringLiteral("Arial"));
         }
-        QCOMPARE(names,
-                 QStringList({"TimePanel", "ScrollPanel", "NumPanel", "CapsPanel", "TextPanel"}));
+        QCOMPARE(names, QStringList({QStringLiteral("TimePanel"), QStringLiteral("ScrollPanel"),
+                                     QStringLiteral("NumPanel"), QStringLiteral("CapsPanel"),
+                                     QStringLiteral("TextPanel")}));
         // The first refresh replaces the creation captions.
         for (const char *caption : {"Status Panel", "Caps", "Num", "Scroll", "Time"}) {
             for (TPanel *panel : panels)
@@ -121,15 +122,20 @@ private slots:
         QTest::addColumn<bool>("handler");
         QTest::addColumn<bool>("timer");
         QTest::addColumn<QString>("expected"); // empty: the text stays as it was
-        QTest::newRow("button, handler alone") << "button" << true << false << " New File";
-        QTest::newRow("button, timer alone") << "button" << false << true << " New File";
+        QTest::newRow("button, handler alone")
+            << QStringLiteral("button") << true << false << QStringLiteral(" New File");
+        QTest::newRow("button, timer alone")
+            << QStringLiteral("button") << false << true << QStringLiteral(" New File");
         QTest::newRow("part after the bar, timer alone")
-            << "barred" << false << true << " Open Last File";
+            << QStringLiteral("barred") << false << true << QStringLiteral(" Open Last File");
         QTest::newRow("parent's hint, handler alone")
-            << "inHinted" << true << false << " Hinted area";
-        QTest::newRow("no hint, handler alone") << "label" << true << false << " ";
-        QTest::newRow("no hint, timer alone") << "label" << false << true << " ";
-        QTest::newRow("button, neither") << "button" << false << false << "";
+            << QStringLiteral("inHinted") << true << false << QStringLiteral(" Hinted area");
+        QTest::newRow("no hint, handler alone")
+            << QStringLiteral("label") << true << false << QStringLiteral(" ");
+        QTest::newRow("no hint, timer alone")
+            << QStringLiteral("label") << false << true << QStringLiteral(" ");
+        QTest::newRow("button, neither")
+            << QStringLiteral("button") << false << false << QStringLiteral("");
     }
     void hintUnderMouse() {
         QFETCH(QString, target);
@@ -178,9 +184,12 @@ private slots:
         KeyState::setOverride(LockKey::NumLock, num);
         KeyState::setOverride(LockKey::ScrollLock, scroll);
         bar.RefreshStatus();
-        QCOMPARE(bar.StatusPanel->CapsPanel->caption(), caps ? " CAPS" : "");
-        QCOMPARE(bar.StatusPanel->NumPanel->caption(), num ? " NUM" : "");
-        QCOMPARE(bar.StatusPanel->ScrollPanel->caption(), scroll ? " SCRL" : "");
+        QCOMPARE(bar.StatusPanel->CapsPanel->caption(),
+                 caps ? QStringLiteral(" CAPS") : QStringLiteral(""));
+        QCOMPARE(bar.StatusPanel->NumPanel->caption(),
+                 num ? QStringLiteral(" NUM") : QStringLiteral(""));
+        QCOMPARE(bar.StatusPanel->ScrollPanel->caption(),
+                 scroll ? QStringLiteral(" SCRL") : QStringLiteral(""));
     }
 
     // The real keyboard state on an X server: the end-to-end test runs this on its virtual
@@ -352,13 +361,13 @@ private slots:
     void setPanelText_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("panel"); // empty: the index is refused
-        QTest::newRow("0") << 0 << "TextPanel";
-        QTest::newRow("1") << 1 << "CapsPanel";
-        QTest::newRow("2") << 2 << "NumPanel";
-        QTest::newRow("3") << 3 << "ScrollPanel";
-        QTest::newRow("4") << 4 << "TimePanel";
-        QTest::newRow("5") << 5 << "";
-        QTest::newRow("-1") << -1 << "";
+        QTest::newRow("0") << 0 << QStringLiteral("TextPanel");
+        QTest::newRow("1") << 1 << QStringLiteral("CapsPanel");
+        QTest::newRow("2") << 2 << QStringLiteral("NumPanel");
+        QTest::newRow("3") << 3 << QStringLiteral("ScrollPanel");
+        QTest::newRow("4") << 4 << QStringLiteral("TimePanel");
+        QTest::newRow("5") << 5 << QStringLiteral("");
+        QTest::newRow("-1") << -1 << QStringLiteral("");
     }
     void setPanelText() {
         QFETCH(int, index);
@@ -417,20 +426,16 @@ private slots:
     void timeFormatWithoutZone_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zone last") << "HH:mm:ss t"
-                                   << "HH:mm:ss";
-        QTest::newRow("twelve hours") << "h:mm:ss AP t"
-                                      << "h:mm:ss AP";
-        QTest::newRow("zone first") << "t HH:mm:ss"
-                                    << "HH:mm:ss";
-        QTest::newRow("long zone") << "HH:mm:ss tttt"
-                                   << "HH:mm:ss";
-        QTest::newRow("no zone") << "HH:mm:ss"
-                                 << "HH:mm:ss";
-        QTest::newRow("quoted t kept") << "H 'Uhr' mm 'time' t"
-                                       << "H 'Uhr' mm 'time'";
-        QTest::newRow("zone in the middle") << "HH:mm t ss"
-                                            << "HH:mm ss";
+        QTest::newRow("zone last") << QStringLiteral("HH:mm:ss t") << QStringLiteral("HH:mm:ss");
+        QTest::newRow("twelve hours")
+            << QStringLiteral("h:mm:ss AP t") << QStringLiteral("h:mm:ss AP");
+        QTest::newRow("zone first") << QStringLiteral("t HH:mm:ss") << QStringLiteral("HH:mm:ss");
+        QTest::newRow("long zone") << QStringLiteral("HH:mm:ss tttt") << QStringLiteral("HH:mm:ss");
+        QTest::newRow("no zone") << QStringLiteral("HH:mm:ss") << QStringLiteral("HH:mm:ss");
+        QTest::newRow("quoted t kept")
+            << QStringLiteral("H 'Uhr' mm 'time' t") << QStringLiteral("H 'Uhr' mm 'time'");
+        QTest::newRow("zone in the middle")
+            << QStringLiteral("HH:mm t ss") << QStringLiteral("HH:mm ss");
     }
     void timeFormatWithoutZone() {
         QFETCH(QString, format);

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,24 +22,27 @@ namespace {
 constexpr int Rows = 9; // header and eight lines
 
 // A grid set up as the main window does, with keys 1 to 8 and texts that name their key, so a
-// row that travels whole can be told from one that was torn apart.
-std::unique_ptr<TjvStringGrid> makeGrid(int rows = Rows) {
-    auto grid = std::make_unique<TjvStringGrid>();
+// row that travels whole can be told from one that was torn apart. It shows the model given, or
+// one of its own.
+std::unique_ptr<TjvStringGrid> makeGrid(int rows = Rows, LineOrderModel *model = nullptr) {
+    auto grid = std::make_unique<TjvStringGrid>(model);
     grid->setColumnCount(5);
     grid->setRowCount(rows);
     const int widths[] = {0, 130, 110, 300, 110};
     for (int c = 0; c < 5; ++c)
         grid->setColumnWidth(c, widths[c]);
-    const QStringList header{"Nr.", "", "Before Text", "TEXT", "After Text"};
+    const QStringList header{QStringLiteral("Nr."), QStringLiteral(""),
+                             QStringLiteral("Before Text"), QStringLiteral("TEXT"),
+                             QStringLiteral("After Text")};
     for (int c = 0; c < 5; ++c)
         grid->setCell(c, 0, header[c]);
     for (int r = 1; r < rows; ++r) {
         const QString key = QString::number(r);
         grid->setCell(0, r, key);
-        grid->setCell(1, r, "L" + key);
-        grid->setCell(2, r, "b" + key);
-        grid->setCell(3, r, "t" + key);
-        grid->setCell(4, r, "a" + key);
+        grid->setCell(1, r, QStringLiteral("L") + key);
+        grid->setCell(2, r, QStringLiteral("b") + key);
+        grid->setCell(3, r, QStringLiteral("t") + key);
+        grid->setCell(4, r, QStringLiteral("a") + key);
     }
     grid->resize(678, 347);
     grid->show();
@@ -52,15 +56,17 @@ QString keys(const TjvStringGrid &grid) {
     QStringList list;
     for (int r = 1; r < grid.rowCount(); ++r)
         list << grid.cell(0, r);
-    return list.join(' ');
+    return list.join(QLatin1Char(' '));
 }
 
 // True when every row's five cells still belong to the key in its column 0.
 bool rowsWhole(const TjvStringGrid &grid) {
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString key = grid.cell(0, r);
-        if (grid.cell(1, r) != "L" + key || grid.cell(2, r) != "b" + key ||
-            grid.cell(3, r) != "t" + key || grid.cell(4, r) != "a" + key)
+        if (grid.cell(1, r) != QStringLiteral("L") + key ||
+            grid.cell(2, r) != QStringLiteral("b") + key ||
+            grid.cell(3, r) != QStringLiteral("t") + key ||
+            grid.cell(4, r) != QStringLiteral("a") + key)
             return false;
     }
     return true;
@@ -152,10 +158,11 @@ private slots:
         QTest::addColumn<QString>("keysAfter");
         QTest::addColumn<bool>("moved");
 
-        const QString unchanged = "1 2 3 4 5 6 7 8";
-        QTest::newRow("down 1 to 5") << 1 << 1 << 5 << "2 3 4 5 1 6 7 8" << true;
-        QTest::newRow("up 7 to 2") << 1 << 7 << 2 << "1 7 2 3 4 5 6 8" << true;
-        QTest::newRow("to the last row") << 1 << 3 << 8 << "1 2 4 5 6 7 8 3" << true;
+        const QString unchanged = QStringLiteral("1 2 3 4 5 6 7 8");
+        QTest::newRow("down 1 to 5") << 1 << 1 << 5 << QStringLiteral("2 3 4 5 1 6 7 8") << true;
+        QTest::newRow("up 7 to 2") << 1 << 7 << 2 << QStringLiteral("1 7 2 3 4 5 6 8") << true;
+        QTest::newRow("to the last row")
+            << 1 << 3 << 8 << QStringLiteral("1 2 4 5 6 7 8 3") << true;
         QTest::newRow("same row") << 1 << 4 << 4 << unchanged << false;
         QTest::newRow("released on header") << 1 << 3 << 0 << unchanged << false;
         QTest::newRow("released below last row") << 1 << 3 << -1 << unchanged << false;
@@ -181,7 +188,7 @@ private slots:
 
         QCOMPARE(keys(*grid), keysAfter);
         QVERIFY(rowsWhole(*grid));
-        QCOMPARE(grid->cell(3, 0), QString("TEXT"));
+        QCOMPARE(grid->cell(3, 0), QStringLiteral("TEXT"));
         if (moved) {
             QCOMPARE(spy.count(), 1);
             QCOMPARE(spy.first(), (QVariantList{from, to}));
@@ -209,7 +216,7 @@ private slots:
         QFETCH(int, marked);
         QFETCH(bool, lineBelow);
         auto grid = makeGrid();
-        auto *line = grid->findChild<QWidget *>("dropLine");
+        auto *line = grid->findChild<QWidget *>(QStringLiteral("dropLine"));
         QVERIFY(line);
         Pointer pointer(*grid);
         pointer.press(cellCentre(*grid, 1, from));
@@ -280,17 +287,20 @@ private slots:
     void dragHeldNearAnEdgeScrolls_data() {
         QTest::addColumn<QString>("edge");
         QTest::addColumn<int>("offset"); // pixels from the edge, into the rows (negative: beyond)
-        QTest::newRow("near the bottom edge") << "bottom" << TjvStringGrid::AutoScrollMargin / 2;
-        QTest::newRow("below the rows") << "bottom" << -5;
-        QTest::newRow("near the top edge") << "top" << TjvStringGrid::AutoScrollMargin / 2;
-        QTest::newRow("on the header row") << "top" << -TjvStringGrid::DefaultRowHeight / 2;
+        QTest::newRow("near the bottom edge")
+            << QStringLiteral("bottom") << TjvStringGrid::AutoScrollMargin / 2;
+        QTest::newRow("below the rows") << QStringLiteral("bottom") << -5;
+        QTest::newRow("near the top edge")
+            << QStringLiteral("top") << TjvStringGrid::AutoScrollMargin / 2;
+        QTest::newRow("on the header row")
+            << QStringLiteral("top") << -TjvStringGrid::DefaultRowHeight / 2;
     }
     void dragHeldNearAnEdgeScrolls() {
         QFETCH(QString, edge);
         QFETCH(int, offset);
         auto grid = makeGrid(200);
         QScrollBar *bar = grid->verticalScrollBar();
-        const bool down = edge == "bottom";
+        const bool down = edge == QLatin1String("bottom");
         if (!down)
             bar->setValue(bar->maximum()); // room to scroll up
         const int startValue = bar->value();
@@ -342,7 +352,7 @@ private slots:
         pointer.release(inside);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first(), (QVariantList{1, row}));
-        QCOMPARE(grid->cell(0, row), QString("1"));
+        QCOMPARE(grid->cell(0, row), QStringLiteral("1"));
     }
 
     // Alt+Up and Alt+Down move the selected row one place with the very reports that a drag of
@@ -394,7 +404,7 @@ private slots:
 
         QCOMPARE(keyReports.list, mouseReports.list);
         QCOMPARE(keyReports.list.size(), 5);
-        QCOMPARE(keyReports.list.at(3), QString("rowMoved %1 %2").arg(selected).arg(to));
+        QCOMPARE(keyReports.list.at(3), QStringLiteral("rowMoved %1 %2").arg(selected).arg(to));
         QCOMPARE(keys(*byKey), keys(*byMouse));
         QCOMPARE(byKey->cell(0, to), QString::number(selected));
         QVERIFY(rowsWhole(*byKey));
@@ -413,13 +423,13 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
         QTest::keyClick(grid.get(), Qt::Key_Up, Qt::AltModifier | Qt::KeypadModifier);
-        QCOMPARE(keys(*grid), QString("1 3 4 2 5 6 7 8"));
+        QCOMPARE(keys(*grid), QStringLiteral("1 3 4 2 5 6 7 8"));
         QCOMPARE(grid->selectedRow(), 4);
         QCOMPARE(moved.count(), 4);
         // Without Alt the arrows only select.
         QTest::keyClick(grid.get(), Qt::Key_Down);
         QCOMPARE(grid->selectedRow(), 5);
-        QCOMPARE(keys(*grid), QString("1 3 4 2 5 6 7 8"));
+        QCOMPARE(keys(*grid), QStringLiteral("1 3 4 2 5 6 7 8"));
         QCOMPARE(moved.count(), 4);
     }
 
@@ -513,37 +523,39 @@ private slots:
         grid->setRowCount(4);
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(grid->cell(3, 7), QString());
-        QCOMPARE(grid->cell(3, 3), QString("t3"));
-        grid->setCell(3, 10, "written later");
+        QCOMPARE(grid->cell(3, 3), QStringLiteral("t3"));
+        grid->setCell(3, 10, QStringLiteral("written later"));
         grid->setRowCount(12);
         QCOMPARE(grid->model()->rowCount(), 11);
-        QCOMPARE(grid->model()->index(2, 3).data().toString(), QString("t3"));
+        QCOMPARE(grid->model()->index(2, 3).data().toString(), QStringLiteral("t3"));
         QCOMPARE(grid->model()->index(6, 3).data().toString(), QString());
-        QCOMPARE(grid->model()->headerData(6, Qt::Vertical).toString(), QString());
-        QCOMPARE(grid->model()->index(9, 3).data().toString(), QString("written later"));
+        // The side of a grown row: key and label, both empty.
+        QCOMPARE(grid->model()->headerData(6, Qt::Vertical).toString().split(QLatin1Char('\t')),
+                 QStringList({QString(), QString()}));
+        QCOMPARE(grid->model()->index(9, 3).data().toString(), QStringLiteral("written later"));
     }
 
     void writesShowInTheView() {
         auto grid = makeGrid();
         QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
         QSignalSpy headers(grid->model(), &QAbstractItemModel::headerDataChanged);
-        grid->setCell(3, 2, "new text");
+        grid->setCell(3, 2, QStringLiteral("new text"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(grid->model()->index(1, 3).data().toString(), QString("new text"));
-        grid->setCell(3, 2, "new text"); // same text: nothing to redraw
+        QCOMPARE(grid->model()->index(1, 3).data().toString(), QStringLiteral("new text"));
+        grid->setCell(3, 2, QStringLiteral("new text")); // same text: nothing to redraw
         QCOMPARE(changed.count(), 1);
-        grid->setCell(2, 0, "Before");
-        grid->setCell(1, 5, "Label");
+        grid->setCell(2, 0, QStringLiteral("Before"));
+        grid->setCell(1, 5, QStringLiteral("Label"));
         QCOMPARE(headers.count(), 2);
-        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QString("Before"));
-        QCOMPARE(grid->model()->headerData(4, Qt::Vertical).toString(), QString("Label"));
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Before"));
+        QCOMPARE(grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5\tLabel"));
 
         grid->bulkEdit([](CellStore &store) {
             store.setRowCount(3);
-            store.setCell(4, 2, "bulk");
+            store.setCell(4, 2, QStringLiteral("bulk"));
         });
         QCOMPARE(grid->model()->rowCount(), 2);
-        QCOMPARE(grid->model()->index(1, 4).data().toString(), QString("bulk"));
+        QCOMPARE(grid->model()->index(1, 4).data().toString(), QStringLiteral("bulk"));
     }
 
     void arrowKeysSelectOneRow_data() {
@@ -592,10 +604,10 @@ private slots:
         const QPoint local = cells->mapFrom(grid.get(), at + grid->contentsRect().topLeft());
         QTest::mouseDClick(cells, Qt::LeftButton, Qt::NoModifier, local);
         QTest::keyClick(grid.get(), Qt::Key_F2);
-        QTest::keyClicks(grid.get(), "typed");
+        QTest::keyClicks(grid.get(), QStringLiteral("typed"));
         QTest::keyClick(grid.get(), Qt::Key_Return);
         QVERIFY(grid->viewport()->findChildren<QWidget *>().isEmpty()); // no editor opened
-        QCOMPARE(grid->cell(3, 2), QString("t2"));
+        QCOMPARE(grid->cell(3, 2), QStringLiteral("t2"));
         QVERIFY(!(grid->model()->flags(grid->model()->index(1, 3)) & Qt::ItemIsEditable));
     }
 
@@ -643,9 +655,9 @@ private slots:
     void fileRoundTrip() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString name = dir.filePath("form.frm");
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
         auto grid = makeGrid();
-        grid->setCell(3, 2, "with \"quotes\", commas");
+        grid->setCell(3, 2, QStringLiteral("with \"quotes\", commas"));
         Pointer(*grid).drag(cellCentre(*grid, 1, 1), cellCentre(*grid, 1, 4));
         grid->SaveToFile(name);
 
@@ -664,7 +676,7 @@ private slots:
 
     void emptyGridWritesNoFile() {
         QTemporaryDir dir;
-        const QString name = dir.filePath("empty.frm");
+        const QString name = dir.filePath(QStringLiteral("empty.frm"));
         TjvStringGrid grid;
         grid.setColumnCount(5);
         grid.SaveToFile(name);
@@ -675,9 +687,167 @@ private slots:
         QTemporaryDir dir;
         auto grid = makeGrid();
         QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
-        QVERIFY_THROWS_EXCEPTION(FileOpenError, grid->LoadFromFile(dir.filePath("missing.frm")));
+        QVERIFY_THROWS_EXCEPTION(FileOpenError,
+                                 grid->LoadFromFile(dir.filePath(QStringLiteral("missing.frm"))));
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(keys(*grid), QString("1 2 3 4 5 6 7 8"));
+        QCOMPARE(keys(*grid), QStringLiteral("1 2 3 4 5 6 7 8"));
+    }
+
+    // The grid's model under Qt's model checker, changed only through the grid's own calls:
+    // loads of longer and shorter forms, rows dragged with the mouse, new row and column counts.
+    // The view keeps up: one side section per row, the header row while there are rows.
+    void modelHoldsUpThroughTheGridsCalls_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("first");  // rows of the form loaded, row dragged, or row count
+        QTest::addColumn<int>("second"); // row dropped on, or a second row count (-1: none)
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<QString>("keysAfter");
+        const QString eight = QStringLiteral("1 2 3 4 5 6 7 8");
+        QTest::newRow("load a longer form") << QStringLiteral("load") << 12 << -1 << 12
+                                            << QStringLiteral("1 2 3 4 5 6 7 8 9 10 11");
+        QTest::newRow("load a shorter form")
+            << QStringLiteral("load") << 4 << -1 << 4 << QStringLiteral("1 2 3");
+        QTest::newRow("load into an empty grid")
+            << QStringLiteral("load empty") << 6 << -1 << 6 << QStringLiteral("1 2 3 4 5");
+        QTest::newRow("drag a row down")
+            << QStringLiteral("drag") << 1 << 5 << Rows << QStringLiteral("2 3 4 5 1 6 7 8");
+        QTest::newRow("drag a row up")
+            << QStringLiteral("drag") << 7 << 2 << Rows << QStringLiteral("1 7 2 3 4 5 6 8");
+        QTest::newRow("fewer rows")
+            << QStringLiteral("rows") << 4 << -1 << 4 << QStringLiteral("1 2 3");
+        // The keys of the new rows are empty.
+        QTest::newRow("more rows")
+            << QStringLiteral("rows") << 11 << -1 << 11 << eight + QStringLiteral("  ");
+        QTest::newRow("the header row alone")
+            << QStringLiteral("rows") << 1 << -1 << 1 << QString();
+        QTest::newRow("no rows") << QStringLiteral("rows") << 0 << -1 << 0 << QString();
+        QTest::newRow("no rows, then rows again")
+            << QStringLiteral("rows") << 0 << Rows << Rows << QStringLiteral("       ");
+        QTest::newRow("more columns") << QStringLiteral("columns") << 6 << -1 << Rows << eight;
+    }
+    void modelHoldsUpThroughTheGridsCalls() {
+        QFETCH(QString, step);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, rowsAfter);
+        QFETCH(QString, keysAfter);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString form = dir.filePath(QStringLiteral("form.frm"));
+        const bool load = step.startsWith(QLatin1String("load"));
+        if (load) {
+            auto source = makeGrid(first);
+            source->SaveToFile(form);
+        }
+
+        LineOrderModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto grid = makeGrid(Rows, &model);
+        QCOMPARE(grid->model(), &model);
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        if (load) {
+            if (step == QLatin1String("load empty")) {
+                grid->setRowCount(0);
+                grid->setColumnCount(0);
+            }
+            grid->LoadFromFile(form);
+        } else if (step == QLatin1String("drag")) {
+            Pointer(*grid).drag(cellCentre(*grid, 1, first), cellCentre(*grid, 1, second));
+            QCOMPARE(moved.count(), 1);
+            QCOMPARE(moved.first(), (QVariantList{first, second}));
+        } else if (step == QLatin1String("rows")) {
+            grid->setRowCount(first);
+            if (second >= 0)
+                grid->setRowCount(second);
+        } else {
+            grid->setColumnCount(first);
+            QCOMPARE(model.columnCount(), first);
+        }
+        if (QTest::currentTestFailed())
+            return; // the model checker has spoken
+
+        QCOMPARE(grid->rowCount(), rowsAfter);
+        QCOMPARE(model.rowCount(), std::max(0, rowsAfter - 1));
+        QCOMPARE(grid->verticalHeader()->count(), model.rowCount());
+        QCOMPARE(grid->horizontalHeader()->isVisible(), rowsAfter > 0);
+        QCOMPARE(keys(*grid), keysAfter);
+        if (load || step == QLatin1String("drag"))
+            QVERIFY(rowsWhole(*grid));
+        // The fixed columns stay in the side header, the text columns keep their widths.
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QCOMPARE(grid->horizontalHeader()->isSectionHidden(column),
+                     column < TjvStringGrid::FixedColumns);
+            if (column >= TjvStringGrid::FixedColumns)
+                QCOMPARE(grid->horizontalHeader()->sectionSize(column), grid->columnWidth(column));
+        }
+    }
+
+    // Changes made on the model itself, not through the grid, show in the grid just the same.
+    void viewFollowsChangesMadeOnTheModel_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<QString>("keysAfter");
+        QTest::newRow("a row moved")
+            << QStringLiteral("move") << Rows << QStringLiteral("1 3 4 5 6 2 7 8");
+        QTest::newRow("a cell written")
+            << QStringLiteral("write") << Rows << QStringLiteral("1 2 3 4 5 6 7 8");
+        QTest::newRow("all rows dropped") << QStringLiteral("drop") << 0 << QString();
+        QTest::newRow("a bulk change") << QStringLiteral("bulk") << 4 << QStringLiteral("3 2 1");
+    }
+    void viewFollowsChangesMadeOnTheModel() {
+        QFETCH(QString, change);
+        QFETCH(int, rowsAfter);
+        QFETCH(QString, keysAfter);
+        LineOrderModel model;
+        auto grid = makeGrid(Rows, &model);
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        if (change == QLatin1String("move")) {
+            QVERIFY(model.moveGridRow(2, 6));
+        } else if (change == QLatin1String("write")) {
+            model.cells().setCell(3, 2, QStringLiteral("from the model"));
+            QCOMPARE(grid->cell(3, 2), QStringLiteral("from the model"));
+            QCOMPARE(grid->model()->index(1, 3).data().toString(),
+                     QStringLiteral("from the model"));
+        } else if (change == QLatin1String("drop")) {
+            model.cells().setRowCount(0);
+        } else {
+            model.bulkEdit([](CellStore &store) {
+                store.setRowCount(4);
+                for (int row = 1; row < 4; ++row)
+                    store.setCell(0, row, QString::number(4 - row));
+            });
+        }
+        QCOMPARE(moved.count(), 0); // only the grid's own moves are the grid's to report
+        QCOMPARE(grid->rowCount(), rowsAfter);
+        QCOMPARE(grid->verticalHeader()->count(), model.rowCount());
+        QCOMPARE(grid->horizontalHeader()->isVisible(), rowsAfter > 0);
+        QCOMPARE(keys(*grid), keysAfter);
+        for (int column = 0; column < grid->columnCount(); ++column)
+            QCOMPARE(grid->horizontalHeader()->isSectionHidden(column),
+                     column < TjvStringGrid::FixedColumns);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(3), grid->columnWidth(3));
+    }
+
+    // The cells live in the model alone: two grids over one model show one document, and a grid
+    // going away leaves the model and the other grid as they were. A grid given no model owns
+    // one.
+    void gridsOverOneModelShowOneDocument() {
+        LineOrderModel model;
+        auto dragged = makeGrid(Rows, &model);
+        auto other = makeGrid(Rows, &model);
+        QCOMPARE(model.parent(), nullptr);
+        Pointer(*dragged).drag(cellCentre(*dragged, 1, 1), cellCentre(*dragged, 1, 5));
+        QCOMPARE(keys(*other), QStringLiteral("2 3 4 5 1 6 7 8"));
+        QCOMPARE(other->model()->index(4, 3).data().toString(), QStringLiteral("t1"));
+        dragged.reset();
+        other->setCell(3, 5, QStringLiteral("still shown"));
+        QCOMPARE(model.cells().cell(3, 5), QStringLiteral("still shown"));
+        QCOMPARE(other->verticalHeader()->count(), Rows - 1);
+
+        TjvStringGrid own;
+        QVERIFY(qobject_cast<LineOrderModel *>(own.model()));
+        QCOMPARE(own.model()->parent(), &own);
     }
 };
 

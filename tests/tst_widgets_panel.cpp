@@ -123,7 +123,7 @@ void TestPanel::caption() {
     panel.setColor(Qt::black);
     panel.setFontColor(Qt::yellow);
     panel.setBevelOuter(TPanel::bvNone);
-    QFont font("Arial");
+    QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     panel.setFont(font);
     const auto yellowColumns = [&panel] {
@@ -138,7 +138,7 @@ void TestPanel::caption() {
         return columns;
     };
     QVERIFY(yellowColumns().isEmpty());
-    panel.setCaption("Ab");
+    panel.setCaption(QStringLiteral("Ab"));
     panel.setAlignment(Qt::AlignLeft);
     const QList<int> left = yellowColumns();
     QVERIFY(!left.isEmpty());
@@ -156,19 +156,32 @@ void TestPanel::clicked_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("clicks");
     QTest::newRow("press and release on the panel")
-        << QStringList{"press@panel", "release@panel"} << 1;
-    QTest::newRow("on its caption label") << QStringList{"press@label", "release@label"} << 1;
+        << QStringList{QStringLiteral("press@panel"), QStringLiteral("release@panel")} << 1;
+    QTest::newRow("on its caption label")
+        << QStringList{QStringLiteral("press@label"), QStringLiteral("release@label")} << 1;
     QTest::newRow("pressed on the label, released on the panel")
-        << QStringList{"press@label", "move@panel", "release@panel"} << 1;
+        << QStringList{QStringLiteral("press@label"), QStringLiteral("move@panel"),
+                       QStringLiteral("release@panel")}
+        << 1;
     QTest::newRow("dragged off the panel")
-        << QStringList{"press@panel", "move@outside", "release@outside"} << 0;
+        << QStringList{QStringLiteral("press@panel"), QStringLiteral("move@outside"),
+                       QStringLiteral("release@outside")}
+        << 0;
     QTest::newRow("dragged off and back")
-        << QStringList{"press@label", "move@outside", "move@label", "release@label"} << 1;
+        << QStringList{QStringLiteral("press@label"), QStringLiteral("move@outside"),
+                       QStringLiteral("move@label"), QStringLiteral("release@label")}
+        << 1;
     QTest::newRow("pressed outside, released on the panel")
-        << QStringList{"press@outside", "move@panel", "release@panel"} << 0;
-    QTest::newRow("right button") << QStringList{"right press@panel", "right release@panel"} << 0;
+        << QStringList{QStringLiteral("press@outside"), QStringLiteral("move@panel"),
+                       QStringLiteral("release@panel")}
+        << 0;
+    QTest::newRow("right button") << QStringList{QStringLiteral("right press@panel"),
+                                                 QStringLiteral("right release@panel")}
+                                  << 0;
     QTest::newRow("two clicks apart")
-        << QStringList{"press@panel", "release@panel", "move@label", "press@label", "release@label"}
+        << QStringList{QStringLiteral("press@panel"), QStringLiteral("release@panel"),
+                       QStringLiteral("move@label"), QStringLiteral("press@label"),
+                       QStringLiteral("release@label")}
         << 2;
 }
 

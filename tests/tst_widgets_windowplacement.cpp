@@ -49,11 +49,12 @@ private slots:
     }
     void storedPlacementApplied() {
         QFETCH(bool, fixed);
-        m_settings.write("_Form1", "Width", "700");
-        m_settings.write("_Form1", "Height", "300");
-        m_settings.write("_Form1", "Left", "5");
-        m_settings.write("_Form1", "Top", "6");
-        m_settings.write("_Form1", "WindowState", "1");
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Width"), QStringLiteral("700"));
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Height"), QStringLiteral("300"));
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Left"), QStringLiteral("5"));
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Top"), QStringLiteral("6"));
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
+                         QStringLiteral("1"));
         QWidget window;
         design(window, fixed);
         loadInto(window);
@@ -69,10 +70,13 @@ private slots:
     // A stored "0" maximises the window; while it is maximised the placement reads back the
     // normal placement it returns to, so a close then stores the same numbers again.
     void storedZeroMaximises() {
-        const QStringList values = {"Width=700", "Height=300", "Left=5", "Top=6"};
+        const QStringList values = {QStringLiteral("Width=700"), QStringLiteral("Height=300"),
+                                    QStringLiteral("Left=5"), QStringLiteral("Top=6")};
         for (const QString &value : values)
-            m_settings.write("_Form1", value.section('=', 0, 0), value.section('=', 1));
-        m_settings.write("_Form1", "WindowState", "0");
+            m_settings.write(QStringLiteral("_Form1"), value.section(QLatin1Char('='), 0, 0),
+                             value.section(QLatin1Char('='), 1));
+        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
+                         QStringLiteral("0"));
         QWidget window;
         design(window, true);
         loadInto(window);
@@ -97,9 +101,9 @@ private slots:
     void closeInAnyStateComesBackTheSame_data() {
         QTest::addColumn<int>("stateAtClose");
         QTest::addColumn<QString>("storedState");
-        QTest::newRow("normal") << int(Qt::WindowNoState) << "1";
-        QTest::newRow("minimised") << int(Qt::WindowMinimized) << "0";
-        QTest::newRow("maximised") << int(Qt::WindowMaximized) << "0";
+        QTest::newRow("normal") << int(Qt::WindowNoState) << QStringLiteral("1");
+        QTest::newRow("minimised") << int(Qt::WindowMinimized) << QStringLiteral("0");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized) << QStringLiteral("0");
     }
     void closeInAnyStateComesBackTheSame() {
         QFETCH(int, stateAtClose);
@@ -130,12 +134,14 @@ private slots:
             info.setCompany(QStringLiteral("Zorvel"));
             info.setAppName(QStringLiteral("Velmora"));
             info.Save();
-            QCOMPARE(m_settings.read("_Form1", "WindowState"), storedState);
-            QCOMPARE(QRect(m_settings.read("_Form1", "Left").toInt(),
-                           m_settings.read("_Form1", "Top").toInt(),
-                           m_settings.read("_Form1", "Width").toInt(),
-                           m_settings.read("_Form1", "Height").toInt()),
-                     normalFrame);
+            QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
+                     storedState);
+            QCOMPARE(
+                QRect(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Left")).toInt(),
+                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Top")).toInt(),
+                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
+                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Height")).toInt()),
+                normalFrame);
         }
     }
 
@@ -158,8 +164,10 @@ private slots:
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
-        QCOMPARE(m_settings.read("_Form1", "Width").toInt(), first.frameGeometry().width());
-        QCOMPARE(m_settings.read("_Form1", "WindowState"), QStringLiteral("1"));
+        QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
+                 first.frameGeometry().width());
+        QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
+                 QStringLiteral("1"));
 
         QWidget second;
         design(second, true);

@@ -2,9 +2,9 @@
 
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
+#include "widgets/Look.h"
 
 #include <QAbstractButton>
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,73 +18,18 @@ namespace velmora {
 
 namespace {
 
-const QColor FixedColour(192, 192, 192);
-const QColor LineColour(128, 128, 128);
-
-// A cell with line breaks shows on its one row as a single line.
-QString oneLine(QString text) {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    return text;
-}
-
 void paintFixedCell(QPainter *painter, const QRect &rect, const QString &text) {
     if (rect.width() <= 0)
         return;
-    painter->fillRect(rect, FixedColour);
-    painter->setPen(LineColour);
+    painter->fillRect(rect, Look::silver());
+    painter->setPen(Look::grey());
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->setPen(Qt::black);
-    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, oneLine(text));
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 } // namespace
-
-// The store as a table of rows 1 and up; row 0 is the horizontal header's text.
-class GridModel : public QAbstractTableModel {
-public:
-    explicit GridModel(CellStore &store, QObject *parent)
-        : QAbstractTableModel(parent), m_store(store) {}
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : std::max(0, m_store.rowCount() - 1);
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : m_store.columnCount();
-    }
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return QVariant();
-        return oneLine(m_store.cell(index.column(), index.row() + 1));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        if (orientation == Qt::Horizontal)
-            return m_store.cell(section, 0);
-        return m_store.cell(1, section + 1);
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-    // The grid calls these around its own changes of the store.
-    using QAbstractTableModel::beginInsertRows;
-    using QAbstractTableModel::beginMoveRows;
-    using QAbstractTableModel::beginRemoveRows;
-    using QAbstractTableModel::beginResetModel;
-    using QAbstractTableModel::endInsertRows;
-    using QAbstractTableModel::endMoveRows;
-    using QAbstractTableModel::endRemoveRows;
-    using QAbstractTableModel::endResetModel;
-
-private:
-    CellStore &m_store;
-};
 
 // The header row: silver cells with the texts of grid row 0.
 class GridTopHeader : public QHeaderView {
@@ -107,9 +52,10 @@ protected:
         int left = rect.left();
         for (int column = 0; column < TjvStringGrid::FixedColumns; ++column) {
             const int width = m_grid->columnWidth(column);
+            // The model's display text: a cell with line breaks shows on one line.
             if (column < m_grid->columnCount())
                 paintFixedCell(painter, QRect(left, rect.top(), width, rect.height()),
-                               m_grid->cell(column, logicalIndex + 1));
+                               model()->index(logicalIndex, column).data().toString());
             left += width;
         }
     }
@@ -118,8 +64,11 @@ private:
     TjvStringGrid *m_grid;
 };
 
-TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
-    m_model = new GridModel(m_store, this);
+TjvStringGrid::TjvStringGrid(QWidget *parent)
+    : TjvStringGrid(static_cast<LineOrderModel *>(nullptr), parent) {}
+
+TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
+    : QTableView(parent), m_model(model ? model : new LineOrderModel(this)) {
     setHorizontalHeader(new GridTopHeader(this));
     m_side = new GridSideHeader(this);
     setVerticalHeader(m_side);
@@ -164,8 +113,9 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
 
     m_mouseSources = {viewport(), top->viewport(), side->viewport()};
     if (auto *corner = findChild<QAbstractButton *>()) {
-        corner->setStyleSheet(QStringLiteral("QTableCornerButton::section { background: "
-                                             "rgb(192, 192, 192); border: 0; }"));
+        corner->setStyleSheet(
+            QStringLiteral("QTableCornerButton::section { background: %1; border: 0; }")
+                .arg(Look::silver().name()));
         m_mouseSources.append(corner);
     }
     for (QWidget *source : std::as_const(m_mouseSources)) {
@@ -187,81 +137,45 @@ TjvStringGrid::TjvStringGrid(QWidget *parent) : QTableView(parent) {
     m_scrollTimer->setInterval(AutoScrollInterval);
     connect(m_scrollTimer, &QTimer::timeout, this, &TjvStringGrid::autoScroll);
 
+    // The view follows the model whoever changes it: a reset forgets the sized and hidden
+    // sections, the header row comes and goes with the first row, and the side header, which
+    // paints the fixed cells itself, is repainted after a move.
     connect(m_model, &QAbstractItemModel::modelReset, this, &TjvStringGrid::applyLayout);
+    connect(m_model, &LineOrderModel::gridRowCountChanged, this,
+            [this](int, int after) { followRowCount(after); });
+    connect(m_model, &QAbstractItemModel::rowsMoved, m_side->viewport(),
+            qOverload<>(&QWidget::update));
     applyLayout();
 }
 
 TjvStringGrid::~TjvStringGrid() = default;
 
 int TjvStringGrid::columnCount() const {
-    return m_store.columnCount();
+    return m_model->store().columnCount();
 }
 
 int TjvStringGrid::rowCount() const {
-    return m_store.rowCount();
+    return m_model->store().rowCount();
 }
 
 void TjvStringGrid::setColumnCount(int count) {
-    count = std::max(0, count);
-    if (count == m_store.columnCount())
-        return;
-    bulkEdit([count](CellStore &store) { store.setColumnCount(count); });
+    m_model->cells().setColumnCount(count);
 }
 
 void TjvStringGrid::setRowCount(int count) {
-    count = std::max(0, count);
-    const int before = m_store.rowCount();
-    if (count == before)
-        return;
-    const int shownBefore = std::max(0, before - 1);
-    const int shownAfter = std::max(0, count - 1);
-    if (shownAfter > shownBefore) {
-        m_model->beginInsertRows(QModelIndex(), shownBefore, shownAfter - 1);
-        m_store.setRowCount(count);
-        m_model->endInsertRows();
-    } else if (shownAfter < shownBefore) {
-        m_model->beginRemoveRows(QModelIndex(), shownAfter, shownBefore - 1);
-        m_store.setRowCount(count);
-        m_model->endRemoveRows();
-    } else {
-        m_store.setRowCount(count);
-    }
-    // The header row comes and goes with the first row.
-    if ((before == 0) != (count == 0)) {
-        horizontalHeader()->setVisible(count > 0);
-        updateGeometries();
-    }
+    m_model->cells().setRowCount(count);
 }
 
 QString TjvStringGrid::cell(int column, int row) const {
-    return m_store.cell(column, row);
+    return m_model->store().cell(column, row);
 }
 
 void TjvStringGrid::setCell(int column, int row, const QString &text) {
-    if (column < 0 || row < 0 || m_store.cell(column, row) == text)
-        return;
-    m_store.setCell(column, row, text);
-    if (column >= m_store.columnCount() || row >= m_store.rowCount())
-        return; // kept for later, not shown
-    if (row == 0) {
-        emit m_model->headerDataChanged(Qt::Horizontal, column, column);
-    } else if (column < FixedColumns) {
-        emit m_model->headerDataChanged(Qt::Vertical, row - 1, row - 1);
-    } else {
-        const QModelIndex index = m_model->index(row - 1, column);
-        emit m_model->dataChanged(index, index, {Qt::DisplayRole});
-    }
+    m_model->cells().setCell(column, row, text);
 }
 
 void TjvStringGrid::bulkEdit(const std::function<void(CellStore &)> &change) {
-    m_model->beginResetModel();
-    try {
-        change(m_store);
-    } catch (...) {
-        m_model->endResetModel();
-        throw;
-    }
-    m_model->endResetModel();
+    m_model->bulkEdit(change);
 }
 
 int TjvStringGrid::columnWidth(int column) const {
@@ -283,7 +197,7 @@ void TjvStringGrid::setColumnWidth(int column, int width) {
 
 // Puts the stored widths back on the headers; a model reset forgets hidden and sized sections.
 void TjvStringGrid::applyLayout() {
-    const int columns = m_store.columnCount();
+    const int columns = columnCount();
     if (m_widths.size() < std::size_t(columns))
         m_widths.resize(std::size_t(columns), DefaultColumnWidth);
     QHeaderView *top = horizontalHeader();
@@ -296,10 +210,19 @@ void TjvStringGrid::applyLayout() {
         }
     }
     verticalHeader()->setFixedWidth(columnWidth(0) + columnWidth(1));
-    top->setVisible(m_store.rowCount() > 0);
+    top->setVisible(rowCount() > 0);
     updateGeometries();
     viewport()->update();
     verticalHeader()->viewport()->update();
+}
+
+// The header row shows while the grid has rows.
+void TjvStringGrid::followRowCount(int after) {
+    QHeaderView *top = horizontalHeader();
+    if (top->isHidden() != (after > 0))
+        return;
+    top->setVisible(after > 0);
+    updateGeometries();
 }
 
 int TjvStringGrid::selectedRow() const {
@@ -308,7 +231,7 @@ int TjvStringGrid::selectedRow() const {
 }
 
 void TjvStringGrid::setSelectedRow(int row) {
-    if (row < 1 || row >= m_store.rowCount()) {
+    if (row < 1 || row >= rowCount()) {
         clearSelection();
         return;
     }
@@ -326,7 +249,7 @@ void TjvStringGrid::MouseToCell(int x, int y, int &col, int &row) const {
         column = x < columnWidth(0) ? 0 : 1;
     else
         column = horizontalHeader()->logicalIndexAt(x - fixedWidth);
-    if (column < 0 || column >= m_store.columnCount())
+    if (column < 0 || column >= columnCount())
         return;
     const int cellRow = rowAtY(y);
     if (cellRow < 0)
@@ -341,7 +264,7 @@ int TjvStringGrid::headerRowHeight() const {
 
 // The grid row at a height, whatever the column; -1 above the grid or below its last row.
 int TjvStringGrid::rowAtY(int y) const {
-    if (y < 0 || m_store.rowCount() == 0)
+    if (y < 0 || rowCount() == 0)
         return -1;
     const int headerHeight = headerRowHeight();
     if (y < headerHeight)
@@ -351,28 +274,19 @@ int TjvStringGrid::rowAtY(int y) const {
 }
 
 void TjvStringGrid::MoveRow(int From, int To) {
-    const int rows = m_store.rowCount();
-    if (From == To || From < 1 || To < 1 || From >= rows || To >= rows)
-        return;
-    const int from = From - 1;
-    const int to = To - 1;
-    if (!m_model->beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
-        return;
-    m_store.moveRow(From, To);
-    m_model->endMoveRows();
-    verticalHeader()->viewport()->update();
-    emit OnRowMoved(From, To);
+    if (m_model->moveGridRow(From, To))
+        emit OnRowMoved(From, To);
 }
 
-// The file is read whole before the grid changes, so a file that cannot be read leaves it as it
-// was; the cells then go straight into the store under one model reset.
+// The file is read whole before the model changes, so a file that cannot be read leaves it as
+// it was; the cells then go straight into the model's store under one model reset.
 void TjvStringGrid::LoadFromFile(const QString &fileName) {
     const QByteArray bytes = TextFile::readFile(fileName);
-    bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
+    m_model->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
 }
 
 void TjvStringGrid::SaveToFile(const QString &fileName) {
-    FormFile::save(fileName, m_store);
+    FormFile::save(fileName, m_model->store());
 }
 
 QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
@@ -530,7 +444,7 @@ QPoint TjvStringGrid::labelCentre(int row) const {
 void TjvStringGrid::moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers) {
     const int from = selectedRow();
     const int to = from + step;
-    if (m_dragFrom >= 1 || from < 1 || to < 1 || to >= m_store.rowCount() || columnWidth(1) <= 0)
+    if (m_dragFrom >= 1 || from < 1 || to < 1 || to >= rowCount() || columnWidth(1) <= 0)
         return;
     // Both rows in view, so that their points lie on them.
     scrollRowIntoView(from);
@@ -548,7 +462,7 @@ void TjvStringGrid::moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers)
 
 // Scrolls up or down just enough to show the whole row; the columns stay where they are.
 void TjvStringGrid::scrollRowIntoView(int row) {
-    if (row < 1 || row >= m_store.rowCount())
+    if (row < 1 || row >= rowCount())
         return;
     const QHeaderView *side = verticalHeader();
     const int shown = row - 1;

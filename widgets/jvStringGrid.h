@@ -2,6 +2,7 @@
 
 #include "document/CellStore.h"
 #include "document/GridCells.h"
+#include "document/LineOrderModel.h"
 
 #include <QTableView>
 
@@ -12,13 +13,13 @@ class QTimer;
 
 namespace velmora {
 
-class GridModel;
 class GridSideHeader;
 
-// The Line Order string grid. Row 0 is the fixed header row, shown by the horizontal header so it
-// stays in view; columns 0 and 1 are the fixed columns, shown side by side in the vertical header
-// so they stay in view when the grid scrolls sideways. The table itself shows columns 2 and up of
-// rows 1 and up: model row r is grid row r + 1.
+// The Line Order string grid, a view over a LineOrderModel: the cells live in the model, and the
+// grid's own cell, row and file calls go straight to it. Row 0 is the fixed header row, shown by
+// the horizontal header so it stays in view; columns 0 and 1 are the fixed columns, shown side by
+// side in the vertical header so they stay in view when the grid scrolls sideways. The table
+// itself shows columns 2 and up of rows 1 and up: model row r is grid row r + 1.
 //
 // All rows, columns and points in this class's own API are grid rows and columns, and points are
 // in grid coordinates: (0, 0) is the top left corner of cell (0, 0) inside the frame.
@@ -34,10 +35,13 @@ public:
     static constexpr int AutoScrollMargin = DefaultRowHeight;
     static constexpr int AutoScrollInterval = 50;
 
+    // A view over model, which must outlive the grid; with no model the grid makes one of its
+    // own.
+    explicit TjvStringGrid(LineOrderModel *model, QWidget *parent = nullptr);
     explicit TjvStringGrid(QWidget *parent = nullptr);
     ~TjvStringGrid() override;
 
-    // GridCells: writes update the view cell by cell.
+    // GridCells: the model's cells; the view follows the model's change signals.
     int columnCount() const override;
     int rowCount() const override;
     void setColumnCount(int count) override;
@@ -46,7 +50,7 @@ public:
     void setCell(int column, int row, const QString &text) override;
 
     // The plain store, for reading in bulk, and a bulk change of it shown as one model reset.
-    const CellStore &store() const { return m_store; }
+    const CellStore &store() const { return m_model->store(); }
     void bulkEdit(const std::function<void(CellStore &)> &change);
 
     // Widths of grid columns; the two fixed columns keep theirs, columns 2 and up can also be
@@ -85,9 +89,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class GridSideHeader;
-
     void applyLayout();
+    void followRowCount(int after);
     QPoint toGrid(const QWidget *source, const QPoint &pos) const;
     int headerRowHeight() const;
     int rowAtY(int y) const;
@@ -101,8 +104,7 @@ private:
     void scrollRowIntoView(int row);
     QPoint labelCentre(int row) const;
 
-    CellStore m_store;
-    GridModel *m_model = nullptr;
+    LineOrderModel *m_model = nullptr;
     GridSideHeader *m_side = nullptr;
     std::vector<int> m_widths;
     QList<QWidget *> m_mouseSources;

@@ -1,0 +1,239 @@
+// The three windows as start-up makes them: the dialogs owned by the main window alone, their
+// option texts loaded once all three exist and saved at close, and what they compose reaching
+// the main window's boxes.
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "platform/ErrorBox.h"
+#include "platform/ProgramPaths.h"
+#include "storage/Settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+const QStringList kPlatformDefaults = {QStringLiteral("Linux"),
+                                       QStringLiteral("Windows NT 4"),
+                                       QStringLiteral("Windows NT 3.5"),
+                                       QStringLiteral("Windows 2000"),
+                                       QStringLiteral("Windows 98"),
+                                       QStringLiteral("Windows 95"),
+                                       QStringLiteral("Windows 3.11"),
+                                       QStringLiteral("Another"),
+                                       QStringLiteral(";")};
+const QStringList kInstallDefaults = {
+    QStringLiteral("None"), QStringLiteral("Install"), QStringLiteral("Uninstall"),
+    QStringLiteral("Install and Uninstall"), QStringLiteral("Another")};
+
+// The texts the dialogs' boxes hold at creation.
+const QStringList kPlatformCreation = {QStringLiteral("LINUX"),
+                                       QStringLiteral("Windows NT 4"),
+                                       QStringLiteral("Windows NT 3.5"),
+                                       QStringLiteral("Windows 2000"),
+                                       QStringLiteral("Windows 98"),
+                                       QStringLiteral("Windows 95"),
+                                       QStringLiteral("Windows 3.11"),
+                                       QStringLiteral("Another"),
+                                       QStringLiteral("; ")};
+const QStringList kInstallCreation = {
+    QStringLiteral("None"), QStringLiteral("Install Only"), QStringLiteral("Uninstall Only"),
+    QStringLiteral("Install and Uninstall"), QStringLiteral("Another")};
+
+const Settings zorvel(QStringLiteral("Zorvel"), QStringLiteral("Velmora"));
+
+// Clicks a platform check box or an option button on its indicator.
+void clickIndicator(QWidget *button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    // Stores a settings file as an earlier run or another program might have left it; true when
+    // written.
+    bool writeIni(const QByteArray &content) const {
+        if (!QDir().mkpath(QFileInfo(zorvel.fileName()).path()))
+            return false;
+        QFile file(zorvel.fileName());
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        Settings::setLocation(m_dir->filePath(QStringLiteral("settings")));
+        ProgramPaths::setOverride(m_dir->path(), QStringLiteral("velmora"));
+        ErrorBox::setQuiet(true);
+        ErrorBox::reset();
+    }
+    void cleanup() {
+        Settings::setLocation(QString());
+        ProgramPaths::clearOverride();
+        m_dir.reset();
+    }
+
+    void dialogTextsAtStart_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("platformTexts");
+        QTest::addColumn<QStringList>("installTexts");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("first start")
+            << QByteArray() << kPlatformDefaults << kInstallDefaults << QString();
+        QTest::newRow("stored texts")
+            << QByteArray("[Platforms]\nLinux=Tux\nWNT4=NT4\nWNT35=NT35\nW2000=Win2k\nW98=Win98\n"
+                          "W95=Win95\nW311=WfW\nPlatformAnother=BeOS\nSep=\" | \"\nNone=-\n"
+                          "Install=Setup\nUninst=Remove\nAll=Both\nAnother=Own\n")
+            << QStringList({QStringLiteral("Tux"), QStringLiteral("NT4"), QStringLiteral("NT35"),
+                            QStringLiteral("Win2k"), QStringLiteral("Win98"),
+                            QStringLiteral("Win95"), QStringLiteral("WfW"), QStringLiteral("BeOS"),
+                            QStringLiteral(" | ")})
+            << QStringList({QStringLiteral("-"), QStringLiteral("Setup"), QStringLiteral("Remove"),
+                            QStringLiteral("Both"), QStringLiteral("Own")})
+            << QString();
+        QStringList sharedAnother = kPlatformDefaults;
+        sharedAnother[7] = QStringLiteral("Shared");
+        QStringList installShared = kInstallDefaults;
+        installShared[4] = QStringLiteral("Shared");
+        QTest::newRow("older shared Another") << QByteArray("[Platforms]\nAnother=Shared\n")
+                                              << sharedAnother << installShared << QString();
+        QStringList platformStopped = kPlatformCreation;
+        platformStopped[0] = QStringLiteral("Tux");
+        QTest::newRow("platform value that cannot be read")
+            << QByteArray("[Platforms]\nLinux=Tux\nW2000=@ByteArray(2000)\nW98=Nine\nAll=Both\n")
+            << platformStopped << kInstallCreation
+            << QStringLiteral("Invalid data type for 'W2000'.");
+        QStringList installStopped = kInstallCreation;
+        installStopped[0] = QStringLiteral("None");
+        installStopped[1] = QStringLiteral("Install");
+        QTest::newRow("install-support value that cannot be read")
+            << QByteArray("[Platforms]\nUninst=a, b\nAll=Both\n") << kPlatformDefaults
+            << installStopped << QStringLiteral("Invalid data type for 'Uninst'.");
+    }
+    // The texts come from the settings once all three windows exist; a value that cannot be
+    // read is reported, the rows from it on keep their creation texts, and start-up goes on.
+    void dialogTextsAtStart() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, platformTexts);
+        QFETCH(QStringList, installTexts);
+        QFETCH(QString, error);
+        if (!ini.isEmpty())
+            QVERIFY(writeIni(ini));
+        ProgramWindows windows;
+        QVERIFY(windows.form1 && windows.form2 && windows.form3);
+        QCOMPARE(windows.form2->optionTexts(), platformTexts);
+        QCOMPARE(windows.form3->optionTexts(), installTexts);
+        QCOMPARE(ErrorBox::count(), error.isEmpty() ? 0 : 1);
+        QCOMPARE(ErrorBox::lastMessage(), error);
+        QVERIFY(windows.form2->isHidden());
+        QVERIFY(windows.form3->isHidden());
+        // Loading changed nothing of the document.
+        QVERIFY(!windows.form1->Modified());
+    }
+
+    void dialogsAreOwnedByTheMainWindowAlone() {
+        QPointer<TForm2> form2;
+        QPointer<TForm3> form3;
+        {
+            ProgramWindows windows;
+            form2 = windows.form2;
+            form3 = windows.form3;
+            QCOMPARE(form2->parent(), windows.form1.get());
+            QCOMPARE(form3->parent(), windows.form1.get());
+            windows.form1->show();
+            form2->showDialog();
+            form3->showDialog();
+            QVERIFY(QTest::qWaitForWindowExposed(form3));
+        }
+        // Gone with the main window, shown or not, and deleted once.
+        QVERIFY(!form2);
+        QVERIFY(!form3);
+    }
+
+    // Each write of a composition is a change of the box, as typing would be.
+    void composedTextsReachTheBoxes() {
+        ProgramWindows windows;
+        T_Form1 &form = *windows.form1;
+        form.show();
+        QLineEdit *platforms = form.lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text);
+        QLineEdit *install = form.lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text);
+        platforms->setText(QStringLiteral("typed"));
+        QSignalSpy platformChanges(platforms, &QLineEdit::textChanged);
+        QSignalSpy installChanges(install, &QLineEdit::textChanged);
+
+        form.SelPlatf_SBClick();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
+        clickIndicator(windows.form2->W95_CB);
+        clickIndicator(windows.form2->L_CB);
+        QTest::mouseClick(windows.form2->OK_SB, Qt::LeftButton);
+        QStringList changes;
+        for (const QList<QVariant> &change : platformChanges)
+            changes << change.at(0).toString();
+        QCOMPARE(changes, QStringList({QString(), QStringLiteral("Windows 95;"),
+                                       QStringLiteral("Windows 95;Linux;")}));
+        QVERIFY(form.Modified());
+
+        form.InstallSup_SBClick();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.form3));
+        clickIndicator(windows.form3->RB2);
+        QTest::mouseClick(windows.form3->OK_SB, Qt::LeftButton);
+        QCOMPARE(install->text(), QStringLiteral("Install"));
+        QCOMPARE(installChanges.count(), 1);
+        QVERIFY(windows.form3->isHidden());
+    }
+
+    // What the dialogs hold at close is what the next run's dialogs show.
+    void closeSavesTheDialogTexts() {
+        QStringList platformTexts;
+        for (int i = 1; i <= 9; ++i)
+            platformTexts << QStringLiteral("platform %1").arg(i);
+        const QStringList installTexts = {QStringLiteral("a"), QString(), QStringLiteral("c"),
+                                          QStringLiteral("d"), QStringLiteral("e")};
+        {
+            ProgramWindows windows;
+            windows.form2->setOptionTexts(platformTexts);
+            windows.form3->setOptionTexts(installTexts);
+            windows.form1->show();
+            QVERIFY(windows.form1->close());
+        }
+        QSettings ini(zorvel.fileName(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Platforms"));
+        QCOMPARE(ini.value(QStringLiteral("Linux")).toString(), QStringLiteral("platform 1"));
+        QCOMPARE(ini.value(QStringLiteral("PlatformAnother")).toString(),
+                 QStringLiteral("platform 8"));
+        QCOMPARE(ini.value(QStringLiteral("Sep")).toString(), QStringLiteral("platform 9"));
+        QCOMPARE(ini.value(QStringLiteral("Install")).toString(), QString());
+        QCOMPARE(ini.value(QStringLiteral("Another")).toString(), QStringLiteral("e"));
+
+        ProgramWindows next;
+        QCOMPARE(next.form2->optionTexts(), platformTexts);
+        // The emptied text is back at its default.
+        QCOMPARE(next.form3->optionTexts(),
+                 QStringList({QStringLiteral("a"), QStringLiteral("Install"), QStringLiteral("c"),
+                              QStringLiteral("d"), QStringLiteral("e")}));
+        QCOMPARE(ErrorBox::count(), 0);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_app_startup.moc"
