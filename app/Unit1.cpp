@@ -375,14 +375,17 @@ void T_Form1::buildPages() {
     m_pages->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { height: 21px; padding: 0 6px; }"));
 
-    const char *captions[] = {"Company",     "Author",      "Application", "URL",     "Description",
-                              "Another [1]", "Another [2]", "Line Order",  "Preview", "About ..."};
-    for (int i = 0; i < 10; ++i) {
+    // The data pages take their captions from the field catalogue; three pages follow them.
+    QStringList captions;
+    for (int number = 1; number <= FieldCatalogue::PageCount; ++number)
+        captions << tr(FieldCatalogue::page(number).caption);
+    captions << tr("Line Order") << tr("Preview") << tr("About ...");
+    for (int i = 0; i < captions.size(); ++i) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         page->setAutoFillBackground(true);
         setColors(page, Look::silver(), Qt::black);
-        m_pages->addTab(page, QString::fromLatin1(captions[i]));
+        m_pages->addTab(page, captions.at(i));
         page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
             buildDataPage(i + 1, page);
