@@ -744,9 +744,7 @@ void T_Form1::BuildPreview() {
 
 QString T_Form1::categoryFileFor(const QString &formFileName) {
     m_fileNameNoExt.FileName = formFileName;
-    // The category file lies beside the form file.
-    const QString folder = QFileInfo(formFileName).absolutePath();
-    return QDir(folder).filePath(m_fileNameNoExt.NameNoExt() + QStringLiteral(".col"));
+    return categoryFileName(formFileName);
 }
 
 void T_Form1::OpenFormFile(const QString &fileName) {

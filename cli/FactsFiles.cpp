@@ -23,19 +23,11 @@ constexpr Reader readers[] = {
     {"xml", &FactsFiles::readInterchange},
 };
 
-// The category file lies beside its form file, named as the window names it.
-QString categoryFileFor(const QString &formFile) {
-    TZorvelFileNameNoExt name;
-    name.FileName = formFile;
-    return QDir(QFileInfo(formFile).absolutePath())
-        .filePath(name.NameNoExt() + QStringLiteral(".col"));
-}
-
 } // namespace
 
 Facts readForm(const QString &fileName) {
     const CellStore form = FormFile::readForm(fileName);
-    return Facts::fromForm(form, CategoryFile::load(categoryFileFor(fileName)));
+    return Facts::fromForm(form, CategoryFile::load(categoryFileName(fileName)));
 }
 
 Facts readInterchange(const QString &fileName) {

@@ -1,7 +1,7 @@
 #include "cli/InterchangeCommands.h"
 
 #include "cli/FactsFiles.h"
-#include "document/LineOrder.h"
+#include "document/SiteText.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
 #include "platform/Errors.h"
@@ -45,33 +45,6 @@ bool inputAndOutput(const QCommandLineParser &parser, Console &console, const QS
     return true;
 }
 
-// The boxes of a new form holding the facts: default before texts, ";" after every line.
-class FactsBoxes : public LineBoxes {
-public:
-    explicit FactsBoxes(const Facts &facts) : m_facts(facts) {}
-    QString text(int key, BoxColumn column) const override {
-        switch (column) {
-        case BoxColumn::Text:
-            return m_facts.text(key);
-        case BoxColumn::Category:
-            return m_facts.category(key);
-        default:
-            return FieldCatalogue::defaultText(key, column);
-        }
-    }
-    void setText(int, BoxColumn, const QString &) override {}
-
-private:
-    const Facts &m_facts;
-};
-
-QString categoryFileFor(const QString &formFile) {
-    TZorvelFileNameNoExt name;
-    name.FileName = formFile;
-    return QDir(QFileInfo(formFile).absolutePath())
-        .filePath(name.NameNoExt() + QStringLiteral(".col"));
-}
-
 } // namespace
 
 namespace ImportCommand {
@@ -92,14 +65,8 @@ int run(const QCommandLineParser &parser, Console &console) {
         return ExitUsage;
     try {
         const Facts facts = FactsFiles::read(input);
-        const FactsBoxes boxes(facts);
-        CellStore form;
-        form.setColumnCount(GridColumn::Count);
-        form.setRowCount(LineOrder::GridRows);
-        LineOrder::initLineOrder(form, boxes);
-        LineOrder::fieldsToGrid(boxes, form);
-        FormFile::save(output, form);
-        CategoryFile::save(categoryFileFor(output), facts.categories());
+        FormFile::save(output, SiteText::newForm(facts));
+        CategoryFile::save(categoryFileName(output), facts.categories());
     } catch (const PlatformError &error) {
         console.fail(error.message());
         return ExitFailed;

@@ -74,6 +74,20 @@ QByteArray exportBytes(const CellStore &layout, const Facts &facts) {
     return Preview::exportBytes(previewText(layout, facts));
 }
 
+CellStore newForm(const Facts &facts) {
+    SiteBoxes boxes(facts);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        boxes.setText(key, BoxColumn::Before, FieldCatalogue::defaultText(key, BoxColumn::Before));
+        boxes.setText(key, BoxColumn::After, FieldCatalogue::defaultText(key, BoxColumn::After));
+    }
+    CellStore form;
+    form.setColumnCount(GridColumn::Count);
+    form.setRowCount(LineOrder::GridRows);
+    LineOrder::initLineOrder(form, boxes);
+    LineOrder::fieldsToGrid(boxes, form);
+    return form;
+}
+
 QByteArray formExportBytes(const GridCells &form) {
     return Preview::exportBytes(Preview::text(form));
 }

@@ -30,6 +30,10 @@ QString previewText(const CellStore &layout, const Facts &facts);
 // The site text: what "Export to TextFile" then writes.
 QByteArray exportBytes(const CellStore &layout, const Facts &facts);
 
+// A form of the default layout (the start-up order, default before texts, ";" after each line)
+// holding the facts: the grid of a new form whose boxes hold them, after Update Line Order.
+CellStore newForm(const Facts &facts);
+
 // What opening a form and exporting it writes: the preview of its rows as they stand (opening
 // clears Modified, so nothing is copied from the boxes first).
 QByteArray formExportBytes(const GridCells &form);

@@ -1,5 +1,8 @@
 #include "storage/FileNoEx.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace velmora {
 
 QString TZorvelFileNameNoExt::NameNoExt() const {
@@ -23,6 +26,13 @@ QString TZorvelFileNameNoExt::NameNoExt() const {
             --cut;
     }
     return cut == 0 ? QString() : name.first(cut).toString();
+}
+
+QString categoryFileName(const QString &formFileName) {
+    TZorvelFileNameNoExt name;
+    name.FileName = formFileName;
+    return QDir(QFileInfo(formFileName).absolutePath())
+        .filePath(name.NameNoExt() + QStringLiteral(".col"));
 }
 
 } // namespace velmora

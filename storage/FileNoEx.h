@@ -15,4 +15,7 @@ public:
     QString NameNoExt() const;
 };
 
+// The category file of a form file: beside it, named by NameNoExt.
+QString categoryFileName(const QString &formFileName);
+
 } // namespace velmora
