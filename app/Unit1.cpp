@@ -169,26 +169,34 @@ struct ToolButtonSpec {
 
 // The toolbar from left to right. "Options" and "About ..." are never shown.
 const ToolButtonSpec kToolButtons[] = {
-    {"New_SB", 4, 33, "New File", "new.xpm", 23, true, &T_Form1::New_SBClick},
-    {"LastFile_SB", 38, 33, "Open Last File", "lastfile.xpm", 23, true, &T_Form1::LastFile_SBClick},
-    {"OpenFile_SB", 72, 33, "Open File ...", "openfile.xpm", 23, true, &T_Form1::OpenFile_SBClick},
-    {"SaveFile_SB", 106, 33, "Save File", "savefile.xpm", 23, true, &T_Form1::SaveFile_SBClick},
-    {"UpdateList_SB", 140, 33, "Update Line Order", "updatelist.xpm", 32, true,
-     &T_Form1::UpdateList_SBClick},
-    {"Preview_SB", 174, 31, "Send Line Order to Preview", "preview.xpm", 32, true,
-     &T_Form1::Preview_SBClick},
-    {"Export_SB", 206, 33, "Export to TextFile", "export.xpm", 32, true, &T_Form1::Export_SBClick},
-    {"Options_SB", 240, 33, "Options", "options.xpm", 23, false, &T_Form1::Options_SBClick},
-    {"Help_SB", 274, 33, "Help", "help.xpm", 23, true, &T_Form1::Help_SBClick},
-    {"ApplyLayout_SB", 308, 33, "Apply Layout ...", "applylayout.xpm", 23, true,
-     &T_Form1::ApplyLayout_SBClick},
-    {"ExportAll_SB", 342, 33, "Export for All Sites ...", "exportall.xpm", 23, true,
-     &T_Form1::ExportAll_SBClick},
-    {"ImportFacts_SB", 376, 33, "Import Facts ...", "importfacts.xpm", 23, true,
-     &T_Form1::ImportFacts_SBClick},
-    {"ExportPad_SB", 410, 33, "Export PAD ...", "exportpad.xpm", 23, true,
-     &T_Form1::ExportPad_SBClick},
-    {"About_SB", 648, 33, "About ...", "about.xpm", 27, false, &T_Form1::Help_SBClick},
+    {"New_SB", 4, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "New File"), "new.xpm", 23, true,
+     &T_Form1::New_SBClick},
+    {"LastFile_SB", 38, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Open Last File"), "lastfile.xpm",
+     23, true, &T_Form1::LastFile_SBClick},
+    {"OpenFile_SB", 72, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Open File ..."), "openfile.xpm",
+     23, true, &T_Form1::OpenFile_SBClick},
+    {"SaveFile_SB", 106, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Save File"), "savefile.xpm", 23,
+     true, &T_Form1::SaveFile_SBClick},
+    {"UpdateList_SB", 140, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Update Line Order"),
+     "updatelist.xpm", 32, true, &T_Form1::UpdateList_SBClick},
+    {"Preview_SB", 174, 31, QT_TRANSLATE_NOOP("velmora::T_Form1", "Send Line Order to Preview"),
+     "preview.xpm", 32, true, &T_Form1::Preview_SBClick},
+    {"Export_SB", 206, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Export to TextFile"),
+     "export.xpm", 32, true, &T_Form1::Export_SBClick},
+    {"Options_SB", 240, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Options"), "options.xpm", 23,
+     false, &T_Form1::Options_SBClick},
+    {"Help_SB", 274, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Help"), "help.xpm", 23, true,
+     &T_Form1::Help_SBClick},
+    {"ApplyLayout_SB", 308, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Apply Layout ..."),
+     "applylayout.xpm", 23, true, &T_Form1::ApplyLayout_SBClick},
+    {"ExportAll_SB", 342, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Export for All Sites ..."),
+     "exportall.xpm", 23, true, &T_Form1::ExportAll_SBClick},
+    {"ImportFacts_SB", 376, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Import Facts ..."),
+     "importfacts.xpm", 23, true, &T_Form1::ImportFacts_SBClick},
+    {"ExportPad_SB", 410, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Export PAD ..."),
+     "exportpad.xpm", 23, true, &T_Form1::ExportPad_SBClick},
+    {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
+     false, &T_Form1::Help_SBClick},
 };
 
 const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
@@ -200,7 +208,7 @@ const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 } // namespace
 
 QString T_Form1::makersNotice() {
-    return QStringLiteral("by Zorvel Group");
+    return tr("by Zorvel Group");
 }
 QString T_Form1::homePageAddress() {
     return QStringLiteral("https://zorvel.example/velmora");
@@ -213,37 +221,37 @@ QStringList T_Form1::helpText() {
     const QString rule(53, QLatin1Char('-'));
     return {
         rule,
-        QStringLiteral("               Zorvel Velmora v1.0"),
+        tr("               Zorvel Velmora v1.0"),
         rule,
         QString(),
-        QStringLiteral("  This Program was created for easy create Forms for "),
-        QStringLiteral("Sites where You intended to submit your programs. "),
-        QStringLiteral(" Because almoust every site need a different type of "),
-        QStringLiteral("submision form, this Program allow you to easy modify"),
-        QStringLiteral("type of final form : once you completed all "),
-        QStringLiteral("information you need to submit, go in \"Line Order\" "),
-        QStringLiteral("Tab and arrange order of final information. When "),
-        QStringLiteral("done, view in \"Preview\" Tab. If is correct, press "),
-        QStringLiteral("\"Export to TextFile\" and save as .txt or with another"),
-        QStringLiteral("extension."),
+        tr("  This Program was created for easy create Forms for "),
+        tr("Sites where You intended to submit your programs. "),
+        tr(" Because almoust every site need a different type of "),
+        tr("submision form, this Program allow you to easy modify"),
+        tr("type of final form : once you completed all "),
+        tr("information you need to submit, go in \"Line Order\" "),
+        tr("Tab and arrange order of final information. When "),
+        tr("done, view in \"Preview\" Tab. If is correct, press "),
+        tr("\"Export to TextFile\" and save as .txt or with another"),
+        tr("extension."),
         QString(),
         rule,
-        QStringLiteral("Zorvel Velmora v1.0"),
+        tr("Zorvel Velmora v1.0"),
         makersNotice(),
         QString(),
-        QStringLiteral("Keys, wherever the cursor is:"),
-        QStringLiteral("  Ctrl+N  New File"),
-        QStringLiteral("  Ctrl+O  Open File ..."),
-        QStringLiteral("  Ctrl+S  Save File"),
-        QStringLiteral("  Ctrl+E  Export to TextFile"),
-        QStringLiteral("  Ctrl+U  Update Line Order"),
-        QStringLiteral("  Ctrl+P  Send Line Order to Preview"),
-        QStringLiteral("  F1      Help"),
-        QStringLiteral("  Alt+Up, Alt+Down  move the selected row"),
-        QStringLiteral("  Ctrl+Enter  line break in the Description"),
+        tr("Keys, wherever the cursor is:"),
+        tr("  Ctrl+N  New File"),
+        tr("  Ctrl+O  Open File ..."),
+        tr("  Ctrl+S  Save File"),
+        tr("  Ctrl+E  Export to TextFile"),
+        tr("  Ctrl+U  Update Line Order"),
+        tr("  Ctrl+P  Send Line Order to Preview"),
+        tr("  F1      Help"),
+        tr("  Alt+Up, Alt+Down  move the selected row"),
+        tr("  Ctrl+Enter  line break in the Description"),
         QString(),
-        QStringLiteral("Home page: ") + homePageAddress(),
-        QStringLiteral("Mail: ") + mailAddress(),
+        tr("Home page: ") + homePageAddress(),
+        tr("Mail: ") + mailAddress(),
         QString(),
         rule,
     };
@@ -264,7 +272,7 @@ T_Form1::T_Form1(QWidget *parent)
     m_lastFileFolder =
         lastFileFolder(ProgramPaths::folder(),
                        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    setWindowTitle(QStringLiteral("Velmora v1.0       ") + makersNotice());
+    setWindowTitle(tr("Velmora v1.0       ") + makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
     setAutoFillBackground(true);
@@ -328,7 +336,7 @@ void T_Form1::buildToolbar() {
         button->setGeometry(spec.left, 4, spec.width, 33);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStatusTip(QString::fromLatin1(spec.hint));
+        button->setStatusTip(tr(spec.hint));
         button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.picture)));
         button->setIconSize(QSize(spec.pictureSize, spec.pictureSize));
         button->setCursor(name == QLatin1String("Help_SB") ? Qt::WhatsThisCursor
@@ -439,7 +447,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
                                    QRect(1, 1, 119, 22));
         setColors(edit, Look::teal(), Qt::black);
         edit->setFont(arial(11, true));
-        edit->setStatusTip(QStringLiteral("Category (Editable)"));
+        edit->setStatusTip(tr("Category (Editable)"));
         setEditText(edit, FieldCatalogue::defaultText(key, BoxColumn::Category));
         m_boxes[key][int(BoxColumn::Category)] = edit;
         attachBoxHandlers(edit, true);
@@ -447,16 +455,16 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         category->setColor(Look::teal());
         category->setFont(arial(11, true));
         category->setCaption(QString::fromLatin1(line.category));
-        category->setStatusTip(QStringLiteral("Category"));
+        category->setStatusTip(tr("Category"));
     }
 
     QLineEdit *before = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Before),
                                  QRect(128, boxTop, 89, 22));
     setColors(before, Look::grey(), Qt::white);
-    before->setStatusTip(QStringLiteral("Insert Before Text"));
+    before->setStatusTip(tr("Insert Before Text"));
     setEditText(before, FieldCatalogue::defaultText(key, BoxColumn::Before));
     if (key == 1)
-        before->setToolTip(QStringLiteral("Insert Before Text"));
+        before->setToolTip(tr("Insert Before Text"));
     m_boxes[key][int(BoxColumn::Before)] = before;
     attachBoxHandlers(before, true);
 
@@ -466,7 +474,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         m_description->setGeometry(220, 4, 333, 105);
         m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_description->setStatusTip(QStringLiteral("Text"));
+        m_description->setStatusTip(tr("Text"));
         m_description->setTabChangesFocus(true);
         setColors(m_description, Qt::white, Qt::black);
         attachBoxHandlers(m_description, false);
@@ -474,7 +482,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         QLineEdit *text = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Text),
                                    QRect(220, boxTop, 333, 22));
         setColors(text, Qt::white, Qt::black);
-        text->setStatusTip(QStringLiteral("Text"));
+        text->setStatusTip(tr("Text"));
         setEditText(text, FieldCatalogue::defaultText(key, BoxColumn::Text));
         m_boxes[key][int(BoxColumn::Text)] = text;
         attachBoxHandlers(text, true);
@@ -485,7 +493,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
     QLineEdit *after = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::After),
                                 QRect(556, boxTop, withButton ? 93 : 117, 22));
     setColors(after, Look::grey(), Qt::white);
-    after->setStatusTip(QStringLiteral("Insert After Text"));
+    after->setStatusTip(tr("Insert After Text"));
     setEditText(after, FieldCatalogue::defaultText(key, BoxColumn::After));
     m_boxes[key][int(BoxColumn::After)] = after;
     attachBoxHandlers(after, true);
@@ -501,8 +509,8 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         button->setText(QStringLiteral("..."));
         button->setFont(arial(13, true));
         button->setCursor(Qt::PointingHandCursor);
-        button->setStatusTip(platforms ? QStringLiteral("Select Platforms ...")
-                                       : QStringLiteral("Tipe of Install Supported ..."));
+        button->setStatusTip(platforms ? tr("Select Platforms ...")
+                                       : tr("Tipe of Install Supported ..."));
         connectGuarded(button, &QToolButton::clicked, this, [this, platforms] {
             platforms ? SelPlatf_SBClick() : InstallSup_SBClick();
         });
@@ -619,9 +627,9 @@ void T_Form1::buildAboutPage(QWidget *page) {
         link->setCursor(Qt::PointingHandCursor);
         connectGuarded(link, &TPanel::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    makeLink(QStringLiteral("Panel175"), 216, makersNotice(), QStringLiteral("Go to Home Page"),
+    makeLink(QStringLiteral("Panel175"), 216, makersNotice(), tr("Go to Home Page"),
              &T_Form1::Panel175Click);
-    makeLink(QStringLiteral("Panel181"), 240, mailAddress(), QStringLiteral("mail to Zorvel Group"),
+    makeLink(QStringLiteral("Panel181"), 240, mailAddress(), tr("mail to Zorvel Group"),
              &T_Form1::Panel181Click);
 
     TPanel *credits = makePanel(panel172, QStringLiteral("Panel176"), QRect(4, 276, 213, 93));
@@ -632,8 +640,7 @@ void T_Form1::buildAboutPage(QWidget *page) {
     creditsText->setWordWrap(true);
     creditsText->setAlignment(Qt::AlignCenter);
     creditsText->setText(
-        QStringLiteral("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team")
-            .arg(makersNotice()));
+        tr("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team").arg(makersNotice()));
 }
 
 void T_Form1::buildStatusBar() {
@@ -717,7 +724,7 @@ void T_Form1::setText(int key, BoxColumn column, const QString &text) {
 // Document operations
 
 void T_Form1::InitLineOrder() {
-    m_totalLinesPanel->setCaption(QStringLiteral("Total Lines = 81"));
+    m_totalLinesPanel->setCaption(tr("Total Lines = %1").arg(FieldCatalogue::LineCount));
     LineOrder::initLineOrder(*m_grid, *this);
 }
 
@@ -795,7 +802,7 @@ void T_Form1::NewFile() {
     InitLineOrder();
     LineOrder::clearLineTexts(*m_grid);
     GridToFields();
-    setWindowTitle(QStringLiteral("Velmora ") + makersNotice() + QStringLiteral("  - NEW -"));
+    setWindowTitle(tr("Velmora ") + makersNotice() + tr("  - NEW -"));
     m_currentFile.clear();
     formReplaced();
 }
@@ -1082,7 +1089,7 @@ void T_Form1::StringGridMouseUp(int x, int y) {
     int row = -1;
     m_grid->MouseToCell(x, y, column, row);
     m_selectedLine = row;
-    m_selectedLinePanel->setCaption(QStringLiteral("Selected Line is %1").arg(m_selectedLine));
+    m_selectedLinePanel->setCaption(tr("Selected Line is %1").arg(m_selectedLine));
 }
 
 void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
@@ -1092,13 +1099,13 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
     const bool leftHeld = buttons & Qt::LeftButton;
     if (!leftHeld)
         m_dragFromLine = row;
-    m_curentLinePanel->setCaption(QStringLiteral("Line  %1").arg(row));
+    m_curentLinePanel->setCaption(tr("Line  %1").arg(row));
     if (column == 1) {
         m_grid->setCursor(Qt::DragMoveCursor);
-        m_grid->setStatusTip(QStringLiteral("Drag and Move ..."));
+        m_grid->setStatusTip(tr("Drag and Move ..."));
         if (leftHeld) {
             m_movedLinePanel->setCaption(
-                QStringLiteral("Move Line  %1  To Position   %2").arg(m_dragFromLine).arg(row));
+                tr("Move Line  %1  To Position   %2").arg(m_dragFromLine).arg(row));
         }
     } else {
         m_grid->setCursor(Qt::ArrowCursor);
@@ -1107,7 +1114,7 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
 }
 
 void T_Form1::StringGridRowMoved(int from, int to) {
-    m_movedLinePanel->setCaption(QStringLiteral("Line %1 moved to %2").arg(from).arg(to));
+    m_movedLinePanel->setCaption(tr("Line %1 moved to %2").arg(from).arg(to));
     Edit_010101Change();
 }
 
