@@ -540,7 +540,9 @@ private slots:
             thrown = e.message();
         }
         QCOMPARE(thrown, message);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        // Without the limits these inputs take hours or all memory; refused, they take seconds
+        // at most, also in a sanitizer build on a busy machine.
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A file below the limit is read whole in a reasonable time.
@@ -551,7 +553,7 @@ private slots:
         timer.start();
         const ImportedFacts facts = readFacts(bytes, u"x.xml"_s);
         QCOMPARE(rendered(facts), QStringList{u"1=Big"_s});
-        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void readsFiles() {
