@@ -90,11 +90,8 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override {
         if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
-            const int before = int(input.left(pos).count(QLatin1String("\r\n")));
-            input.replace(QLatin1String("\r\n"), QLatin1String(" "));
-            input.replace(QLatin1Char('\r'), QLatin1Char(' '));
-            input.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            pos -= before;
+            pos = int(LineOrder::oneLine(input.left(pos)).size());
+            input = LineOrder::oneLine(input);
         }
         return Acceptable;
     }
@@ -739,14 +736,15 @@ void T_Form1::GridToFields() {
         Edit_010101Change();
 }
 
-void T_Form1::BuildPreview() {
+QString T_Form1::BuildPreview() {
     // Every tab pick rebuilds the preview; laying out the same text again is skipped.
-    const QString text = Preview::text(*m_grid);
+    QString text = Preview::text(*m_grid);
     if (rawText(m_preview) != text)
         m_preview->setPlainText(text);
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
     m_preview->setTextCursor(cursor);
+    return text;
 }
 
 QString T_Form1::categoryFileFor(const QString &formFileName) {
@@ -931,7 +929,7 @@ void T_Form1::Export_SBClick() {
     // The page behind the dialog shows what the file gets.
     if (m_modified)
         FieldsToGrid();
-    BuildPreview();
+    const QString previewText = BuildPreview();
     showPage(PreviewPage);
     if (!m_currentFile.isEmpty()) {
         const QFileInfo form(m_currentFile);
@@ -940,10 +938,8 @@ void T_Form1::Export_SBClick() {
     }
     if (!m_saveDialogExport.execute(this))
         return;
-    // The preview was just built from the grid: the file gets the same text, as the command line
-    // writes it.
-    TextFile::writeFile(m_saveDialogExport.fileName(),
-                        Preview::exportBytes(Preview::text(*m_grid)));
+    // The text the preview was built from, as the command line writes it.
+    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(previewText));
     m_modified = false;
 }
 
@@ -1012,14 +1008,7 @@ void T_Form1::ExportPad_SBClick() {
         return;
     const QString fileName = m_padDialog.fileName();
     const QList<RuleBreak> broken = writePadFile(fileName, Facts::fromBoxes(*this));
-    QString text = tr("The PAD file %1 is written.").arg(fileName);
-    if (!broken.isEmpty()) {
-        text += QLatin1String("\n\n") + tr("A download site would reject these values:") +
-                QLatin1Char('\n');
-        for (const RuleBreak &rule : broken)
-            text += QLatin1Char('\n') + rule.message();
-    }
-    QMessageBox::information(this, Application::title(), text);
+    QMessageBox::information(this, Application::title(), padExportSummary(fileName, broken));
 }
 
 void T_Form1::Options_SBClick() {}

@@ -88,7 +88,8 @@ public:
     void InitLineOrder();
     void FieldsToGrid();
     void GridToFields();
-    void BuildPreview();
+    // Shows the preview of the grid and returns its text.
+    QString BuildPreview();
     void OpenFormFile(const QString &fileName);
     void SaveFormFile(const QString &fileName);
     void SaveLastFile();

@@ -108,6 +108,15 @@ void clearLineTexts(GridCells &grid) {
     }
 }
 
+QString oneLine(QString text) {
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return text;
+}
+
 } // namespace LineOrder
 
 namespace Preview {

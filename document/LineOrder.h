@@ -35,6 +35,8 @@ void fieldsToGrid(const LineBoxes &boxes, GridCells &grid);
 bool gridToFields(const GridCells &grid, LineBoxes &boxes);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
+// The text on one line: each line break (CR LF, CR or LF) becomes one blank.
+QString oneLine(QString text);
 
 } // namespace LineOrder
 

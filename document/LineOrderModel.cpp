@@ -1,22 +1,12 @@
 #include "document/LineOrderModel.h"
 
+#include "document/LineOrder.h"
+
 #include <algorithm>
 
 namespace velmora {
 
-namespace {
-
-// A cell with line breaks shows on its one row as a single line.
-QString oneLine(QString text) {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    return text;
-}
-
-} // namespace
+using LineOrder::oneLine;
 
 LineOrderModel::LineOrderModel(QObject *parent) : QAbstractTableModel(parent) {}
 

@@ -1,5 +1,7 @@
 #include "interchange/PadExport.h"
 
+#include <QCoreApplication>
+
 #include "interchange/PadFormat.h"
 #include "interchange/PadRules.h"
 #include "storage/TextFile.h"
@@ -55,6 +57,20 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
 QList<RuleBreak> writePadFile(const QString &fileName, const Facts &facts) {
     TextFile::writeFile(fileName, writePad(facts));
     return checkPadRules(facts);
+}
+
+QString padExportSummary(const QString &fileName, const QList<RuleBreak> &broken) {
+    QString text =
+        QCoreApplication::translate("PadExport", "The PAD file %1 is written.").arg(fileName);
+    if (!broken.isEmpty()) {
+        text +=
+            QLatin1String("\n\n") +
+            QCoreApplication::translate("PadExport", "A download site would reject these values:") +
+            QLatin1Char('\n');
+        for (const RuleBreak &rule : broken)
+            text += QLatin1Char('\n') + rule.message();
+    }
+    return text;
 }
 
 } // namespace velmora

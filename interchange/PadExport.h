@@ -32,4 +32,8 @@ QList<RuleBreak> checkPadRules(const Facts &facts);
 // FileCreateError then) and returns the broken rules of what it wrote.
 QList<RuleBreak> writePadFile(const QString &fileName, const Facts &facts);
 
+// The final information box's text: the file written, then each value a download site would
+// reject with its rule in words.
+QString padExportSummary(const QString &fileName, const QList<RuleBreak> &broken);
+
 } // namespace velmora
