@@ -5,6 +5,7 @@
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/Services.h"
 
 #include "VelmoraVersion.h"
 
@@ -12,14 +13,14 @@
 
 namespace velmora {
 
-ProgramWindows::ProgramWindows() {
-    form1 = std::make_unique<T_Form1>();
-    form2 = new TForm2(form1.get());
-    form3 = new TForm3(form1.get());
+ProgramWindows::ProgramWindows(const Services &services) {
+    form1 = std::make_unique<T_Form1>(services);
+    form2 = new TForm2(form1.get(), services);
+    form3 = new TForm3(form1.get(), services);
     form1->setDialogs(form2, form3);
     // A text that cannot be read is reported, and start-up goes on with the texts the dialogs
     // have by then.
-    guarded([this] { form1->LoadDialogTexts(); });
+    guarded(services.errorReport(), [this] { form1->LoadDialogTexts(); });
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -44,7 +45,6 @@ int runProgram(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zorvel.Velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     ProgramWindows windows;
     // A form named on the command line opens as Open File would (Qt's own options are gone

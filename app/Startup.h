@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Services.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -14,7 +16,8 @@ class TForm3;
 // dialog, whose texts are loaded once all three exist. The dialogs are children of the main
 // window, which alone owns them and takes them with it.
 struct ProgramWindows {
-    ProgramWindows();
+    // The windows, all made with the same services: the real ones by default.
+    explicit ProgramWindows(const Services &services = Services());
     ~ProgramWindows();
 
     std::unique_ptr<T_Form1> form1;
@@ -25,7 +28,7 @@ struct ProgramWindows {
 // Shows the main window and runs the event loop until the main window has closed.
 int runWindows(ProgramWindows &windows);
 
-// Starts the program: the application object and its title, the three windows, then the event
+// Starts the program: the application object, the three windows, then the event
 // loop until the main window has closed.
 int runProgram(int argc, char **argv);
 

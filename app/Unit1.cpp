@@ -9,8 +9,6 @@
 #include "interchange/PadExport.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
-#include "platform/ProgramPaths.h"
-#include "platform/Shell.h"
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
 #include "storage/FormFile.h"
@@ -254,10 +252,11 @@ QStringList T_Form1::helpText() {
     };
 }
 
-T_Form1::T_Form1(QWidget *parent)
+T_Form1::T_Form1(Services services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
+      m_services(std::move(services)), m_errors(m_services.errorReport()),
       m_openDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
       m_saveDialog(FileDialog::Mode::Save, kFormFilter, QStringLiteral("*.frm"), true),
       m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true),
@@ -267,7 +266,7 @@ T_Form1::T_Form1(QWidget *parent)
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     setObjectName(QStringLiteral("_Form1"));
     m_lastFileFolder =
-        lastFileFolder(ProgramPaths::folder(),
+        lastFileFolder(m_services.programFolderPath(),
                        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     setWindowTitle(tr("Velmora v1.0       ") + makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
@@ -290,7 +289,8 @@ T_Form1::T_Form1(QWidget *parent)
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("TimerDeAutoSave"));
     m_autoSaveTimer->setInterval(60000);
-    connectGuarded(m_autoSaveTimer, &QTimer::timeout, this, [this] { TimerDeAutoSaveTimer(); });
+    connectGuarded(m_errors, m_autoSaveTimer, &QTimer::timeout, this,
+                   [this] { TimerDeAutoSaveTimer(); });
     m_autoSaveTimer->start();
 
     // The window's placement is restored once it is built and before its creation handler runs.
@@ -299,9 +299,10 @@ T_Form1::T_Form1(QWidget *parent)
     m_formInfo->setCompany(QStringLiteral("Zorvel"));
     m_formInfo->setAppName(QStringLiteral("Velmora"));
     m_formInfo->setFormName(QStringLiteral("_Form1"));
-    guarded([this] { m_formInfo->Loaded(); });
+    m_formInfo->setSettingsFolder(m_services.settingsFolder);
+    guarded(m_errors, [this] { m_formInfo->Loaded(); });
 
-    guarded([this] { FormCreate(); });
+    guarded(m_errors, [this] { FormCreate(); });
 }
 
 T_Form1::~T_Form1() = default;
@@ -340,7 +341,7 @@ void T_Form1::buildToolbar() {
                                                            : Qt::PointingHandCursor);
         button->setVisible(spec.visible);
         button->setEnabled(name != QLatin1String("Options_SB"));
-        connectGuarded(button, &QToolButton::clicked, this,
+        connectGuarded(m_errors, button, &QToolButton::clicked, this,
                        [this, onClick = spec.onClick] { (this->*onClick)(); });
     }
 }
@@ -364,7 +365,7 @@ void T_Form1::buildShortcuts() {
         auto *s = new QShortcut(shortcut.keys, this);
         s->setContext(Qt::WindowShortcut);
         m_shortcutKeys << shortcut.keys;
-        connectGuarded(s, &QShortcut::activated, this,
+        connectGuarded(m_errors, s, &QShortcut::activated, this,
                        [this, command = shortcut.command] { (this->*command)(); });
     }
 }
@@ -400,7 +401,7 @@ void T_Form1::buildPages() {
     buildAboutPage(m_pages->widget(AboutPage));
 
     // Every page change reaches the handler; a switch made by a command is told apart by its flag.
-    connectGuarded(m_pages, &QTabWidget::currentChanged, this, [this] {
+    connectGuarded(m_errors, m_pages, &QTabWidget::currentChanged, this, [this] {
         if (!m_commandSwitch)
             PageControl1Change();
     });
@@ -508,7 +509,7 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         button->setCursor(Qt::PointingHandCursor);
         button->setStatusTip(platforms ? tr("Select Platforms ...")
                                        : tr("Tipe of Install Supported ..."));
-        connectGuarded(button, &QToolButton::clicked, this, [this, platforms] {
+        connectGuarded(m_errors, button, &QToolButton::clicked, this, [this, platforms] {
             platforms ? SelPlatf_SBClick() : InstallSup_SBClick();
         });
     }
@@ -558,16 +559,16 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_grid->setColumnCount(GridColumn::Count);
     m_grid->installEventFilter(this);
     connectGuarded(
-        m_grid, &TjvStringGrid::OnMouseDown, this,
+        m_errors, m_grid, &TjvStringGrid::OnMouseDown, this,
         [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { StringGridMouseUp(x, y); });
     connectGuarded(
-        m_grid, &TjvStringGrid::OnMouseUp, this,
+        m_errors, m_grid, &TjvStringGrid::OnMouseUp, this,
         [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { StringGridMouseUp(x, y); });
-    connectGuarded(m_grid, &TjvStringGrid::OnMouseMove, this,
+    connectGuarded(m_errors, m_grid, &TjvStringGrid::OnMouseMove, this,
                    [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
                        StringGridMouseMove(buttons, x, y);
                    });
-    connectGuarded(m_grid, &TjvStringGrid::OnRowMoved, this,
+    connectGuarded(m_errors, m_grid, &TjvStringGrid::OnRowMoved, this,
                    [this](int from, int to) { StringGridRowMoved(from, to); });
 }
 
@@ -622,7 +623,8 @@ void T_Form1::buildAboutPage(QWidget *page) {
         link->setCaption(caption);
         link->setStatusTip(hint);
         link->setCursor(Qt::PointingHandCursor);
-        connectGuarded(link, &TPanel::clicked, this, [this, handler] { (this->*handler)(); });
+        connectGuarded(m_errors, link, &TPanel::clicked, this,
+                       [this, handler] { (this->*handler)(); });
     };
     makeLink(QStringLiteral("Panel175"), 216, makersNotice(), tr("Go to Home Page"),
              &T_Form1::Panel175Click);
@@ -649,6 +651,7 @@ void T_Form1::buildStatusBar() {
     m_statusBar->setVisible_Num(false);
     m_statusBar->setVisible_Scroll(false);
     m_statusBar->setVisible_Time(true);
+    m_statusBar->setLockKeyState(m_services.lockKeyOn);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -679,7 +682,7 @@ void T_Form1::FormCloseQuery() {
 void T_Form1::closeEvent(QCloseEvent *event) {
     // A failing step shows its error and stops the steps after it; the window closes all the same,
     // so that the user can always quit.
-    guarded([this] { FormCloseQuery(); });
+    guarded(m_errors, [this] { FormCloseQuery(); });
     event->accept();
     Q_EMIT closed();
 }
@@ -814,7 +817,7 @@ void T_Form1::formReplaced() {
 bool T_Form1::mayReplaceForm() {
     if (!m_unsaved)
         return true;
-    QMessageBox box(QMessageBox::Question, Application::title(),
+    QMessageBox box(QMessageBox::Question, m_services.title,
                     tr("The form has changes that are not saved. Discard them?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("DiscardQuestion"));
@@ -839,12 +842,17 @@ void T_Form1::SaveCategories(const QString &fileName) {
 // ---------------------------------------------------------------------------------------------
 // Settings
 
-void T_Form1::WriteSetting(const QString &section, const QString &name, const QString &value) {
-    writeSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name, value);
+Settings T_Form1::settings() const {
+    return Settings(m_formInfo->Company(), m_formInfo->AppName(), m_services.settingsFolder);
 }
 
+void T_Form1::WriteSetting(const QString &section, const QString &name, const QString &value) {
+    settings().write(section, name, value);
+}
+
+// A missing value reads as the empty text.
 QString T_Form1::ReadSetting(const QString &section, const QString &name) {
-    return readSetting(m_formInfo->Company(), m_formInfo->AppName(), section, name);
+    return settings().read(section, name, QLatin1String(""));
 }
 
 // The texts are stored in the order the dialogs give them: the platform dialog's, then the
@@ -852,8 +860,7 @@ QString T_Form1::ReadSetting(const QString &section, const QString &name) {
 void T_Form1::SaveDialogTexts() {
     if (!m_form2 || !m_form3)
         return;
-    saveDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()),
-                    m_form2->optionTexts() + m_form3->optionTexts());
+    saveDialogTexts(settings(), m_form2->optionTexts() + m_form3->optionTexts());
 }
 
 void T_Form1::LoadDialogTexts() {
@@ -866,14 +873,14 @@ void T_Form1::LoadDialogTexts() {
         m_form2->setOptionTexts(texts.mid(0, platformTexts.size()));
         m_form3->setOptionTexts(texts.mid(platformTexts.size()));
     });
-    loadDialogTexts(Settings(m_formInfo->Company(), m_formInfo->AppName()), texts);
+    loadDialogTexts(settings(), texts);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
 
 void T_Form1::openFormAtStart(const QString &fileName) {
-    guarded([&] { OpenFormFile(fileName); });
+    guarded(m_errors, [&] { OpenFormFile(fileName); });
 }
 
 void T_Form1::showPage(int index) {
@@ -896,14 +903,14 @@ void T_Form1::OpenFile_SBClick() {
     if (!mayReplaceForm())
         return;
     m_openDialog.setFileName(currentFolder());
-    if (m_openDialog.execute(this))
+    if (m_services.runFileDialog(m_openDialog, this))
         OpenFormFile(m_openDialog.fileName());
 }
 
 void T_Form1::SaveFile_SBClick() {
     // The dialog proposes the form that is open, never another site's.
     m_saveDialog.setFileName(m_currentFile.isEmpty() ? currentFolder() : m_currentFile);
-    if (m_saveDialog.execute(this))
+    if (m_services.runFileDialog(m_saveDialog, this))
         SaveFormFile(m_saveDialog.fileName());
 }
 
@@ -936,7 +943,7 @@ void T_Form1::Export_SBClick() {
         m_saveDialogExport.setFileName(form.absolutePath() + QLatin1Char('/') +
                                        form.completeBaseName() + QStringLiteral(".txt"));
     }
-    if (!m_saveDialogExport.execute(this))
+    if (!m_services.runFileDialog(m_saveDialogExport, this))
         return;
     // The text the preview was built from, as the command line writes it.
     TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(previewText));
@@ -945,7 +952,7 @@ void T_Form1::Export_SBClick() {
 
 void T_Form1::ApplyLayout_SBClick() {
     m_openDialog.setFileName(currentFolder());
-    if (!m_openDialog.execute(this))
+    if (!m_services.runFileDialog(m_openDialog, this))
         return;
     // The layout is read and checked whole before anything of the form changes; the facts stay.
     CellStore grid =
@@ -958,16 +965,16 @@ void T_Form1::ApplyLayout_SBClick() {
 
 void T_Form1::ExportAll_SBClick() {
     m_layoutsDialog.setFileName(currentFolder());
-    if (!m_layoutsDialog.execute(this))
+    if (!m_services.runFileDialog(m_layoutsDialog, this))
         return;
     const QStringList layouts = m_layoutsDialog.fileNames();
-    if (!m_sitesFolderDialog.execute(this))
+    if (!m_services.runFileDialog(m_sitesFolderDialog, this))
         return;
     // What is typed counts, whether or not it has reached the grid; the form itself stays.
     SitesExport sites(layouts, m_sitesFolderDialog.fileName(), Facts::fromBoxes(*this));
     const int existing = int(sites.existingTargets().size());
     if (existing > 0 &&
-        QMessageBox::question(this, Application::title(),
+        QMessageBox::question(this, m_services.title,
                               existing == 1 ? tr("Replace 1 existing file?")
                                             : tr("Replace %1 existing files?").arg(existing),
                               QMessageBox::Yes | QMessageBox::No,
@@ -975,7 +982,7 @@ void T_Form1::ExportAll_SBClick() {
         return;
     QProgressDialog progress(tr("Writing the site texts ..."), tr("Cancel"), 0, sites.count(),
                              this);
-    progress.setWindowTitle(Application::title());
+    progress.setWindowTitle(m_services.title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     sites.writeAll([&progress](int done, int) {
@@ -983,11 +990,11 @@ void T_Form1::ExportAll_SBClick() {
         return !progress.wasCanceled();
     });
     progress.reset();
-    QMessageBox::information(this, Application::title(), sites.summary());
+    QMessageBox::information(this, m_services.title, sites.summary());
 }
 
 void T_Form1::ImportFacts_SBClick() {
-    if (!m_factsDialog.execute(this))
+    if (!m_services.runFileDialog(m_factsDialog, this))
         return;
     const QString fileName = m_factsDialog.fileName();
     // The whole file is read and checked before any box changes.
@@ -999,16 +1006,15 @@ void T_Form1::ImportFacts_SBClick() {
         setText(key, BoxColumn::Text, facts.text(key));
     for (int key : applied.categoryKeys)
         setText(key, BoxColumn::Category, facts.category(key));
-    QMessageBox::information(this, Application::title(),
-                             importSummary(fileName, imported, applied));
+    QMessageBox::information(this, m_services.title, importSummary(fileName, imported, applied));
 }
 
 void T_Form1::ExportPad_SBClick() {
-    if (!m_padDialog.execute(this))
+    if (!m_services.runFileDialog(m_padDialog, this))
         return;
     const QString fileName = m_padDialog.fileName();
     const QList<RuleBreak> broken = writePadFile(fileName, Facts::fromBoxes(*this));
-    QMessageBox::information(this, Application::title(), padExportSummary(fileName, broken));
+    QMessageBox::information(this, m_services.title, padExportSummary(fileName, broken));
 }
 
 void T_Form1::Options_SBClick() {}
@@ -1028,11 +1034,11 @@ void T_Form1::InstallSup_SBClick() {
 }
 
 void T_Form1::Panel175Click() {
-    Shell::open(homePageAddress());
+    m_services.openAddress(homePageAddress());
 }
 
 void T_Form1::Panel181Click() {
-    Shell::open(QStringLiteral("mailto:") + mailAddress());
+    m_services.openAddress(QStringLiteral("mailto:") + mailAddress());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1116,11 +1122,11 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
     // window is activated or deactivated (a dialog or an error box coming and going).
     case QEvent::FocusIn:
         if (movesBetweenControls(static_cast<QFocusEvent *>(event)))
-            guarded([&] { Edit_010101Enter(watched); });
+            guarded(m_errors, [&] { Edit_010101Enter(watched); });
         break;
     case QEvent::FocusOut:
         if (movesBetweenControls(static_cast<QFocusEvent *>(event)))
-            guarded([&] { Edit_010101Exit(watched); });
+            guarded(m_errors, [&] { Edit_010101Exit(watched); });
         break;
     case QEvent::KeyPress:
         // Enter inserts no line break in the Description box.
@@ -1149,7 +1155,7 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::KeyRelease: {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (!keyEvent->isAutoRepeat())
-            guarded([&] { FormKeyUp(watched, keyEvent->key()); });
+            guarded(m_errors, [&] { FormKeyUp(watched, keyEvent->key()); });
         break;
     }
     default:
@@ -1174,7 +1180,7 @@ void T_Form1::fitToPage(QWidget *page) {
 }
 
 void T_Form1::keyReleaseEvent(QKeyEvent *event) {
-    guarded([&] { FormKeyUp(this, event->key()); });
+    guarded(m_errors, [&] { FormKeyUp(this, event->key()); });
     QWidget::keyReleaseEvent(event);
 }
 

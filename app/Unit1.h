@@ -2,6 +2,7 @@
 
 #include "document/LineBoxes.h"
 #include "platform/FileDialog.h"
+#include "platform/Services.h"
 #include "storage/FileNoEx.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@ class TPanel;
 class TjvStringGrid;
 class TcwStatusBar;
 class TFormInfo;
+class Settings;
 class TForm2;
 class TForm3;
 class WindowPlacement;
@@ -42,13 +44,16 @@ public:
         AboutPage = 9,
     };
 
-    explicit T_Form1(QWidget *parent = nullptr);
+    // services: what the window needs from around the program; the real ones by default.
+    explicit T_Form1(Services services = Services(), QWidget *parent = nullptr);
     ~T_Form1() override;
 
     // The two dialogs, children of this window, are handed to it once they exist: what they
     // compose goes to the Platforms and Install Suport boxes, and their option texts are loaded
     // and saved through this window's settings.
     void setDialogs(TForm2 *form2, TForm3 *form3);
+    // What the window was made with; the dialogs are made with the same.
+    const Services &services() const { return m_services; }
 
     static QString makersNotice();
     static QString homePageAddress();
@@ -102,6 +107,8 @@ public:
     // Settings.
     void WriteSetting(const QString &section, const QString &name, const QString &value);
     QString ReadSetting(const QString &section, const QString &name);
+    // The window's settings key, Software\Zorvel\Velmora, in the services' settings folder.
+    Settings settings() const;
     // The option texts of both dialogs; nothing without them.
     void SaveDialogTexts();
     void LoadDialogTexts();
@@ -148,6 +155,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    Services m_services;
+    ErrorReport m_errors;
     void buildToolbar();
     void buildShortcuts();
     void buildPages();

@@ -8,8 +8,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "platform/Application.h"
-#include "platform/ProgramPaths.h"
-#include "storage/Settings.h"
+#include "platform/Services.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,10 +33,10 @@ StartFigures startVelmora(const QString &folder) {
     QElapsedTimer timer;
     timer.start();
     Application app(g_argc, g_argv);
-    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
-    Settings::setLocation(folder);
-    ProgramPaths::setOverride(folder, QStringLiteral("velmora"));
-    ProgramWindows windows;
+    Services services;
+    services.settingsFolder = folder;
+    services.programFolder = folder;
+    ProgramWindows windows(services);
     windows.form1->show();
     QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     app.exec();

@@ -10,8 +10,7 @@
 #include "document/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
-#include "platform/ProgramPaths.h"
-#include "storage/Settings.h"
+#include "platform/Services.h"
 #include "widgets/jvStringGrid.h"
 
 #include <QLineEdit>
@@ -53,9 +52,16 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QTemporaryDir dir;
-    Settings::setLocation(dir.path());
-    ProgramPaths::setOverride(dir.path(), QStringLiteral("velmora"));
-    ProgramWindows windows;
+    // Every export dialog is answered with the same file.
+    const QString exported = dir.filePath(QStringLiteral("export.txt"));
+    Services services;
+    services.settingsFolder = dir.path();
+    services.programFolder = dir.path();
+    services.runFileDialog = [&exported](FileDialog &dialog, QWidget *) {
+        dialog.setFileNames({exported});
+        return true;
+    };
+    ProgramWindows windows(services);
     T_Form1 &form = *windows.form1;
     form.show();
     fillForm(form);
@@ -83,13 +89,9 @@ int main(int argc, char **argv) {
     // One export of the full form.
     form.UpdateList_SBClick();
     form.Preview_SBClick();
-    const QString exported = dir.filePath(QStringLiteral("export.txt"));
     const QString raw = dir.filePath(QStringLiteral("raw.txt"));
     const QByteArray bytes = Preview::exportBytes(form.Preview_RE()->toPlainText());
-    const double exportTime = perCall(20, [&](int) {
-        FileDialog::answerNext(exported);
-        form.Export_SBClick();
-    });
+    const double exportTime = perCall(20, [&](int) { form.Export_SBClick(); });
     const double rawTime = perCall(20, [&](int) {
         QFile file(raw);
         if (file.open(QIODevice::WriteOnly))

@@ -45,15 +45,6 @@ public:
     }
 };
 
-QStyle *narrowCheckBoxStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new NarrowCheckBoxStyle;
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
 const QColor &OptionDialog::silver() {
@@ -61,11 +52,12 @@ const QColor &OptionDialog::silver() {
     return colour;
 }
 
-OptionDialog::OptionDialog(QWidget *mainWindow, const QString &caption, int clientWidth,
-                           int clientHeight)
+OptionDialog::OptionDialog(QWidget *mainWindow, const Services &services, const QString &caption,
+                           int clientWidth, int clientHeight)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_errors(services.errorReport()) {
     setWindowTitle(caption);
     setModal(false);
     setFixedSize(clientWidth, clientHeight);
@@ -155,12 +147,12 @@ void OptionDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window system restoring the window, not a new showing.
     if (!event->spontaneous())
-        guarded([this] { FormShow(); });
+        guarded(m_errors, [this] { FormShow(); });
 }
 
 void OptionDialog::closeEvent(QCloseEvent *event) {
     bool canClose = true;
-    guarded([&] { FormCloseQuery(canClose); });
+    guarded(m_errors, [&] { FormCloseQuery(canClose); });
     if (canClose)
         QDialog::closeEvent(event);
     else
@@ -268,7 +260,11 @@ QCheckBox *OptionDialog::addEditBox(TPanel *row, const QString &name) {
     box->setObjectName(name);
     box->setGeometry(244, 8, 37, 17);
     box->setLayoutDirection(Qt::RightToLeft); // caption left of the box
-    box->setStyle(narrowCheckBoxStyle());
+    if (!m_narrowStyle) {
+        m_narrowStyle = new NarrowCheckBoxStyle;
+        m_narrowStyle->setParent(this);
+    }
+    box->setStyle(m_narrowStyle);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }

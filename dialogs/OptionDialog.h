@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorBox.h"
+#include "platform/Services.h"
 #include "widgets/Panel.h"
 
 #include <QDialog>
@@ -50,7 +51,11 @@ Q_SIGNALS:
     void textComposed(const QString &text);
 
 protected:
-    OptionDialog(QWidget *mainWindow, const QString &caption, int clientWidth, int clientHeight);
+    OptionDialog(QWidget *mainWindow, const Services &services, const QString &caption,
+                 int clientWidth, int clientHeight);
+
+    // Where this dialog's failures go.
+    const ErrorReport &errors() const { return m_errors; }
 
     // Runs each time the dialog goes from hidden to shown.
     virtual void FormShow() = 0;
@@ -62,7 +67,7 @@ protected:
     static QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
     // Option text boxes are added in screen order.
     QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
-    static QCheckBox *addEditBox(TPanel *row, const QString &name);
+    QCheckBox *addEditBox(TPanel *row, const QString &name);
     static void setBold(QWidget *widget);
 
     // An option text box follows its Edit box: white and enabled when ticked, silver and
@@ -83,6 +88,9 @@ private:
     void centreOnScreen(QSize frameExtra);
     QSize knownFrameExtra() const;
 
+    ErrorReport m_errors;
+    // The Edit boxes' style, shared by the dialog's boxes and owned by the dialog.
+    QStyle *m_narrowStyle = nullptr;
     QList<QLineEdit *> m_optionEdits;
     bool m_placed = false;
     // Set from the first showing until the window system has told the real frame.

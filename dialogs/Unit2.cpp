@@ -19,7 +19,8 @@ void paintRed(QWidget *widget, QPalette::ColorRole role) {
 
 } // namespace
 
-TForm2::TForm2(QWidget *mainWindow) : OptionDialog(mainWindow, tr("Select Platforms"), 295, 370) {
+TForm2::TForm2(QWidget *mainWindow, const Services &services)
+    : OptionDialog(mainWindow, services, tr("Select Platforms"), 295, 370) {
     setObjectName(QStringLiteral("Form2"));
     addHeader(tr("Select Platforms"));
 
@@ -66,7 +67,8 @@ TForm2::TForm2(QWidget *mainWindow) : OptionDialog(mainWindow, tr("Select Platfo
         this->*row.editBox = editBox;
         const auto click = row.click;
         // The lock follows the tick however it is set, FormShow's resets included.
-        connectGuarded(editBox, &QCheckBox::toggled, this, [this, click] { (this->*click)(); });
+        connectGuarded(errors(), editBox, &QCheckBox::toggled, this,
+                       [this, click] { (this->*click)(); });
     }
 
     for (QWidget *widget : {static_cast<QWidget *>(A_CB), static_cast<QWidget *>(A_Edit),
@@ -90,8 +92,8 @@ TForm2::TForm2(QWidget *mainWindow) : OptionDialog(mainWindow, tr("Select Platfo
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 340);
     OK_SB =
         addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 340);
-    connectGuarded(Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
-    connectGuarded(OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+    connectGuarded(errors(), Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
+    connectGuarded(errors(), OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
 }
 
 void TForm2::FormShow() {

@@ -15,7 +15,7 @@ namespace velmora {
 class TForm2 : public OptionDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *mainWindow);
+    explicit TForm2(QWidget *mainWindow, const Services &services = Services());
 
     void FormShow() override;
     void OK_SBClick();

@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-TForm3::TForm3(QWidget *mainWindow)
-    : OptionDialog(mainWindow, tr("Install and Uninstall Suport"), 293, 226) {
+TForm3::TForm3(QWidget *mainWindow, const Services &services)
+    : OptionDialog(mainWindow, services, tr("Install and Uninstall Suport"), 293, 226) {
     setObjectName(QStringLiteral("Form3"));
     addHeader(tr("Install Support"));
 
@@ -51,10 +51,11 @@ TForm3::TForm3(QWidget *mainWindow)
         this->*row.editBox = editBox;
         const auto pickHandler = row.pick;
         const auto click = row.click;
-        connectGuarded(button, &QRadioButton::clicked, this,
+        connectGuarded(errors(), button, &QRadioButton::clicked, this,
                        [this, pickHandler] { (this->*pickHandler)(); });
         // The lock follows the tick however it is set, FormShow's resets included.
-        connectGuarded(editBox, &QCheckBox::toggled, this, [this, click] { (this->*click)(); });
+        connectGuarded(errors(), editBox, &QCheckBox::toggled, this,
+                       [this, click] { (this->*click)(); });
     }
     for (QWidget *widget : {static_cast<QWidget *>(RB5), static_cast<QWidget *>(Edit5),
                             static_cast<QWidget *>(CheckBox5)})
@@ -64,8 +65,8 @@ TForm3::TForm3(QWidget *mainWindow)
                                  QStringLiteral(":/pictures/cross.xpm"), 232, 198);
     OK_SB =
         addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 198);
-    connectGuarded(Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
-    connectGuarded(OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+    connectGuarded(errors(), Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
+    connectGuarded(errors(), OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
 }
 
 void TForm3::FormShow() {

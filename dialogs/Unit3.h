@@ -15,7 +15,7 @@ namespace velmora {
 class TForm3 : public OptionDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *mainWindow);
+    explicit TForm3(QWidget *mainWindow, const Services &services = Services());
 
     void FormShow() override;
     void OK_SBClick();

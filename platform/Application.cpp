@@ -7,38 +7,24 @@
 
 namespace velmora {
 
-namespace {
-QString g_title;
-QString g_hint;
-std::function<void()> g_onHint;
-} // namespace
-
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     installEventFilter(this);
 }
 
-Application::~Application() {
-    g_onHint = nullptr;
-}
+Application::~Application() = default;
 
 Application *Application::instance() {
     return qobject_cast<Application *>(qApp);
 }
 
-QString Application::title() {
-    return g_title;
-}
-
-void Application::setTitle(const QString &title) {
-    g_title = title;
-}
-
 QString Application::hint() {
-    return g_hint;
+    const Application *app = instance();
+    return app ? app->m_hint : QString();
 }
 
 void Application::setOnHint(std::function<void()> handler) {
-    g_onHint = std::move(handler);
+    if (Application *app = instance())
+        app->m_onHint = std::move(handler);
 }
 
 QString Application::longHint(const QString &hint) {
@@ -55,12 +41,15 @@ QString hintOf(const QWidget *widget) {
 }
 
 void Application::updateHint() {
-    const QString hint = hintOf(QApplication::widgetAt(QCursor::pos()));
-    if (hint == g_hint)
+    Application *app = instance();
+    if (!app)
         return;
-    g_hint = hint;
-    if (g_onHint)
-        g_onHint();
+    const QString hint = hintOf(QApplication::widgetAt(QCursor::pos()));
+    if (hint == app->m_hint)
+        return;
+    app->m_hint = hint;
+    if (app->m_onHint)
+        app->m_onHint();
 }
 
 void Application::scheduleHintUpdate() {

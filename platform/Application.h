@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-// The application object: its title, the hint of the control under the mouse and one
-// replaceable hint-change handler.
+// The application object: the hint of the control under the mouse and one replaceable
+// hint-change handler. Without an Application object (a plain QApplication) there is no hint.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -16,9 +16,6 @@ public:
     ~Application() override;
 
     static Application *instance();
-
-    static QString title();
-    static void setTitle(const QString &title);
 
     // The hint of the widget under the mouse or of its nearest parent that has one (its
     // statusTip), only the part after a vertical bar; empty when none has a hint.
@@ -37,6 +34,8 @@ protected:
 private:
     void scheduleHintUpdate();
     bool m_hintUpdatePending = false;
+    QString m_hint;
+    std::function<void()> m_onHint;
 };
 
 // The hint computed for a widget: its own, else that of its nearest parent that has one.

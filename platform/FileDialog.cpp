@@ -2,19 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QQueue>
-
-#include <optional>
 
 namespace velmora {
-
-namespace {
-// An empty optional stands for Cancel.
-QQueue<std::optional<QStringList>> &queuedAnswers() {
-    static QQueue<std::optional<QStringList>> answers;
-    return answers;
-}
-} // namespace
 
 FileDialog::FileDialog(Mode mode, QString filter, QString defaultExt, bool overwritePrompt)
     : m_mode(mode), m_filter(std::move(filter)), m_defaultExt(std::move(defaultExt)),
@@ -40,17 +29,12 @@ QStringList FileDialog::filterNames(const QString &filter) {
     return result;
 }
 
-bool FileDialog::execute(QWidget *parent) {
-    auto &answers = queuedAnswers();
-    if (!answers.isEmpty()) {
-        const std::optional<QStringList> answer = answers.dequeue();
-        if (!answer)
-            return false;
-        m_fileNames = *answer;
-        m_fileName = m_fileNames.value(0);
-        return true;
-    }
+void FileDialog::setFileNames(const QStringList &names) {
+    m_fileNames = names;
+    m_fileName = names.value(0);
+}
 
+bool FileDialog::execute(QWidget *parent) {
     QFileDialog dialog(parent);
     dialog.setObjectName(m_mode == Mode::Save ? QStringLiteral("SaveFileDialog")
                                               : QStringLiteral("OpenFileDialog"));
@@ -92,22 +76,6 @@ bool FileDialog::execute(QWidget *parent) {
     if (picked >= 0)
         m_filterIndex = int(picked) + 1;
     return true;
-}
-
-void FileDialog::answerNext(const QString &fileName) {
-    queuedAnswers().enqueue(QStringList{fileName});
-}
-void FileDialog::answerNext(const QStringList &fileNames) {
-    queuedAnswers().enqueue(fileNames);
-}
-void FileDialog::cancelNext() {
-    queuedAnswers().enqueue(std::nullopt);
-}
-bool FileDialog::hasQueuedAnswers() {
-    return !queuedAnswers().isEmpty();
-}
-void FileDialog::clearQueuedAnswers() {
-    queuedAnswers().clear();
 }
 
 } // namespace velmora

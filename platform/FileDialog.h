@@ -8,8 +8,8 @@ class QWidget;
 namespace velmora {
 
 // A file open or save dialog that keeps its settings between runs of Execute, like a dialog
-// component on a window. Tests answer the next Execute in advance (answerNext, cancelNext), so
-// no modal window is opened.
+// component on a window. The windows run it through their services (platform/Services.h), where
+// a test answers in its place.
 class FileDialog {
 public:
     // OpenMany picks several existing files; Folder picks one existing folder.
@@ -24,6 +24,8 @@ public:
     // Every name picked: several for OpenMany, else fileName() alone.
     QStringList fileNames() const { return m_fileNames; }
     void setFileName(const QString &name) { m_fileName = name; }
+    // The names picked, as the dialog itself or an answer in its place leaves them.
+    void setFileNames(const QStringList &names);
     // The filter entry picked last, 1-based as in the filter text.
     int filterIndex() const { return m_filterIndex; }
 
@@ -36,14 +38,6 @@ public:
     static QStringList qtFilters(const QString &filter);
     // The names of the filters as the dialog shows them: "Desc" alone.
     static QStringList filterNames(const QString &filter);
-
-    // Answers queued for the next executions, first in first out.
-    static void answerNext(const QString &fileName);
-    // Several names at once, for an OpenMany dialog.
-    static void answerNext(const QStringList &fileNames);
-    static void cancelNext();
-    static bool hasQueuedAnswers();
-    static void clearQueuedAnswers();
 
 private:
     Mode m_mode;

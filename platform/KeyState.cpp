@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 
-#include <optional>
-
 #ifdef VELMORA_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -12,12 +10,6 @@
 namespace velmora {
 
 namespace {
-
-std::optional<bool> g_override[3];
-
-int slot(LockKey key) {
-    return int(key);
-}
 
 #ifdef VELMORA_HAVE_X11
 bool x11IndicatorOn(LockKey key) {
@@ -43,22 +35,12 @@ bool x11IndicatorOn(LockKey key) {
 } // namespace
 
 bool KeyState::isOn(LockKey key) {
-    if (g_override[slot(key)])
-        return *g_override[slot(key)];
 #ifdef VELMORA_HAVE_X11
     return x11IndicatorOn(key);
 #else
+    Q_UNUSED(key);
     return false;
 #endif
-}
-
-void KeyState::setOverride(LockKey key, bool on) {
-    g_override[slot(key)] = on;
-}
-
-void KeyState::clearOverrides() {
-    for (auto &state : g_override)
-        state.reset();
 }
 
 } // namespace velmora

@@ -10,10 +10,6 @@ enum class LockKey { CapsLock, NumLock, ScrollLock };
 class KeyState {
 public:
     static bool isOn(LockKey key);
-
-    // Tests fix a key's state; clearOverrides() asks the platform again.
-    static void setOverride(LockKey key, bool on);
-    static void clearOverrides();
 };
 
 } // namespace velmora

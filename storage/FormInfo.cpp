@@ -26,7 +26,7 @@ void TFormInfo::Loaded() {
 }
 
 void TFormInfo::fillKeyNames() {
-    const QString exe = ProgramPaths::fileName();
+    const QString exe = m_programFileName.isEmpty() ? ProgramPaths::fileName() : m_programFileName;
     if (m_appName.isEmpty())
         m_appName = exe.size() > 4 ? exe.left(exe.size() - 4) : QString();
     if (m_formName.isEmpty())
@@ -37,7 +37,7 @@ void TFormInfo::fillKeyNames() {
 
 void TFormInfo::Load() {
     fillKeyNames();
-    const Settings settings(m_company, m_appName);
+    const Settings settings(m_company, m_appName, m_settingsFolder);
     m_owner.setWidth(settings.readInteger(m_formName, kWidth, m_owner.width()));
     m_owner.setHeight(settings.readInteger(m_formName, kHeight, m_owner.height()));
     m_owner.setLeft(settings.readInteger(m_formName, kLeft, m_owner.left()));
@@ -49,7 +49,7 @@ void TFormInfo::Load() {
 
 void TFormInfo::Save() {
     fillKeyNames();
-    const Settings settings(m_company, m_appName);
+    const Settings settings(m_company, m_appName, m_settingsFolder);
     settings.writeBool(m_formName, kWindowState, m_owner.state() == PlacementOwner::State::Normal);
     settings.writeInteger(m_formName, kTop, m_owner.top());
     settings.writeInteger(m_formName, kLeft, m_owner.left());

@@ -39,6 +39,12 @@ public:
     void setAppName(const QString &appName) { m_appName = appName; }
     QString FormName() const { return m_formName; }
     void setFormName(const QString &formName) { m_formName = formName; }
+    // Where the settings files live; empty means the user's configuration folder.
+    QString SettingsFolder() const { return m_settingsFolder; }
+    void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
+    // The executable's file name, which gives AppName when none is set; empty means the running
+    // program's.
+    void setProgramFileName(const QString &fileName) { m_programFileName = fileName; }
 
     // To be called once the owner has been built, before it is first shown: loads the
     // placement when AutoLoad is on.
@@ -61,6 +67,8 @@ private:
     QString m_company;
     QString m_appName;
     QString m_formName;
+    QString m_settingsFolder;
+    QString m_programFileName;
 };
 
 } // namespace velmora

@@ -9,14 +9,6 @@ namespace velmora {
 
 namespace {
 
-QString g_location;
-
-QString settingsFolder() {
-    if (!g_location.isEmpty())
-        return g_location;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-}
-
 // A missing value and an invalid one look alike to QVariant, so callers ask contains() first.
 bool isPlainString(const QVariant &value) {
     return value.metaType().id() == QMetaType::QString;
@@ -32,8 +24,14 @@ QString upToZero(QString text) {
 
 } // namespace
 
-Settings::Settings(QString company, QString appName)
-    : m_company(std::move(company)), m_appName(std::move(appName)) {}
+Settings::Settings(QString company, QString appName, QString folder)
+    : m_company(std::move(company)), m_appName(std::move(appName)), m_folder(std::move(folder)) {}
+
+QString Settings::folder() const {
+    if (!m_folder.isEmpty())
+        return m_folder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
 
 QString Settings::keyPath() const {
     return QStringLiteral("Software\\") + m_company + QLatin1Char('\\') + m_appName;
@@ -42,7 +40,7 @@ QString Settings::keyPath() const {
 QString Settings::fileName() const {
     // The layout QSettings uses for an organisation and application; an empty level is left out
     // rather than giving a folder or file without a name.
-    QString path = settingsFolder();
+    const QString path = folder();
     if (!m_company.isEmpty() && !m_appName.isEmpty())
         return path + QLatin1Char('/') + m_company + QLatin1Char('/') + m_appName +
                QStringLiteral(".ini");
@@ -107,24 +105,6 @@ int Settings::readInteger(const QString &section, const QString &name, int defau
 
 bool Settings::readBool(const QString &section, const QString &name, bool defaultValue) const {
     return readInteger(section, name, defaultValue ? 1 : 0) != 0;
-}
-
-void Settings::setLocation(const QString &folder) {
-    g_location = folder;
-}
-
-QString Settings::location() {
-    return settingsFolder();
-}
-
-void writeSetting(const QString &company, const QString &appName, const QString &section,
-                  const QString &name, const QString &text) {
-    Settings(company, appName).write(section, name, text);
-}
-
-QString readSetting(const QString &company, const QString &appName, const QString &section,
-                    const QString &name) {
-    return Settings(company, appName).read(section, name, QLatin1String(""));
 }
 
 } // namespace velmora

@@ -11,13 +11,15 @@ namespace velmora {
 // closes it again, so nothing stays open between calls.
 class Settings {
 public:
-    Settings(QString company, QString appName);
+    // folder: where the settings files live; empty means the user's configuration folder.
+    Settings(QString company, QString appName, QString folder = QString());
 
     QString company() const { return m_company; }
     QString appName() const { return m_appName; }
     // "Software\Zorvel\Velmora": the name the key goes by in messages.
     QString keyPath() const;
-    // The file behind the key.
+    // The folder of the settings files and the file behind the key.
+    QString folder() const;
     QString fileName() const;
 
     // Writes one string value, creating the section as needed. Raises SettingsError
@@ -39,21 +41,10 @@ public:
     // Read as an integer with default 1 or 0; any non-zero number is true.
     bool readBool(const QString &section, const QString &name, bool defaultValue) const;
 
-    // Where the settings files live; empty means the user's config folder. Tests point it into
-    // a temporary folder.
-    static void setLocation(const QString &folder);
-    static QString location();
-
 private:
     QString m_company;
     QString m_appName;
+    QString m_folder;
 };
-
-// One string value under Software\<company>\<appName>.
-void writeSetting(const QString &company, const QString &appName, const QString &section,
-                  const QString &name, const QString &text);
-// The stored text, or the empty text when the section or value is missing.
-QString readSetting(const QString &company, const QString &appName, const QString &section,
-                    const QString &name);
 
 } // namespace velmora

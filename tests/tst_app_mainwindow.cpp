@@ -8,8 +8,6 @@
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileDialog.h"
-#include "platform/ProgramPaths.h"
-#include "platform/Shell.h"
 #include "storage/DialogTexts.h"
 #include "storage/FormFile.h"
 #include "storage/Settings.h"
@@ -36,9 +34,11 @@
 #include <sys/stat.h>
 
 #include "tests/GridTestSupport.h"
+#include "tests/TestServices.h"
 
 using namespace velmora;
 using velmora::test::cellCentre;
+using velmora::test::TestServices;
 
 namespace {
 
@@ -145,12 +145,13 @@ class TestMainWindow : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestServices> m_services;
     std::unique_ptr<ProgramWindows> m_windows;
     T_Form1 *form = nullptr;
 
     void start() {
         m_windows.reset();
-        m_windows = std::make_unique<ProgramWindows>();
+        m_windows = std::make_unique<ProgramWindows>(m_services->services());
         form = m_windows->form1.get();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -180,18 +181,16 @@ private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        Settings::setLocation(path(QStringLiteral("settings")));
-        ProgramPaths::setOverride(m_dir->path(), QStringLiteral("velmora"));
-        ErrorBox::setQuiet(true);
-        ErrorBox::reset();
-        FileDialog::clearQueuedAnswers();
+        m_services = std::make_unique<TestServices>(m_dir->path());
         QDir::setCurrent(m_dir->path());
         start();
     }
     void cleanup() {
         m_windows.reset();
         form = nullptr;
-        QVERIFY(!FileDialog::hasQueuedAnswers());
+        QVERIFY(!m_services->hasQueuedAnswers());
+        QCOMPARE(m_services->unansweredDialogs(), 0);
+        m_services.reset();
         m_dir.reset();
     }
 
@@ -320,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 26), QString());
         const QByteArray line = "AppVersion=2.0.1;";
         if (command == QLatin1String("save")) {
-            FileDialog::answerNext(path(QStringLiteral("site.frm")));
+            m_services->answerNext(path(QStringLiteral("site.frm")));
             click("SaveFile_SB");
             QVERIFY(
                 fileBytes(path(QStringLiteral("site.frm"))).contains("\"AppVersion=\",\"2.0.1\""));
@@ -335,7 +334,7 @@ private Q_SLOTS:
             click("Preview_SB");
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         } else if (command == QLatin1String("export")) {
-            FileDialog::answerNext(path(QStringLiteral("site.txt")));
+            m_services->answerNext(path(QStringLiteral("site.txt")));
             click("Export_SB");
             QVERIFY(fileBytes(path(QStringLiteral("site.txt"))).contains("\r\n" + line + "\r\n"));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
@@ -349,16 +348,16 @@ private Q_SLOTS:
         for (const char *site : {"B", "C"}) {
             const QString name = QString::fromLatin1(site);
             box(1, BoxColumn::Text)->setText(QStringLiteral("Site ") + name);
-            FileDialog::answerNext(path(name + QStringLiteral(".frm")));
+            m_services->answerNext(path(name + QStringLiteral(".frm")));
             click("SaveFile_SB");
         }
         // C is open and previewed; B is opened and exported at once.
         click("Preview_SB");
-        FileDialog::answerNext(path(QStringLiteral("B.frm")));
+        m_services->answerNext(path(QStringLiteral("B.frm")));
         click("OpenFile_SB");
         QVERIFY(
             form->Preview_RE()->toPlainText().startsWith(QStringLiteral("CompanyName=Site B;")));
-        FileDialog::answerNext(path(QStringLiteral("B.txt")));
+        m_services->answerNext(path(QStringLiteral("B.txt")));
         click("Export_SB");
         QVERIFY(fileBytes(path(QStringLiteral("B.txt"))).startsWith("CompanyName=Site B;\r\n"));
     }
@@ -385,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 4, 4),
                  QStringLiteral("CompanyName=Acme;"));
 
-        FileDialog::answerNext(path(QStringLiteral("out.txt")));
+        m_services->answerNext(path(QStringLiteral("out.txt")));
         click("Export_SB");
         const QList<QByteArray> lines = fileBytes(path(QStringLiteral("out.txt"))).split('\n');
         QCOMPARE(lines.size(), 82); // 81 lines, each ended by CR LF
@@ -442,13 +441,13 @@ private Q_SLOTS:
         QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
         QTest::keyClicks(edit, QStringLiteral("XY"));
         // Saved, so that only what Esc itself does to Modified is seen.
-        FileDialog::answerNext(path(QStringLiteral("esc.frm")));
+        m_services->answerNext(path(QStringLiteral("esc.frm")));
         click("SaveFile_SB");
         QVERIFY(!form->Modified());
         QTest::keyRelease(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
         QVERIFY(form->Modified());
-        FileDialog::answerNext(path(QStringLiteral("esc.frm")));
+        m_services->answerNext(path(QStringLiteral("esc.frm")));
         click("SaveFile_SB");
         // Esc with the text as it was at focus changes nothing.
         QTest::keyRelease(edit, Qt::Key_Escape);
@@ -467,7 +466,7 @@ private Q_SLOTS:
     void leavingABoxAfterASaveSetsModifiedAgain() {
         QLineEdit *edit = box(13, BoxColumn::Text);
         typeInto(edit, QStringLiteral("Ann"));
-        FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+        m_services->answerNext(path(QStringLiteral("saved.frm")));
         click("SaveFile_SB"); // toolbar buttons take no focus: the box keeps it
         QVERIFY(!form->Modified());
         QCOMPARE(QApplication::focusWidget(), edit);
@@ -512,7 +511,7 @@ private Q_SLOTS:
         form->descriptionBox()->setPlainText(QStringLiteral("First paragraph.\nSecond paragraph."));
         click("UpdateList_SB");
         click("Preview_SB");
-        FileDialog::answerNext(path(QStringLiteral("desc.txt")));
+        m_services->answerNext(path(QStringLiteral("desc.txt")));
         click("Export_SB");
         const QByteArray bytes = fileBytes(path(QStringLiteral("desc.txt")));
         QVERIFY(bytes.contains("\r\nAppDescription=First paragraph.\r\nSecond paragraph.;\r\n"));
@@ -520,27 +519,28 @@ private Q_SLOTS:
     }
 
     void exportRightAfterStartUp() {
-        FileDialog::answerNext(path(QStringLiteral("empty.txt")));
+        m_services->answerNext(path(QStringLiteral("empty.txt")));
         click("Export_SB");
         QCOMPARE(fileBytes(path(QStringLiteral("empty.txt"))), QByteArray("\r\n").repeated(81));
     }
 
     void exportCancelledOrFailing() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("A"));
-        FileDialog::cancelNext();
+        m_services->cancelNext();
         click("Export_SB");
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
         QVERIFY(form->Modified());
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
 
         // A name that is an existing folder: the folder itself could be written to.
         const QString bad = path(QStringLiteral("out.txt"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out.txt")));
         const QStringList before =
             QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        FileDialog::answerNext(bad);
+        m_services->answerNext(bad);
         click("Export_SB");
-        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QCOMPARE(m_services->lastErrorCaption(), QStringLiteral("Velmora by Zorvel Group"));
         QVERIFY(form->Modified());
         QVERIFY(QFileInfo(bad).isDir());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
@@ -552,7 +552,7 @@ private Q_SLOTS:
             bytes +=
                 QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
         writeBytes(path(QStringLiteral("big.frm")), bytes);
-        FileDialog::answerNext(path(QStringLiteral("big.frm")));
+        m_services->answerNext(path(QStringLiteral("big.frm")));
         click("OpenFile_SB");
         QCOMPARE(form->StringGrid()->rowCount(), 90);
         QCOMPARE(box(7, BoxColumn::Text)->text(), QStringLiteral("t7"));
@@ -602,7 +602,7 @@ private Q_SLOTS:
             writeBytes(name, bytes);
         } else if (kind == QLatin1String("export")) {
             typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-            FileDialog::answerNext(name);
+            m_services->answerNext(name);
             click("Export_SB");
         } else if (kind == QLatin1String("three")) {
             writeBytes(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n");
@@ -618,24 +618,24 @@ private Q_SLOTS:
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
         pickTab(T_Form1::LineOrderPage);
         const FormState before = stateOf(*this->form);
-        ErrorBox::reset();
+        m_services->clearErrors();
         {
             QuestionAnswer yes(QMessageBox::Yes);
-            FileDialog::answerNext(name);
+            m_services->answerNext(name);
             click("OpenFile_SB");
             QVERIFY(yes.asked());
         }
-        QCOMPARE(ErrorBox::count(), 1);
+        QCOMPARE(m_services->errorCount(), 1);
         if (message.isEmpty())
             QVERIFY(
-                ErrorBox::lastMessage().startsWith(QLatin1Char('\'') + name + QLatin1Char('\'')));
+                m_services->lastError().startsWith(QLatin1Char('\'') + name + QLatin1Char('\'')));
         else
-            QCOMPARE(ErrorBox::lastMessage(), message.arg(name));
+            QCOMPARE(m_services->lastError(), message.arg(name));
         QVERIFY(stateOf(*this->form) == before);
         // The grid still works: no error at the next tab pick or Update Line Order.
         pickTab(T_Form1::CompanyPage);
         click("UpdateList_SB");
-        QCOMPARE(ErrorBox::count(), 1);
+        QCOMPARE(m_services->errorCount(), 1);
     }
 
     void openLastFileWithoutOneIsRefused() {
@@ -644,7 +644,7 @@ private Q_SLOTS:
         const FormState before = stateOf(*form);
         QuestionAnswer yes(QMessageBox::Yes);
         click("LastFile_SB");
-        QCOMPARE(ErrorBox::lastMessage(),
+        QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot open file %1.").arg(form->lastFileName()));
         QVERIFY(stateOf(*form) == before);
     }
@@ -663,7 +663,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         // A saved form with its LastFile.frm; then typing that no file holds.
         box(1, BoxColumn::Text)->setText(QStringLiteral("Saved"));
-        FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+        m_services->answerNext(path(QStringLiteral("saved.frm")));
         click("SaveFile_SB");
         form->TimerDeAutoSaveTimer();
         QVERIFY(!form->hasUnsavedChanges());
@@ -673,18 +673,18 @@ private Q_SLOTS:
 
         QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
         if (yes && command == QLatin1String("OpenFile_SB"))
-            FileDialog::answerNext(path(QStringLiteral("saved.frm")));
+            m_services->answerNext(path(QStringLiteral("saved.frm")));
         click(command.toLatin1().constData());
         QVERIFY(answer.asked());
         QCOMPARE(answer.text(),
                  QStringLiteral("The form has changes that are not saved. Discard them?"));
-        QCOMPARE(answer.caption(), Application::title());
+        QCOMPARE(answer.caption(), QStringLiteral("Velmora by Zorvel Group"));
         QVERIFY(answer.defaultIsNo());
         if (!yes) {
             QVERIFY(stateOf(*form) == before);
             return;
         }
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QVERIFY(!form->hasUnsavedChanges());
         QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
     }
@@ -694,14 +694,14 @@ private Q_SLOTS:
         QuestionAnswer no(QMessageBox::No);
         click("New_SB");
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        FileDialog::answerNext(path(QStringLiteral("a.frm")));
+        m_services->answerNext(path(QStringLiteral("a.frm")));
         click("SaveFile_SB");
         click("New_SB");
         QVERIFY(!no.asked());
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         // An export does not save the form.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        FileDialog::answerNext(path(QStringLiteral("a.txt")));
+        m_services->answerNext(path(QStringLiteral("a.txt")));
         click("Export_SB");
         click("New_SB");
         QVERIFY(no.asked());
@@ -710,24 +710,24 @@ private Q_SLOTS:
 
     void saveDialogProposesTheOpenForm() {
         for (const char *site : {"A", "B"}) {
-            FileDialog::answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
+            m_services->answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
             click("SaveFile_SB");
         }
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
         QFile::copy(path(QStringLiteral("A.frm")), path(QStringLiteral("sub/A.frm")));
-        FileDialog::answerNext(path(QStringLiteral("sub/A.frm")));
+        m_services->answerNext(path(QStringLiteral("sub/A.frm")));
         click("OpenFile_SB");
-        FileDialog::cancelNext();
+        m_services->cancelNext();
         click("SaveFile_SB");
         QCOMPARE(form->SaveDialog().fileName(), path(QStringLiteral("sub/A.frm")));
-        FileDialog::cancelNext();
+        m_services->cancelNext();
         click("OpenFile_SB");
         QCOMPARE(form->OpenDialog().fileName(), path(QStringLiteral("sub/")));
-        FileDialog::cancelNext();
+        m_services->cancelNext();
         click("Export_SB");
         QCOMPARE(form->SaveDialogExport().fileName(), path(QStringLiteral("sub/A.txt")));
         click("New_SB");
-        FileDialog::cancelNext();
+        m_services->cancelNext();
         click("SaveFile_SB");
         QCOMPARE(form->SaveDialog().fileName(), QString());
     }
@@ -742,7 +742,7 @@ private Q_SLOTS:
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
         click("UpdateList_SB");
         dragRow(*form->StringGrid(), 1, 5);
-        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        m_services->answerNext(path(QStringLiteral("form.frm")));
         click("SaveFile_SB");
         QVERIFY(!form->Modified());
         QVERIFY(QFileInfo::exists(path(QStringLiteral("form.col"))));
@@ -759,7 +759,7 @@ private Q_SLOTS:
         box(58, BoxColumn::Category)->setText(QStringLiteral("changed"));
 
         QuestionAnswer yes(QMessageBox::Yes);
-        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        m_services->answerNext(path(QStringLiteral("form.frm")));
         click("OpenFile_SB");
         QVERIFY(yes.asked());
         QVERIFY(!form->Modified());
@@ -771,7 +771,7 @@ private Q_SLOTS:
         QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
         QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
         // Saving again writes the same bytes.
-        FileDialog::answerNext(path(QStringLiteral("again.frm")));
+        m_services->answerNext(path(QStringLiteral("again.frm")));
         click("SaveFile_SB");
         QCOMPARE(fileBytes(path(QStringLiteral("again.frm"))), saved);
     }
@@ -793,10 +793,10 @@ private Q_SLOTS:
         writeBytes(path(QStringLiteral("million.frm")), bytes);
         QElapsedTimer timer;
         timer.start();
-        FileDialog::answerNext(path(QStringLiteral("million.frm")));
+        m_services->answerNext(path(QStringLiteral("million.frm")));
         click("OpenFile_SB");
         const qint64 openMs = timer.restart();
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(form->StringGrid()->rowCount(), rows);
         // Every row is routed by its key; the last row that holds key 1 wins.
         const int lastRowOfKey1 = (rows - 1) / 81 * 81;
@@ -813,11 +813,11 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QByteArray shown = FormFile::write(*form->StringGrid());
         timer.restart();
-        FileDialog::answerNext(path(QStringLiteral("million-again.frm")));
+        m_services->answerNext(path(QStringLiteral("million-again.frm")));
         click("SaveFile_SB");
         const qint64 saveMs = timer.restart();
         QCOMPARE(fileBytes(path(QStringLiteral("million-again.frm"))), shown);
-        FileDialog::answerNext(path(QStringLiteral("million-again.frm")));
+        m_services->answerNext(path(QStringLiteral("million-again.frm")));
         click("OpenFile_SB");
         QCOMPARE(form->StringGrid()->rowCount(), rows);
         qInfo("a million rows: open %lld ms, tab pick %lld ms, save %lld ms, reopen %lld ms",
@@ -825,14 +825,14 @@ private Q_SLOTS:
     }
 
     void formWithoutCategoryFileEmptiesCategories() {
-        FileDialog::answerNext(path(QStringLiteral("old.frm")));
+        m_services->answerNext(path(QStringLiteral("old.frm")));
         click("SaveFile_SB");
         QVERIFY(QFile::remove(path(QStringLiteral("old.col"))));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
         QuestionAnswer yes(QMessageBox::Yes);
-        FileDialog::answerNext(path(QStringLiteral("old.frm")));
+        m_services->answerNext(path(QStringLiteral("old.frm")));
         click("OpenFile_SB");
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(box(58, BoxColumn::Category)->text(), QString());
         QCOMPARE(box(81, BoxColumn::Category)->text(), QString());
         QVERIFY(!form->Modified());
@@ -843,9 +843,9 @@ private Q_SLOTS:
         // The name is an existing folder: the folder beside it could be written to.
         const QString bad = path(QStringLiteral("form.frm"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.frm")));
-        FileDialog::answerNext(bad);
+        m_services->answerNext(bad);
         click("SaveFile_SB");
-        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
         QVERIFY(form->Modified());
         QVERIFY(form->hasUnsavedChanges());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("form.col"))));
@@ -854,9 +854,9 @@ private Q_SLOTS:
     void categoryFileThatCannotBeWrittenIsReported() {
         typeInto(box(58, BoxColumn::Category), QStringLiteral("License"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
-        FileDialog::answerNext(path(QStringLiteral("form.frm")));
+        m_services->answerNext(path(QStringLiteral("form.frm")));
         click("SaveFile_SB");
-        QCOMPARE(ErrorBox::lastMessage(),
+        QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot create file %1.").arg(path(QStringLiteral("form.col"))));
         QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
         QVERIFY(form->hasUnsavedChanges());
@@ -897,15 +897,15 @@ private Q_SLOTS:
         const QString description = QStringLiteral("d\u00a0e\r\nf");
         box(1, BoxColumn::Text)->setText(oneLine);
         form->setText(52, BoxColumn::Text, description);
-        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        m_services->answerNext(path(QStringLiteral("u.frm")));
         click("SaveFile_SB");
         click("New_SB");
-        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        m_services->answerNext(path(QStringLiteral("u.frm")));
         click("OpenFile_SB");
         QCOMPARE(box(1, BoxColumn::Text)->text(), oneLine);
         QCOMPARE(form->text(52, BoxColumn::Text), description);
         QVERIFY(!form->Modified());
-        FileDialog::answerNext(path(QStringLiteral("u.txt")));
+        m_services->answerNext(path(QStringLiteral("u.txt")));
         click("Export_SB");
         const QByteArray bytes = fileBytes(path(QStringLiteral("u.txt")));
         QCOMPARE(bytes.count("\r\n"), 82);
@@ -916,7 +916,7 @@ private Q_SLOTS:
         // Opening the same form again changes nothing, so Modified stays clear.
         click("New_SB");
         click("LastFile_SB");
-        FileDialog::answerNext(path(QStringLiteral("u.frm")));
+        m_services->answerNext(path(QStringLiteral("u.frm")));
         click("OpenFile_SB");
         click("UpdateList_SB");
         QVERIFY(!form->Modified());
@@ -935,7 +935,7 @@ private Q_SLOTS:
         writeBytes(form->lastFileName(), bytes);
         QVERIFY(!form->Modified());
         click("LastFile_SB");
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         QVERIFY(form->Modified());
     }
@@ -954,16 +954,16 @@ private Q_SLOTS:
         box(1, BoxColumn::Text)->setText(QStringLiteral("B's old text"));
         click("UpdateList_SB");
         dragRow(*form->StringGrid(), 1, 5);
-        FileDialog::answerNext(path(QStringLiteral("siteB.frm")));
+        m_services->answerNext(path(QStringLiteral("siteB.frm")));
         click("SaveFile_SB");
         click("New_SB");
         // The facts of the form now open.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         typeInto(box(26, BoxColumn::Text), QStringLiteral("2.0"));
         box(60, BoxColumn::Category)->setText(QStringLiteral("License"));
-        FileDialog::answerNext(path(QStringLiteral("siteB.frm")));
+        m_services->answerNext(path(QStringLiteral("siteB.frm")));
         click("ApplyLayout_SB");
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 5), QStringLiteral("Acme"));
         QCOMPARE(box(1, BoxColumn::Before)->text(), QStringLiteral("Vendor: "));
@@ -979,17 +979,18 @@ private Q_SLOTS:
         // A layout that is not a form changes nothing.
         writeBytes(path(QStringLiteral("broken.frm")), "not a form");
         const FormState before = stateOf(*form);
-        FileDialog::answerNext(path(QStringLiteral("broken.frm")));
+        m_services->answerNext(path(QStringLiteral("broken.frm")));
         click("ApplyLayout_SB");
-        QCOMPARE(ErrorBox::lastMessage(),
-                 QStringLiteral("'%1' is not a form file.").arg(path(QStringLiteral("broken.frm"))));
+        QCOMPARE(
+            m_services->lastError(),
+            QStringLiteral("'%1' is not a form file.").arg(path(QStringLiteral("broken.frm"))));
         QVERIFY(stateOf(*form) == before);
     }
 
     void exportForAllSitesWritesEachLayoutAndLeavesTheForm() {
         for (const char *site : {"a", "b"}) {
             box(1, BoxColumn::Before)->setText(QString::fromLatin1(site) + QStringLiteral(": "));
-            FileDialog::answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
+            m_services->answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
             click("SaveFile_SB");
         }
         writeBytes(path(QStringLiteral("c.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n");
@@ -997,13 +998,15 @@ private Q_SLOTS:
         // Typed, not yet in the grid: it counts.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         const FormState before = stateOf(*form);
-        FileDialog::answerNext(QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm")),
+        m_services->answerNext(QStringList{path(QStringLiteral("a.frm")),
+                                           path(QStringLiteral("b.frm")),
                                            path(QStringLiteral("c.frm"))});
-        FileDialog::answerNext(path(QStringLiteral("out")));
+        m_services->answerNext(path(QStringLiteral("out")));
         QuestionAnswer summary(QMessageBox::Ok);
         click("ExportAll_SB");
         QVERIFY(summary.asked());
-        QVERIFY2(summary.text().contains(QLatin1String("2 files written")), qPrintable(summary.text()));
+        QVERIFY2(summary.text().contains(QLatin1String("2 files written")),
+                 qPrintable(summary.text()));
         QVERIFY(summary.text().contains(QLatin1String("c.frm")));
         QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
         QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
@@ -1012,8 +1015,9 @@ private Q_SLOTS:
 
         // Again: one question about the two files it would replace; No writes nothing.
         writeBytes(path(QStringLiteral("out/a.txt")), "kept");
-        FileDialog::answerNext(QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
-        FileDialog::answerNext(path(QStringLiteral("out")));
+        m_services->answerNext(
+            QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
+        m_services->answerNext(path(QStringLiteral("out")));
         QuestionAnswer no(QMessageBox::No);
         click("ExportAll_SB");
         QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
@@ -1022,16 +1026,17 @@ private Q_SLOTS:
 
     void importFactsFillsTheBoxesAsTyping() {
         const QString pad = path(QStringLiteral("pad_file.xml"));
-        writeBytes(pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
-                        "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
-                        "<Program_Info><Program_Name>Tool</Program_Name>"
-                        "<Program_Version>2.1</Program_Version></Program_Info>"
-                        "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
-                        "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n");
-        FileDialog::answerNext(pad);
+        writeBytes(pad,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                   "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
+                   "<Program_Info><Program_Name>Tool</Program_Name>"
+                   "<Program_Version>2.1</Program_Version></Program_Info>"
+                   "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
+                   "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n");
+        m_services->answerNext(pad);
         QuestionAnswer summary(QMessageBox::Ok);
         click("ImportFacts_SB");
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         QVERIFY(summary.asked());
         QVERIFY(summary.text().contains(pad));
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme & Sons"));
@@ -1046,9 +1051,9 @@ private Q_SLOTS:
         // A file of another kind changes nothing.
         writeBytes(pad, "<?xml version=\"1.0\"?><html/>");
         const FormState before = stateOf(*form);
-        FileDialog::answerNext(pad);
+        m_services->answerNext(pad);
         click("ImportFacts_SB");
-        QCOMPARE(ErrorBox::lastMessage(),
+        QCOMPARE(m_services->lastError(),
                  QStringLiteral("'%1' is neither a PAD nor an AppStream file.").arg(pad));
         QVERIFY(stateOf(*form) == before);
     }
@@ -1058,14 +1063,15 @@ private Q_SLOTS:
         box(25, BoxColumn::Text)->setText(QStringLiteral("Tool"));
         box(26, BoxColumn::Text)->setText(QStringLiteral("version two point one"));
         const QString pad = path(QStringLiteral("out.xml"));
-        FileDialog::answerNext(pad);
+        m_services->answerNext(pad);
         QuestionAnswer summary(QMessageBox::Ok);
         click("ExportPad_SB");
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
         const QByteArray bytes = fileBytes(pad);
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
-        QVERIFY2(summary.text().contains(QLatin1String("Program_Version: ")), qPrintable(summary.text()));
+        QVERIFY2(summary.text().contains(QLatin1String("Program_Version: ")),
+                 qPrintable(summary.text()));
     }
 
     // The toolbar's commands from the keyboard while the cursor sits in a box.
@@ -1073,13 +1079,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("page");
-        QTest::newRow("Ctrl+U Update Line Order") << int(Qt::Key_U) << int(Qt::ControlModifier)
-                                                  << int(T_Form1::LineOrderPage);
-        QTest::newRow("Ctrl+P Preview") << int(Qt::Key_P) << int(Qt::ControlModifier)
-                                        << int(T_Form1::PreviewPage);
-        QTest::newRow("Ctrl+E Export") << int(Qt::Key_E) << int(Qt::ControlModifier)
-                                       << int(T_Form1::PreviewPage);
-        QTest::newRow("F1 Help") << int(Qt::Key_F1) << int(Qt::NoModifier) << int(T_Form1::AboutPage);
+        QTest::newRow("Ctrl+U Update Line Order")
+            << int(Qt::Key_U) << int(Qt::ControlModifier) << int(T_Form1::LineOrderPage);
+        QTest::newRow("Ctrl+P Preview")
+            << int(Qt::Key_P) << int(Qt::ControlModifier) << int(T_Form1::PreviewPage);
+        QTest::newRow("Ctrl+E Export")
+            << int(Qt::Key_E) << int(Qt::ControlModifier) << int(T_Form1::PreviewPage);
+        QTest::newRow("F1 Help") << int(Qt::Key_F1) << int(Qt::NoModifier)
+                                 << int(T_Form1::AboutPage);
     }
     void shortcutsRunTheirCommandsFromInsideABox() {
         QFETCH(int, key);
@@ -1089,7 +1096,7 @@ private Q_SLOTS:
         typeInto(edit, QStringLiteral("Acme"));
         edit->setCursorPosition(2);
         if (key == Qt::Key_E)
-            FileDialog::cancelNext();
+            m_services->cancelNext();
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form->PageControl1()->currentIndex(), page);
         // The box's own editing did not take the key: its text is whole.
@@ -1098,12 +1105,12 @@ private Q_SLOTS:
 
     void shortcutsForFiles() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        FileDialog::answerNext(path(QStringLiteral("keys.frm")));
+        m_services->answerNext(path(QStringLiteral("keys.frm")));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(fileBytes(path(QStringLiteral("keys.frm"))).contains("\"Acme\""));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
-        FileDialog::answerNext(path(QStringLiteral("keys.frm")));
+        m_services->answerNext(path(QStringLiteral("keys.frm")));
         QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
     }
@@ -1115,12 +1122,13 @@ private Q_SLOTS:
         QSignalSpy closed(form, &T_Form1::closed);
         form->close();
         QCOMPARE(closed.count(), 1);
-        const QByteArray last = fileBytes(ProgramPaths::folder() + QStringLiteral("LastFile.frm"));
+        const QByteArray last = fileBytes(path(QStringLiteral("LastFile.frm")));
         QCOMPARE(last.count("\r\n"), 82);
         {
-            QSettings stored(
-                Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).fileName(),
-                QSettings::IniFormat);
+            QSettings stored(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                                      path(QStringLiteral("settings")))
+                                 .fileName(),
+                             QSettings::IniFormat);
             stored.beginGroup(QStringLiteral("_Form1"));
             QCOMPARE(stored.childKeys().size(), 5);
             QCOMPARE(stored.value(QStringLiteral("Left")).toString(), QStringLiteral("256"));
@@ -1231,14 +1239,12 @@ private Q_SLOTS:
     }
 
     void aboutLinksGoToTheShell() {
-        QStringList opened;
-        Shell::setOpener([&](const QString &address) { opened << address; });
         click("Help_SB");
         QTest::mouseClick(panel("Panel175"), Qt::LeftButton);
         QTest::mouseClick(panel("Panel181"), Qt::LeftButton);
-        Shell::setOpener(nullptr);
-        QCOMPARE(opened, QStringList({T_Form1::homePageAddress(),
-                                      QStringLiteral("mailto:") + T_Form1::mailAddress()}));
+        QCOMPARE(m_services->openedAddresses(),
+                 QStringList({T_Form1::homePageAddress(),
+                              QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
         QCOMPARE(help.size(), 34);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
@@ -1249,7 +1255,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv) {
     Application app(argc, argv);
-    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
+    QStandardPaths::setTestModeEnabled(true);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,8 +5,6 @@
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "platform/ErrorBox.h"
-#include "platform/ProgramPaths.h"
 #include "storage/Settings.h"
 
 #include <QCheckBox>
@@ -22,7 +20,10 @@
 
 #include <memory>
 
+#include "tests/TestServices.h"
+
 using namespace velmora;
+using velmora::test::TestServices;
 
 namespace {
 
@@ -53,8 +54,6 @@ const QStringList kInstallCreation = {
     QStringLiteral("None"), QStringLiteral("Install Only"), QStringLiteral("Uninstall Only"),
     QStringLiteral("Install and Uninstall"), QStringLiteral("Another")};
 
-const Settings zorvel(QStringLiteral("Zorvel"), QStringLiteral("Velmora"));
-
 // Clicks a platform check box or an option button on its indicator.
 void clickIndicator(QWidget *button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
@@ -67,13 +66,20 @@ class TestStartup : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestServices> m_services;
+
+    // The program's settings key in this test's settings folder.
+    Settings zorvel() const {
+        return Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
+                        m_services->services().settingsFolder);
+    }
 
     // Stores a settings file as an earlier run or another program might have left it; true when
     // written.
     bool writeIni(const QByteArray &content) const {
-        if (!QDir().mkpath(QFileInfo(zorvel.fileName()).path()))
+        if (!QDir().mkpath(QFileInfo(zorvel().fileName()).path()))
             return false;
-        QFile file(zorvel.fileName());
+        QFile file(zorvel().fileName());
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
@@ -81,14 +87,10 @@ private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        Settings::setLocation(m_dir->filePath(QStringLiteral("settings")));
-        ProgramPaths::setOverride(m_dir->path(), QStringLiteral("velmora"));
-        ErrorBox::setQuiet(true);
-        ErrorBox::reset();
+        m_services = std::make_unique<TestServices>(m_dir->path());
     }
     void cleanup() {
-        Settings::setLocation(QString());
-        ProgramPaths::clearOverride();
+        m_services.reset();
         m_dir.reset();
     }
 
@@ -139,12 +141,12 @@ private Q_SLOTS:
         QFETCH(QString, error);
         if (!ini.isEmpty())
             QVERIFY(writeIni(ini));
-        ProgramWindows windows;
+        ProgramWindows windows(m_services->services());
         QVERIFY(windows.form1 && windows.form2 && windows.form3);
         QCOMPARE(windows.form2->optionTexts(), platformTexts);
         QCOMPARE(windows.form3->optionTexts(), installTexts);
-        QCOMPARE(ErrorBox::count(), error.isEmpty() ? 0 : 1);
-        QCOMPARE(ErrorBox::lastMessage(), error);
+        QCOMPARE(m_services->errorCount(), error.isEmpty() ? 0 : 1);
+        QCOMPARE(m_services->lastError(), error);
         QVERIFY(windows.form2->isHidden());
         QVERIFY(windows.form3->isHidden());
         // Loading changed nothing of the document.
@@ -155,7 +157,7 @@ private Q_SLOTS:
         QPointer<TForm2> form2;
         QPointer<TForm3> form3;
         {
-            ProgramWindows windows;
+            ProgramWindows windows(m_services->services());
             form2 = windows.form2;
             form3 = windows.form3;
             QCOMPARE(form2->parent(), windows.form1.get());
@@ -172,7 +174,7 @@ private Q_SLOTS:
 
     // Each write of a composition is a change of the box, as typing would be.
     void composedTextsReachTheBoxes() {
-        ProgramWindows windows;
+        ProgramWindows windows(m_services->services());
         T_Form1 &form = *windows.form1;
         form.show();
         QLineEdit *platforms = form.lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text);
@@ -210,13 +212,13 @@ private Q_SLOTS:
         const QStringList installTexts = {QStringLiteral("a"), QString(), QStringLiteral("c"),
                                           QStringLiteral("d"), QStringLiteral("e")};
         {
-            ProgramWindows windows;
+            ProgramWindows windows(m_services->services());
             windows.form2->setOptionTexts(platformTexts);
             windows.form3->setOptionTexts(installTexts);
             windows.form1->show();
             QVERIFY(windows.form1->close());
         }
-        QSettings ini(zorvel.fileName(), QSettings::IniFormat);
+        QSettings ini(zorvel().fileName(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Platforms"));
         QCOMPARE(ini.value(QStringLiteral("Linux")).toString(), QStringLiteral("platform 1"));
         QCOMPARE(ini.value(QStringLiteral("PlatformAnother")).toString(),
@@ -225,15 +227,20 @@ private Q_SLOTS:
         QCOMPARE(ini.value(QStringLiteral("Install")).toString(), QString());
         QCOMPARE(ini.value(QStringLiteral("Another")).toString(), QStringLiteral("e"));
 
-        ProgramWindows next;
+        ProgramWindows next(m_services->services());
         QCOMPARE(next.form2->optionTexts(), platformTexts);
         // The emptied text is back at its default.
         QCOMPARE(next.form3->optionTexts(),
                  QStringList({QStringLiteral("a"), QStringLiteral("Install"), QStringLiteral("c"),
                               QStringLiteral("d"), QStringLiteral("e")}));
-        QCOMPARE(ErrorBox::count(), 0);
+        QCOMPARE(m_services->errorCount(), 0);
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_app_startup.moc"

@@ -5,7 +5,7 @@
 // translated.
 
 #include "dialogs/OptionDialog.h"
-#include "platform/ErrorBox.h"
+#include "platform/Services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -30,6 +30,8 @@ struct MainWindowStandIn {
         // Like the main window's line boxes, it takes texts of any length.
         target->setMaxLength(std::numeric_limits<int>::max());
         changes = std::make_unique<QSignalSpy>(target, &QLineEdit::textChanged);
+        // A failure in a dialog is recorded, not shown in a modal box.
+        services.showError = [this](const QString &, const QString &text) { errors << text; };
         window.show();
     }
     // Puts what the dialog composes into the line box, as the main window does; true when
@@ -49,6 +51,9 @@ struct MainWindowStandIn {
     QWidget window;
     QLineEdit *target;
     std::unique_ptr<QSignalSpy> changes;
+    // What the dialogs are made with, and the error texts they reported.
+    Services services;
+    QStringList errors;
 };
 
 // Clicks a check box or option button on its indicator, whichever side that is on.

@@ -16,7 +16,6 @@ class TestInstallSupportDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ErrorBox::setQuiet(true); }
     void init();
     void cleanup();
 
@@ -66,14 +65,16 @@ private:
 
 void TestInstallSupportDialog::init() {
     m_main = std::make_unique<MainWindowStandIn>();
-    m_dialog = new TForm3(&m_main->window);
+    m_dialog = new TForm3(&m_main->window, m_main->services);
     QVERIFY(m_main->receive(m_dialog));
 }
 
 void TestInstallSupportDialog::cleanup() {
     delete m_dialog;
     m_unshownMain.reset();
+    const QStringList errors = m_main->errors;
     m_main.reset();
+    QCOMPARE(errors, QStringList());
 }
 
 void TestInstallSupportDialog::pick_data() {
@@ -194,7 +195,7 @@ void TestInstallSupportDialog::optionTextsInScreenOrder() {
 void TestInstallSupportDialog::captionsAreTranslated() {
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    TForm3 dialog(&m_main->window);
+    TForm3 dialog(&m_main->window, m_main->services);
     QCoreApplication::removeTranslator(&translator);
     const QStringList captions = captionsOf(&dialog);
     // The caption, three header cells, five options and five Edit boxes.
@@ -402,7 +403,7 @@ void TestInstallSupportDialog::centredFirstThenWhereLeft() {
 void TestInstallSupportDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
-    m_dialog = new TForm3(m_unshownMain.get());
+    m_dialog = new TForm3(m_unshownMain.get(), m_main->services);
     showDialog();
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }

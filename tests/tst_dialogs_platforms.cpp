@@ -16,7 +16,6 @@ class TestPlatformsDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ErrorBox::setQuiet(true); }
     void init();
     void cleanup();
 
@@ -65,14 +64,16 @@ const QStringList kEditNames = {
 
 void TestPlatformsDialog::init() {
     m_main = std::make_unique<MainWindowStandIn>();
-    m_dialog = new TForm2(&m_main->window);
+    m_dialog = new TForm2(&m_main->window, m_main->services);
     QVERIFY(m_main->receive(m_dialog));
 }
 
 void TestPlatformsDialog::cleanup() {
     delete m_dialog;
     m_unshownMain.reset();
+    const QStringList errors = m_main->errors;
     m_main.reset();
+    QCOMPARE(errors, QStringList());
 }
 
 void TestPlatformsDialog::compose_data() {
@@ -376,7 +377,7 @@ void TestPlatformsDialog::optionTextsInScreenOrder() {
 void TestPlatformsDialog::captionsAreTranslated() {
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    TForm2 dialog(&m_main->window);
+    TForm2 dialog(&m_main->window, m_main->services);
     QCoreApplication::removeTranslator(&translator);
     const QStringList captions = captionsOf(&dialog);
     // The caption, three header cells, eight platforms, nine Edit boxes and the separator label.
@@ -408,7 +409,7 @@ void TestPlatformsDialog::centredFirstThenWhereLeft() {
 void TestPlatformsDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
-    m_dialog = new TForm2(m_unshownMain.get());
+    m_dialog = new TForm2(m_unshownMain.get(), m_main->services);
     showDialog();
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }

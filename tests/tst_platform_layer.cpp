@@ -1,9 +1,10 @@
 // The thin platform layer: number conversion, the error box's text and guard, hints, the file
-// dialog's filters and queued answers.
+// dialog's filters and the real services.
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/Services.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -63,20 +64,48 @@ private Q_SLOTS:
     }
 
     void guardShowsTheErrorBoxAndGoesOn() {
-        ErrorBox::setQuiet(true);
-        ErrorBox::reset();
+        Services services;
+        QStringList shown;
+        services.showError = [&](const QString &caption, const QString &text) {
+            shown << caption + QLatin1Char('|') + text;
+        };
+        const ErrorReport report = services.errorReport();
         bool after = false;
-        QVERIFY(!guarded([] { throw ConvertError(QStringLiteral("abc")); }));
-        QCOMPARE(ErrorBox::lastMessage(), QStringLiteral("'abc' is not a valid integer value."));
-        QVERIFY(guarded([&] { after = true; }));
+        QVERIFY(!guarded(report, [] { throw ConvertError(QStringLiteral("abc")); }));
+        QVERIFY(guarded(report, [&] { after = true; }));
         QVERIFY(after);
-        QCOMPARE(ErrorBox::count(), 1);
+        QVERIFY(!guarded(report, [] { throw std::runtime_error("plain failure"); }));
+        QVERIFY(!guarded(report, [] { throw 42; }));
         // A message that already ends in a full stop gets no second one.
-        QCOMPARE(ErrorBox::textFor(QStringLiteral("Done.")), QStringLiteral("Done."));
+        QVERIFY(!guarded(report, [] { throw PlatformError(QStringLiteral("Done.")); }));
+        QCOMPARE(shown, QStringList({
+                            QStringLiteral("Velmora by Zorvel Group|'abc' is not a valid integer "
+                                           "value."),
+                            QStringLiteral("Velmora by Zorvel Group|plain failure."),
+                            QStringLiteral("Velmora by Zorvel Group|Unknown failure."),
+                            QStringLiteral("Velmora by Zorvel Group|Done."),
+                        }));
     }
 
-    void errorBoxShowsTitleAndCriticalIcon() {
-        ErrorBox::setQuiet(false);
+    // A connected handler that fails reports through the services it was connected with.
+    void connectGuardedReportsThroughItsServices() {
+        QStringList shown;
+        const ErrorReport report = [&](const QString &message) { shown << message; };
+        QLineEdit edit;
+        int length = 0;
+        connectGuarded(report, &edit, &QLineEdit::textChanged, &edit, [&](const QString &text) {
+            length = int(text.size());
+            throw PlatformError(QStringLiteral("Cannot open file ") + text);
+        });
+        edit.setText(QStringLiteral("x.frm"));
+        QCOMPARE(length, 5);
+        QCOMPARE(shown, QStringList({QStringLiteral("Cannot open file x.frm")}));
+        // The program goes on: the next change is handled and reported again.
+        edit.setText(QStringLiteral("y.frm"));
+        QCOMPARE(shown.size(), 2);
+    }
+
+    void realErrorBoxShowsTitleAndCriticalIcon() {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer::singleShot(0, [&] {
@@ -87,11 +116,26 @@ private Q_SLOTS:
             icon = box->icon();
             box->accept();
         });
-        ErrorBox::show(QStringLiteral("Cannot open file a.frm"));
-        ErrorBox::setQuiet(true);
+        Services().errorReport()(QStringLiteral("Cannot open file a.frm"));
         QCOMPARE(caption, QStringLiteral("Velmora by Zorvel Group"));
         QCOMPARE(text, QStringLiteral("Cannot open file a.frm."));
         QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void programFolderOfTheServices_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("running program")
+            << QString() << QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QTest::newRow("without slash") << QStringLiteral("/opt/v") << QStringLiteral("/opt/v/");
+        QTest::newRow("with slash") << QStringLiteral("/opt/v/") << QStringLiteral("/opt/v/");
+    }
+    void programFolderOfTheServices() {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        Services services;
+        services.programFolder = given;
+        QCOMPARE(services.programFolderPath(), expected);
     }
 
     void hintOfTheWidgetOrItsParent() {
@@ -178,22 +222,33 @@ private Q_SLOTS:
         QCOMPARE(dialog.filterIndex(), 2);
     }
 
-    void fileDialogAnswersInOrder() {
-        FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text|*.txt"),
+    // The real services run the desktop's own dialog, which leaves the picked name behind.
+    void realServicesRunTheFileDialog() {
+        QTemporaryDir dir;
+        FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text Files ( *.txt )|*.txt"),
                           QStringLiteral("*.txt"), true);
-        FileDialog::answerNext(QStringLiteral("/tmp/a.txt"));
-        FileDialog::cancelNext();
-        QVERIFY(dialog.execute(nullptr));
-        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/a.txt"));
-        QVERIFY(!dialog.execute(nullptr));
-        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/a.txt"));
-        QVERIFY(!FileDialog::hasQueuedAnswers());
+        dialog.setFileName(dir.filePath(QStringLiteral("start")));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = true;
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("picked"));
+            QTest::keyClick(name, Qt::Key_Return);
+            if (box->isVisible())
+                box->reject();
+        });
+        QVERIFY(Services().runFileDialog(dialog, nullptr));
+        QVERIFY(shown);
+        QCOMPARE(dialog.fileName(), dir.filePath(QStringLiteral("picked.txt")));
+        QCOMPARE(dialog.fileNames(), QStringList({dir.filePath(QStringLiteral("picked.txt"))}));
     }
 };
 
 int main(int argc, char **argv) {
     Application app(argc, argv);
-    Application::setTitle(QStringLiteral("Velmora by Zorvel Group"));
     TestPlatformLayer test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,4 @@
 #include "platform/Errors.h"
-#include "platform/ProgramPaths.h"
 #include "storage/DialogTexts.h"
 #include "storage/FormInfo.h"
 #include "storage/Settings.h"
@@ -8,6 +7,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -108,8 +108,6 @@ struct Boxes {
     }
 };
 
-const Settings zorvel(QStringLiteral("Zorvel"), QStringLiteral("Velmora"));
-
 } // namespace
 
 class TestSettings : public QObject {
@@ -117,6 +115,16 @@ class TestSettings : public QObject {
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
+
+    // The program's settings key in this test's folder.
+    Settings zorvel() const {
+        return Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora"), m_dir->path());
+    }
+    // A TFormInfo keeps its settings in this test's folder, for a program named Velmora.exe.
+    void placeHere(TFormInfo &info, const QString &executable = QStringLiteral("Velmora.exe")) {
+        info.setSettingsFolder(m_dir->path());
+        info.setProgramFileName(executable);
+    }
 
     QString iniPath() const { return m_dir->path() + QStringLiteral("/Zorvel/Velmora.ini"); }
 
@@ -132,12 +140,6 @@ private slots:
     void init() {
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
-        Settings::setLocation(m_dir->path());
-        ProgramPaths::setOverride(m_dir->path(), QStringLiteral("Velmora.exe"));
-    }
-    void cleanup() {
-        Settings::setLocation(QString());
-        ProgramPaths::clearOverride();
     }
 
     void firstStartGivesDefaults_data() {
@@ -165,7 +167,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, expected);
         Boxes boxes;
-        boxes.load(zorvel);
+        boxes.load(zorvel());
         QCOMPARE(boxes.texts.value(box), expected);
         // Reading creates no file.
         QVERIFY(!QFile::exists(iniPath()));
@@ -174,6 +176,7 @@ private slots:
     void firstStartKeepsDesignPlacement() {
         FakeWindow window;
         TFormInfo info(window);
+        placeHere(info);
         info.setCompany(QStringLiteral("Zorvel"));
         info.Loaded();
         QCOMPARE(QRect(window.x, window.y, window.w, window.h), QRect(256, 167, 696, 504));
@@ -187,11 +190,12 @@ private slots:
         FakeWindow window;
         window.x = 10, window.y = 20, window.w = 700, window.h = 510;
         TFormInfo info(window);
+        placeHere(info);
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
         Boxes boxes;
-        boxes.save(zorvel);
+        boxes.save(zorvel());
 
         QSettings ini(iniPath(), QSettings::IniFormat);
         QCOMPARE(ini.childGroups(),
@@ -227,10 +231,11 @@ private slots:
         FakeWindow window;
         window.windowState = PlacementOwner::State(state);
         TFormInfo info(window);
+        placeHere(info);
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
-        QCOMPARE(zorvel.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")), stored);
+        QCOMPARE(zorvel().read(QStringLiteral("_Form1"), QStringLiteral("WindowState")), stored);
         // Written first, then the four numbers in their order.
         QCOMPARE(window.reads, QStringList({QStringLiteral("State"), QStringLiteral("Top"),
                                             QStringLiteral("Left"), QStringLiteral("Width"),
@@ -266,9 +271,9 @@ private slots:
         QFETCH(QString, afterRestart);
         Boxes before;
         before.texts[box] = typed;
-        before.save(zorvel);
+        before.save(zorvel());
         Boxes after;
-        after.load(zorvel);
+        after.load(zorvel());
         QCOMPARE(after.texts.value(box), afterRestart);
         // The two "Another" texts no longer overwrite each other.
         QCOMPARE(after.texts.value(QStringLiteral("A_Edit")),
@@ -299,7 +304,7 @@ private slots:
         QFETCH(QString, installAnother);
         writeIni(ini);
         Boxes boxes;
-        boxes.load(zorvel);
+        boxes.load(zorvel());
         QCOMPARE(boxes.texts.value(QStringLiteral("A_Edit")), platformAnother);
         QCOMPARE(boxes.texts.value(QStringLiteral("Edit5")), installAnother);
     }
@@ -332,6 +337,7 @@ private slots:
         FakeWindow window;
         window.windowState = PlacementOwner::State(designState);
         TFormInfo info(window);
+        placeHere(info);
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Load();
@@ -356,6 +362,7 @@ private slots:
         writeIni("[_Form1]\n" + ini);
         FakeWindow window;
         TFormInfo info(window);
+        placeHere(info);
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Load();
@@ -387,10 +394,10 @@ private slots:
         QFETCH(QString, formName);
         QFETCH(QString, file);
         QFETCH(QString, section);
-        ProgramPaths::setOverride(m_dir->path(), executable);
         FakeWindow window;
         window.objectName = QStringLiteral("MainWindow");
         TFormInfo info(window);
+        placeHere(info, executable);
         info.setCompany(company);
         info.setFormName(formName);
         QCOMPARE(info.AppName(), QString());
@@ -420,11 +427,12 @@ private slots:
         try {
             if (placement) {
                 TFormInfo info(window);
+                placeHere(info);
                 info.setCompany(QStringLiteral("Zorvel"));
                 info.setAppName(QStringLiteral("Velmora"));
                 info.Save();
             } else {
-                boxes.save(zorvel);
+                boxes.save(zorvel());
             }
             QFAIL("the write was not refused");
         } catch (const SettingsError &e) {
@@ -433,8 +441,7 @@ private slots:
         // The first refused write ends the run: nothing after it is even read.
         QCOMPARE(window.reads, placement ? QStringList{QStringLiteral("State")} : QStringList());
         // Reads of such a location are no error: the defaults apply.
-        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                             QStringLiteral("Platforms"), QStringLiteral("Linux")),
+        QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Linux")),
                  QStringLiteral(""));
     }
 
@@ -450,14 +457,14 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
         try {
-            zorvel.write(QStringLiteral("Platforms"), QStringLiteral("W98"),
-                         QString(200, QLatin1Char('x')));
+            zorvel().write(QStringLiteral("Platforms"), QStringLiteral("W98"),
+                           QString(200, QLatin1Char('x')));
         } catch (const SettingsError &e) {
             message = e.message();
         }
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(message, QStringLiteral("Failed to set data for 'W98'"));
-        QCOMPARE(zorvel.read(QStringLiteral("Platforms"), QStringLiteral("Linux")),
+        QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Linux")),
                  QStringLiteral("L"));
     }
 #endif
@@ -474,7 +481,7 @@ private slots:
         writeIni("[Platforms]\nLinux=Tux\nW2000=" + stored + "\nW98=Nine\n");
         Boxes boxes;
         try {
-            boxes.load(zorvel);
+            boxes.load(zorvel());
             QFAIL("the value was read");
         } catch (const SettingsError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'W2000'"));
@@ -488,22 +495,20 @@ private slots:
     }
 
     void readAndWriteOneValue() {
-        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                             QStringLiteral("Nowhere"), QStringLiteral("Nothing")),
+        QCOMPARE(zorvel().read(QStringLiteral("Nowhere"), QStringLiteral("Nothing")),
                  QStringLiteral(""));
-        writeSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                     QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(""));
-        QVERIFY(zorvel.contains(QStringLiteral("Platforms"), QStringLiteral("Sep")));
-        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                             QStringLiteral("Platforms"), QStringLiteral("Sep")),
+        zorvel().write(QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(""));
+        QVERIFY(zorvel().contains(QStringLiteral("Platforms"), QStringLiteral("Sep")));
+        QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Sep")),
                  QStringLiteral(""));
-        writeSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                     QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(" | "));
-        QCOMPARE(readSetting(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
-                             QStringLiteral("Platforms"), QStringLiteral("Sep")),
+        zorvel().write(QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(" | "));
+        QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Sep")),
                  QStringLiteral(" | "));
-        QCOMPARE(zorvel.keyPath(), QStringLiteral("Software\\Zorvel\\Velmora"));
-        QCOMPARE(zorvel.fileName(), iniPath());
+        QCOMPARE(zorvel().keyPath(), QStringLiteral("Software\\Zorvel\\Velmora"));
+        QCOMPARE(zorvel().fileName(), iniPath());
+        // Without a folder of its own the key lives in the user's configuration folder.
+        QCOMPARE(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).folder(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 };
 

@@ -73,10 +73,7 @@ class TestCwstatus : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() {
-        KeyState::clearOverrides();
-        Application::setOnHint(nullptr);
-    }
+    void cleanup() { Application::setOnHint(nullptr); }
 
     void creation() {
         QWidget parent;
@@ -180,9 +177,9 @@ private slots:
         TcwStatusBar bar;
         // Hidden panels are refreshed all the same.
         bar.setVisible_Num(false);
-        KeyState::setOverride(LockKey::CapsLock, caps);
-        KeyState::setOverride(LockKey::NumLock, num);
-        KeyState::setOverride(LockKey::ScrollLock, scroll);
+        bar.setLockKeyState([&](LockKey key) {
+            return key == LockKey::CapsLock ? caps : key == LockKey::NumLock ? num : scroll;
+        });
         bar.RefreshStatus();
         QCOMPARE(bar.StatusPanel->CapsPanel->caption(),
                  caps ? QStringLiteral(" CAPS") : QStringLiteral(""));

@@ -13,7 +13,10 @@ class TestWindowPlacement : public QObject {
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
-    const Settings m_settings{QStringLiteral("Zorvel"), QStringLiteral("Velmora")};
+    // The program's settings key in this test's folder.
+    Settings settings() const {
+        return Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora"), m_dir->path());
+    }
 
     // A window like the main one: fixed size, design position.
     static void design(QWidget &window, bool fixed) {
@@ -28,6 +31,7 @@ private:
     void loadInto(QWidget &window) {
         WindowPlacement placement(&window);
         TFormInfo info(placement);
+        info.setSettingsFolder(m_dir->path());
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Loaded();
@@ -37,9 +41,7 @@ private slots:
     void init() {
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
-        Settings::setLocation(m_dir->path());
     }
-    void cleanup() { Settings::setLocation(QString()); }
 
     // The stored numbers are the outer frame: it lands there once the window is shown.
     void storedPlacementApplied_data() {
@@ -49,11 +51,11 @@ private slots:
     }
     void storedPlacementApplied() {
         QFETCH(bool, fixed);
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Width"), QStringLiteral("700"));
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Height"), QStringLiteral("300"));
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Left"), QStringLiteral("5"));
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("Top"), QStringLiteral("6"));
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("Width"), QStringLiteral("700"));
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("Height"), QStringLiteral("300"));
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("Left"), QStringLiteral("5"));
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("Top"), QStringLiteral("6"));
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
                          QStringLiteral("1"));
         QWidget window;
         design(window, fixed);
@@ -73,9 +75,9 @@ private slots:
         const QStringList values = {QStringLiteral("Width=700"), QStringLiteral("Height=300"),
                                     QStringLiteral("Left=5"), QStringLiteral("Top=6")};
         for (const QString &value : values)
-            m_settings.write(QStringLiteral("_Form1"), value.section(QLatin1Char('='), 0, 0),
+            settings().write(QStringLiteral("_Form1"), value.section(QLatin1Char('='), 0, 0),
                              value.section(QLatin1Char('='), 1));
-        m_settings.write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
+        settings().write(QStringLiteral("_Form1"), QStringLiteral("WindowState"),
                          QStringLiteral("0"));
         QWidget window;
         design(window, true);
@@ -131,16 +133,17 @@ private slots:
             QTRY_COMPARE(int(window.windowState()), stateAtClose);
             WindowPlacement placement(&window);
             TFormInfo info(placement);
+            info.setSettingsFolder(m_dir->path());
             info.setCompany(QStringLiteral("Zorvel"));
             info.setAppName(QStringLiteral("Velmora"));
             info.Save();
-            QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
+            QCOMPARE(settings().read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
                      storedState);
             QCOMPARE(
-                QRect(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Left")).toInt(),
-                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Top")).toInt(),
-                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
-                      m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Height")).toInt()),
+                QRect(settings().read(QStringLiteral("_Form1"), QStringLiteral("Left")).toInt(),
+                      settings().read(QStringLiteral("_Form1"), QStringLiteral("Top")).toInt(),
+                      settings().read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
+                      settings().read(QStringLiteral("_Form1"), QStringLiteral("Height")).toInt()),
                 normalFrame);
         }
     }
@@ -161,12 +164,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         WindowPlacement placement(&first);
         TFormInfo info(placement);
+        info.setSettingsFolder(m_dir->path());
         info.setCompany(QStringLiteral("Zorvel"));
         info.setAppName(QStringLiteral("Velmora"));
         info.Save();
-        QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
+        QCOMPARE(settings().read(QStringLiteral("_Form1"), QStringLiteral("Width")).toInt(),
                  first.frameGeometry().width());
-        QCOMPARE(m_settings.read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
+        QCOMPARE(settings().read(QStringLiteral("_Form1"), QStringLiteral("WindowState")),
                  QStringLiteral("1"));
 
         QWidget second;

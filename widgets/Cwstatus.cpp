@@ -139,8 +139,8 @@ void TcwStatusBar::SetPanelText(int index, const QString &text) {
 }
 
 void TcwStatusBar::RefreshStatus() {
-    const auto lock = [](LockKey key, const char *text) {
-        return KeyState::isOn(key) ? QString::fromLatin1(text) : QString();
+    const auto lock = [this](LockKey key, const char *text) {
+        return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
     SetPanelText(0, QLatin1Char(' ') + Application::hint());
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
@@ -148,6 +148,11 @@ void TcwStatusBar::RefreshStatus() {
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));
     SetPanelText(4, QLatin1Char(' ') +
                         QLocale::system().toString(QTime::currentTime(), longTimeFormat()));
+}
+
+void TcwStatusBar::setLockKeyState(std::function<bool(LockKey)> lockKeyOn) {
+    m_lockKeyOn = std::move(lockKeyOn);
+    RefreshStatus();
 }
 
 bool TcwStatusBar::Visible_Caps() const {

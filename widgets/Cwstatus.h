@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/KeyState.h"
 #include "widgets/Panel.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QTimer;
 class QTime;
@@ -56,6 +59,9 @@ public:
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
 
+    // Where the lock indicators come from: the keyboard's own state unless replaced.
+    void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
+
     bool Visible_Caps() const;
     void setVisible_Caps(bool visible);
     bool Visible_Num() const;
@@ -86,6 +92,7 @@ private:
 
     TAlign m_align = alNone;
     QPointer<QWidget> m_followed;
+    std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
 };
 
 } // namespace velmora

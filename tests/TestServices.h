@@ -1,0 +1,81 @@
+#pragma once
+
+// Services for the window tests: the settings and the program's folder in the test's own folder,
+// error boxes recorded instead of shown, file dialogs answered from a queue, addresses collected
+// and lock keys fixed. Each test makes its own, so nothing it sets reaches the next test.
+
+#include "platform/FileDialog.h"
+#include "platform/Services.h"
+
+#include <QQueue>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace velmora::test {
+
+class TestServices {
+public:
+    // Settings files under FOLDER/settings, LastFile.frm in FOLDER.
+    explicit TestServices(const QString &folder) {
+        m_services.settingsFolder = folder + QStringLiteral("/settings");
+        m_services.programFolder = folder;
+        m_services.showError = [this](const QString &caption, const QString &text) {
+            m_errorCaptions << caption;
+            m_errors << text;
+        };
+        m_services.runFileDialog = [this](FileDialog &dialog, QWidget *) {
+            if (m_answers.isEmpty()) {
+                ++m_unanswered;
+                return false;
+            }
+            const std::optional<QStringList> answer = m_answers.dequeue();
+            if (!answer)
+                return false;
+            dialog.setFileNames(*answer);
+            return true;
+        };
+        m_services.openAddress = [this](const QString &address) { m_opened << address; };
+        m_services.lockKeyOn = [this](LockKey key) { return m_lockKeys.at(int(key)); };
+    }
+    TestServices(const TestServices &) = delete;
+    TestServices &operator=(const TestServices &) = delete;
+
+    const Services &services() const { return m_services; }
+
+    // The error texts shown so far, full stops added, and the caption of the last.
+    QStringList errors() const { return m_errors; }
+    QString lastError() const { return m_errors.isEmpty() ? QString() : m_errors.constLast(); }
+    QString lastErrorCaption() const {
+        return m_errorCaptions.isEmpty() ? QString() : m_errorCaptions.constLast();
+    }
+    int errorCount() const { return int(m_errors.size()); }
+    void clearErrors() {
+        m_errors.clear();
+        m_errorCaptions.clear();
+    }
+
+    // Answers for the next file dialogs, first in first out; a dialog run with none queued
+    // counts as unanswered and is cancelled.
+    void answerNext(const QString &fileName) { m_answers.enqueue(QStringList{fileName}); }
+    void answerNext(const QStringList &fileNames) { m_answers.enqueue(fileNames); }
+    void cancelNext() { m_answers.enqueue(std::nullopt); }
+    bool hasQueuedAnswers() const { return !m_answers.isEmpty(); }
+    int unansweredDialogs() const { return m_unanswered; }
+
+    QStringList openedAddresses() const { return m_opened; }
+
+    void setLockKey(LockKey key, bool on) { m_lockKeys.at(int(key)) = on; }
+
+private:
+    Services m_services;
+    QStringList m_errors;
+    QStringList m_errorCaptions;
+    QQueue<std::optional<QStringList>> m_answers;
+    int m_unanswered = 0;
+    QStringList m_opened;
+    std::array<bool, 3> m_lockKeys{};
+};
+
+} // namespace velmora::test
