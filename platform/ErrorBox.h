@@ -37,21 +37,26 @@ template <class Handler> bool guarded(const ErrorReport &report, Handler &&handl
     }
 }
 
+// A handler run inside the guard. It takes as many of the signal's arguments as the handler
+// does: Qt counts them by asking which calls are possible, and only those the handler accepts are.
+template <class Handler> struct GuardedHandler {
+    ErrorReport report;
+    Handler handler;
+
+    template <class... Arguments,
+              std::enable_if_t<std::is_invocable_v<const Handler &, const Arguments &...>, int> = 0>
+    void operator()(const Arguments &...arguments) const {
+        guarded(report, [&] { handler(arguments...); });
+    }
+};
+
 // Connects a signal to a handler that runs inside the guard. The handler takes the signal's
-// arguments, or none.
+// arguments, the first of them, or none.
 template <class Sender, class Signal, class Receiver, class Handler>
 QMetaObject::Connection connectGuarded(ErrorReport report, const Sender *sender, Signal signal,
                                        const Receiver *receiver, Handler handler) {
-    return QObject::connect(
-        sender, signal, receiver,
-        [report = std::move(report), handler = std::move(handler)](const auto &...arguments) {
-            guarded(report, [&] {
-                if constexpr (std::is_invocable_v<const Handler &, decltype(arguments)...>)
-                    handler(arguments...);
-                else
-                    handler();
-            });
-        });
+    return QObject::connect(sender, signal, receiver,
+                            GuardedHandler<Handler>{std::move(report), std::move(handler)});
 }
 
 } // namespace velmora
