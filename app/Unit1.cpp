@@ -11,6 +11,7 @@
 #include "platform/ErrorBox.h"
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
+#include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 #include "storage/FormInfo.h"
 #include "storage/LastFileLocation.h"
@@ -24,7 +25,6 @@
 #include "widgets/jvStringGrid.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleOptionToolButton>
@@ -750,17 +749,12 @@ QString T_Form1::BuildPreview() {
     return text;
 }
 
-QString T_Form1::categoryFileFor(const QString &formFileName) {
-    m_fileNameNoExt.FileName = formFileName;
-    return categoryFileName(formFileName);
-}
-
 void T_Form1::OpenFormFile(const QString &fileName) {
     // The whole file is checked before the form changes: a refused file leaves everything as it
     // was.
     const QByteArray bytes = FormFile::readFormBytes(fileName);
     m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
-    LoadCategories(categoryFileFor(fileName));
+    LoadCategories(categoryFileName(fileName));
     GridToFields();
     m_modified = false;
     m_currentFile = QFileInfo(fileName).absoluteFilePath();
@@ -774,7 +768,7 @@ void T_Form1::SaveFormFile(const QString &fileName) {
     m_currentFile = QFileInfo(fileName).absoluteFilePath();
     // The form file stays written when its category file fails; the failure is shown and the
     // work still counts as not saved.
-    SaveCategories(categoryFileFor(fileName));
+    SaveCategories(categoryFileName(fileName));
     m_modified = false;
     m_unsaved = false;
 }
@@ -1129,7 +1123,6 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
             guarded(m_errors, [&] { Edit_010101Exit(watched); });
         break;
     case QEvent::KeyPress:
-        // Enter inserts no line break in the Description box.
         // Enter inserts no line break in the Description box; Ctrl+Enter does, as in the
         // platform's multi-line boxes whose Enter belongs to the window.
         if (watched == m_description) {

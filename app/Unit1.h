@@ -3,9 +3,7 @@
 #include "document/LineBoxes.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
-#include "storage/FileNoEx.h"
 
-#include <QHash>
 #include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
@@ -52,8 +50,6 @@ public:
     // compose goes to the Platforms and Install Suport boxes, and their option texts are loaded
     // and saved through this window's settings.
     void setDialogs(TForm2 *form2, TForm3 *form3);
-    // What the window was made with; the dialogs are made with the same.
-    const Services &services() const { return m_services; }
 
     static QString makersNotice();
     static QString homePageAddress();
@@ -63,14 +59,11 @@ public:
     bool Modified() const { return m_modified; }
     // Whether the form holds changes that no form file holds.
     bool hasUnsavedChanges() const { return m_unsaved; }
-    QString currentFile() const { return m_currentFile; }
     QString EnterText() const { return m_enterText; }
     int SelectedLine() const { return m_selectedLine; }
     int DragFromLine() const { return m_dragFromLine; }
 
     TjvStringGrid *StringGrid() const { return m_grid; }
-    // The Line Order document, which the grid shows.
-    LineOrderModel &lineOrder() { return *m_lineOrder; }
     QTabWidget *PageControl1() const { return m_pages; }
     QPlainTextEdit *Preview_RE() const { return m_preview; }
     QTimer *TimerDeAutoSave() const { return m_autoSaveTimer; }
@@ -177,7 +170,6 @@ private:
     void Edit_010101Exit(QObject *sender);
     void FormKeyUp(QObject *sender, int key);
 
-    QString categoryFileFor(const QString &formFileName);
     // A form was opened or made new: nothing of it is unsaved, and the preview shows it.
     void formReplaced();
     // Asks before unsaved work is replaced; true when it may go.
@@ -225,7 +217,6 @@ private:
     FileDialog m_sitesFolderDialog;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;
-    TZorvelFileNameNoExt m_fileNameNoExt;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;
 

@@ -5,7 +5,6 @@
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace velmora::FactsFiles {

@@ -2,7 +2,6 @@
 
 #include "cli/FactsFiles.h"
 #include "document/SiteText.h"
-#include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
@@ -10,10 +9,6 @@
 #include "storage/FormFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include <array>
 
 namespace velmora::cli {
 

@@ -1,5 +1,7 @@
 #include "dialogs/OptionDialog.h"
 
+#include "widgets/Look.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -7,7 +9,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
@@ -18,14 +19,6 @@
 namespace velmora {
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
-
-QFont dialogFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
-}
 
 void setBaseColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
@@ -47,11 +40,6 @@ public:
 
 } // namespace
 
-const QColor &OptionDialog::silver() {
-    static const QColor colour(192, 192, 192);
-    return colour;
-}
-
 OptionDialog::OptionDialog(QWidget *mainWindow, const Services &services, const QString &caption,
                            int clientWidth, int clientHeight)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -61,10 +49,10 @@ OptionDialog::OptionDialog(QWidget *mainWindow, const Services &services, const 
     setWindowTitle(caption);
     setModal(false);
     setFixedSize(clientWidth, clientHeight);
-    setFont(dialogFont());
+    setFont(Look::arial(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, silver());
-    palette.setColor(QPalette::Button, silver());
+    palette.setColor(QPalette::Window, Look::silver());
+    palette.setColor(QPalette::Button, Look::silver());
     setPalette(palette);
 
     m_frame = new TPanel(this);
@@ -179,6 +167,15 @@ void OptionDialog::Cancel_SBClick() {
     close();
 }
 
+void OptionDialog::addButtons(int top) {
+    Cancel_SB = addPictureButton(QStringLiteral("Cancel_SB"),
+                                 QStringLiteral(":/pictures/cross.xpm"), 232, top);
+    OK_SB =
+        addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, top);
+    connectGuarded(m_errors, Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
+    connectGuarded(m_errors, OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+}
+
 void OptionDialog::addHeader(const QString &firstCell) {
     TPanel *header = new TPanel(m_frame);
     header->setObjectName(QStringLiteral("Header_Panel"));
@@ -248,7 +245,7 @@ QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const Q
     edit->setFocusPolicy(Qt::ClickFocus);
     // A locked text stays readable, greyed on the silver box.
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    palette.setColor(QPalette::Disabled, QPalette::Text, Look::grey());
     edit->setPalette(palette);
     lock(edit);
     m_optionEdits << edit;
@@ -266,7 +263,15 @@ QCheckBox *OptionDialog::addEditBox(TPanel *row, const QString &name) {
     }
     box->setStyle(m_narrowStyle);
     box->setFocusPolicy(Qt::NoFocus);
+    m_editBoxes << box;
     return box;
+}
+
+void OptionDialog::resetEditBoxes() {
+    for (QCheckBox *box : std::as_const(m_editBoxes))
+        box->setChecked(false);
+    for (QLineEdit *edit : std::as_const(m_optionEdits))
+        lock(edit);
 }
 
 void OptionDialog::setBold(QWidget *widget) {
@@ -277,12 +282,12 @@ void OptionDialog::setBold(QWidget *widget) {
 
 void OptionDialog::followTick(const QCheckBox *editBox, QLineEdit *optionEdit) {
     const bool unlocked = editBox->isChecked();
-    setBaseColour(optionEdit, unlocked ? kWhite : silver());
+    setBaseColour(optionEdit, unlocked ? QColor(Qt::white) : Look::silver());
     optionEdit->setEnabled(unlocked);
 }
 
 void OptionDialog::lock(QLineEdit *optionEdit) {
-    setBaseColour(optionEdit, silver());
+    setBaseColour(optionEdit, Look::silver());
     optionEdit->setEnabled(false);
 }
 

@@ -36,13 +36,18 @@ public:
     // Every close request ends here: the close is refused and the dialog hidden instead.
     virtual void FormCloseQuery(bool &canClose);
     void Cancel_SBClick();
+    // OK composes the dialog's line and announces it (textComposed), then hides the dialog.
+    virtual void OK_SBClick() = 0;
     // A reject from code is a close request like any other.
     void reject() override;
 
     static constexpr int kHeaderTop = 2;
     static constexpr int kHeaderHeight = 19;
     static constexpr int kRowHeight = 35;
-    static const QColor &silver();
+
+    // The cross and tick buttons at the bottom right.
+    QToolButton *Cancel_SB = nullptr;
+    QToolButton *OK_SB = nullptr;
 
 Q_SIGNALS:
     // OK writes the main window's line in steps: first the empty text, then the text after each
@@ -63,11 +68,15 @@ protected:
     void addHeader(const QString &firstCell);
     // Row strip number `index` (from 0) below the header.
     TPanel *addRow(int index);
-    QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
+    // The cross (Cancel) and tick (OK) buttons, their top edge at top.
+    void addButtons(int top);
     static QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
     // Option text boxes are added in screen order.
     QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
+    // Edit boxes are added in screen order.
     QCheckBox *addEditBox(TPanel *row, const QString &name);
+    // Unticks every Edit box and locks every option text box: how each showing starts.
+    void resetEditBoxes();
     static void setBold(QWidget *widget);
 
     // An option text box follows its Edit box: white and enabled when ticked, silver and
@@ -91,7 +100,10 @@ private:
     ErrorReport m_errors;
     // The Edit boxes' style, shared by the dialog's boxes and owned by the dialog.
     QStyle *m_narrowStyle = nullptr;
+    QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
+
     QList<QLineEdit *> m_optionEdits;
+    QList<QCheckBox *> m_editBoxes;
     bool m_placed = false;
     // Set from the first showing until the window system has told the real frame.
     bool m_awaitingFrame = false;

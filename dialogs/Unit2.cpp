@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 
 namespace velmora {
 
@@ -88,21 +87,11 @@ TForm2::TForm2(QWidget *mainWindow, const Services &services)
     setBold(CheckBox16);
     paintRed(CheckBox16, QPalette::WindowText);
 
-    Cancel_SB = addPictureButton(QStringLiteral("Cancel_SB"),
-                                 QStringLiteral(":/pictures/cross.xpm"), 232, 340);
-    OK_SB =
-        addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 340);
-    connectGuarded(errors(), Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
-    connectGuarded(errors(), OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+    addButtons(340);
 }
 
 void TForm2::FormShow() {
-    for (QCheckBox *box : {CheckBox1, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14,
-                           CheckBox15, CheckBox3, CheckBox16})
-        box->setChecked(false);
-    for (QLineEdit *edit : {W311_Edit, W95_Edit, W98_Edit, W2000_Edit, WNT35_Edit, WNT4_Edit,
-                            L_Edit, A_Edit, Sep_Edit})
-        lock(edit);
+    resetEditBoxes();
 }
 
 void TForm2::OK_SBClick() {

@@ -5,7 +5,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 namespace velmora {
 
@@ -18,7 +17,7 @@ public:
     explicit TForm2(QWidget *mainWindow, const Services &services = Services());
 
     void FormShow() override;
-    void OK_SBClick();
+    void OK_SBClick() override;
     void CheckBox1Click();
     void CheckBox3Click();
     void CheckBox10Click();
@@ -38,7 +37,6 @@ public:
     QCheckBox *CheckBox15, *CheckBox14, *CheckBox13, *CheckBox12, *CheckBox11, *CheckBox10,
         *CheckBox1, *CheckBox3, *CheckBox16;
     QLabel *Label1;
-    QToolButton *Cancel_SB, *OK_SB;
 };
 
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QToolButton>
 
 namespace velmora {
 
@@ -61,19 +60,11 @@ TForm3::TForm3(QWidget *mainWindow, const Services &services)
                             static_cast<QWidget *>(CheckBox5)})
         setBold(widget);
 
-    Cancel_SB = addPictureButton(QStringLiteral("Cancel_SB"),
-                                 QStringLiteral(":/pictures/cross.xpm"), 232, 198);
-    OK_SB =
-        addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, 198);
-    connectGuarded(errors(), Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
-    connectGuarded(errors(), OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+    addButtons(198);
 }
 
 void TForm3::FormShow() {
-    for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
-        box->setChecked(false);
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
-        lock(edit);
+    resetEditBoxes();
 }
 
 void TForm3::OK_SBClick() {

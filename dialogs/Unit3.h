@@ -5,7 +5,6 @@
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
-class QToolButton;
 
 namespace velmora {
 
@@ -18,7 +17,7 @@ public:
     explicit TForm3(QWidget *mainWindow, const Services &services = Services());
 
     void FormShow() override;
-    void OK_SBClick();
+    void OK_SBClick() override;
     void RB1Click();
     void RB2Click();
     void RB3Click();
@@ -34,7 +33,6 @@ public:
     // Option text boxes, screen order.
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
     QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5;
-    QToolButton *Cancel_SB, *OK_SB;
 
 private:
     void pick(QRadioButton *picked);

@@ -65,8 +65,4 @@ void CellStore::moveRow(int from, int to) {
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void CellStore::clear() {
-    m_cells.clear();
-}
-
 } // namespace velmora

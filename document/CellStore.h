@@ -25,9 +25,6 @@ public:
     // one place towards from.
     void moveRow(int from, int to);
 
-    // Forgets every kept cell.
-    void clear();
-
 private:
     // A million-row form must fit in memory a few times its file size, so a row keeps all its
     // cells in one string and remembers where each cell ends.

@@ -161,11 +161,4 @@ std::array<int, EditableCategoryCount> editableCategoryKeys() {
     return keys;
 }
 
-QStringList editableCategoryBoxNames() {
-    QStringList names;
-    for (int key : editableCategoryKeys())
-        names << boxName(key, BoxColumn::Category);
-    return names;
-}
-
 } // namespace velmora::FieldCatalogue

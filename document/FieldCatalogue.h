@@ -55,7 +55,6 @@ QString fixedGridLabel(int key);
 
 // The 24 keys whose category is typed by the user, in the order of the category file.
 std::array<int, EditableCategoryCount> editableCategoryKeys();
-QStringList editableCategoryBoxNames();
 
 QString defaultAfterText();
 

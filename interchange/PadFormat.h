@@ -2,8 +2,8 @@
 
 #include "document/Facts.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <cstddef>
 

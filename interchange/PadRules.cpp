@@ -207,11 +207,4 @@ bool keeps(const Rule &rule, const QString &value) {
     return rule.expression.match(value).hasMatch();
 }
 
-QStringList paths() {
-    QStringList all;
-    for (const RuleText &r : kRules)
-        all << QLatin1String(r.path);
-    return all;
-}
-
 } // namespace velmora::PadRules

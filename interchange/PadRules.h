@@ -17,7 +17,5 @@ struct Rule {
 // The rule of the element at path (below the root), or null when PAD gives it none.
 const Rule *ruleFor(const QString &path);
 bool keeps(const Rule &rule, const QString &value);
-// Every element with a rule, in PAD's order.
-QStringList paths();
 
 } // namespace velmora::PadRules

@@ -29,11 +29,6 @@ public:
     // The filter entry picked last, 1-based as in the filter text.
     int filterIndex() const { return m_filterIndex; }
 
-    QString filter() const { return m_filter; }
-    QString defaultExt() const { return m_defaultExt; }
-    bool overwritePrompt() const { return m_overwritePrompt; }
-    Mode mode() const { return m_mode; }
-
     // "Desc|pattern|Desc|pattern" as the Qt dialog wants it: "Desc (pattern);;...".
     static QStringList qtFilters(const QString &filter);
     // The names of the filters as the dialog shows them: "Desc" alone.

@@ -35,8 +35,6 @@ class Parser {
 public:
     Parser(const char *text, qsizetype size) : m_text(text), m_size(size) {}
 
-    qsizetype size() const { return m_size; }
-
     // Splits the logical line starting at pos into items, calling onItem(index, item), and
     // returns the start of the next line.
     template <typename OnItem> qsizetype row(qsizetype pos, OnItem onItem) {
@@ -289,10 +287,6 @@ CellStore readForm(const QString &fileName) {
     CellStore grid;
     read(readFormBytes(fileName), grid);
     return grid;
-}
-
-void loadForm(const QString &fileName, GridCells &grid) {
-    read(readFormBytes(fileName), grid);
 }
 
 } // namespace velmora::FormFile

@@ -39,10 +39,6 @@ void load(const QString &fileName, GridCells &grid);
 // empty key) holds a key that is not a number.
 CellStore readForm(const QString &fileName);
 
-// The same check, then the file is read into the grid as load does (cells of short lines keep
-// what they had).
-void loadForm(const QString &fileName, GridCells &grid);
-
 // The file's bytes once they have passed the check.
 QByteArray readFormBytes(const QString &fileName);
 

@@ -40,7 +40,6 @@ public:
     QString FormName() const { return m_formName; }
     void setFormName(const QString &formName) { m_formName = formName; }
     // Where the settings files live; empty means the user's configuration folder.
-    QString SettingsFolder() const { return m_settingsFolder; }
     void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
     // The executable's file name, which gives AppName when none is set; empty means the running
     // program's.

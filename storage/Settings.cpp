@@ -33,10 +33,6 @@ QString Settings::folder() const {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-QString Settings::keyPath() const {
-    return QStringLiteral("Software\\") + m_company + QLatin1Char('\\') + m_appName;
-}
-
 QString Settings::fileName() const {
     // The layout QSettings uses for an organisation and application; an empty level is left out
     // rather than giving a folder or file without a name.

@@ -14,10 +14,6 @@ public:
     // folder: where the settings files live; empty means the user's configuration folder.
     Settings(QString company, QString appName, QString folder = QString());
 
-    QString company() const { return m_company; }
-    QString appName() const { return m_appName; }
-    // "Software\Zorvel\Velmora": the name the key goes by in messages.
-    QString keyPath() const;
     // The folder of the settings files and the file behind the key.
     QString folder() const;
     QString fileName() const;

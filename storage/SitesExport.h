@@ -49,7 +49,6 @@ public:
     // false stops before that file (those written stay, the rest are not started).
     void writeAll(const std::function<bool(int done, int count)> &proceed = {});
 
-    const QList<Site> &sites() const { return m_sites; }
     int writtenCount() const;
     QList<Site> failures() const;
 

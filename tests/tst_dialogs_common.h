@@ -22,6 +22,9 @@
 
 namespace velmora::testing {
 
+// The program's silver, the colour of a locked option text box.
+inline const QColor kSilver(192, 192, 192);
+
 struct MainWindowStandIn {
     MainWindowStandIn() {
         window.resize(400, 300);
@@ -102,7 +105,7 @@ inline QColor baseColour(const QLineEdit *edit) {
 }
 
 inline bool isLocked(const QLineEdit *edit) {
-    return !edit->isEnabled() && baseColour(edit) == OptionDialog::silver();
+    return !edit->isEnabled() && baseColour(edit) == kSilver;
 }
 
 inline bool isUnlocked(const QLineEdit *edit) {

@@ -230,7 +230,7 @@ void TestInstallSupportDialog::editBoxUnlocksItsText() {
     typeOver(text, QStringLiteral("Setup kit"));
     clickIndicator(editBox);
     QVERIFY(isLocked(text));
-    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
+    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, kSilver}));
 
     clickIndicator(option(QStringLiteral("RB%1").arg(row)));
     clickButton(m_dialog->OK_SB);

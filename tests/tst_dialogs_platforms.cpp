@@ -214,7 +214,7 @@ void TestPlatformsDialog::editBoxUnlocksItsText() {
     QVERIFY(isLocked(text));
     QCOMPARE(text->text(), QStringLiteral("XY"));
     // The colour is already the new one when the enabled state changes.
-    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, OptionDialog::silver()}));
+    QCOMPARE(watcher.coloursSeen, (QList<QColor>{Qt::white, kSilver}));
 
     // A locked text is still what OK uses.
     clickIndicator(box(platform));

@@ -119,16 +119,6 @@ private slots:
         QCOMPARE(firsts, order);
     }
 
-    void clearForgetsCellsButNotCounts() {
-        CellStore store;
-        store.setColumnCount(2);
-        store.setRowCount(3);
-        store.setCell(1, 2, QStringLiteral("x"));
-        store.clear();
-        QCOMPARE(store.cell(1, 2), QString());
-        QCOMPARE(store.rowCount(), 3);
-        QCOMPARE(store.columnCount(), 2);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCellStore)

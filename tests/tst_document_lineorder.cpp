@@ -130,7 +130,10 @@ void TestLineOrder::catalogueDefaults() {
 }
 
 void TestLineOrder::editableCategoryOrder() {
-    const QStringList names = FieldCatalogue::editableCategoryBoxNames();
+    // The category file's order: the boxes of pages 6 and 7, row by row.
+    QStringList names;
+    for (int key : FieldCatalogue::editableCategoryKeys())
+        names << FieldCatalogue::boxName(key, BoxColumn::Category);
     QCOMPARE(names.size(), 24);
     QCOMPARE(names.first(), QStringLiteral("Edit_060100"));
     QCOMPARE(names.at(11), QStringLiteral("Edit_061200"));

@@ -504,7 +504,6 @@ private slots:
         zorvel().write(QStringLiteral("Platforms"), QStringLiteral("Sep"), QStringLiteral(" | "));
         QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Sep")),
                  QStringLiteral(" | "));
-        QCOMPARE(zorvel().keyPath(), QStringLiteral("Software\\Zorvel\\Velmora"));
         QCOMPARE(zorvel().fileName(), iniPath());
         // Without a folder of its own the key lives in the user's configuration folder.
         QCOMPARE(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora")).folder(),

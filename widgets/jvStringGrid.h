@@ -49,8 +49,7 @@ public:
     QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
 
-    // The plain store, for reading in bulk, and a bulk change of it shown as one model reset.
-    const CellStore &store() const { return m_model->store(); }
+    // A bulk change of the model's plain store, shown as one model reset.
     void bulkEdit(const std::function<void(CellStore &)> &change);
 
     // Widths of grid columns; the two fixed columns keep theirs, columns 2 and up can also be
