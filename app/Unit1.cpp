@@ -749,11 +749,14 @@ QString T_Form1::BuildPreview() {
     return text;
 }
 
-void T_Form1::OpenFormFile(const QString &fileName) {
-    // The whole file is checked before the form changes: a refused file leaves everything as it
-    // was.
+// The whole file is checked before the form changes: a refused file leaves everything as it was.
+void T_Form1::loadCheckedForm(const QString &fileName) {
     const QByteArray bytes = FormFile::readFormBytes(fileName);
     m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
+}
+
+void T_Form1::OpenFormFile(const QString &fileName) {
+    loadCheckedForm(fileName);
     LoadCategories(categoryFileName(fileName));
     GridToFields();
     m_modified = false;
@@ -787,8 +790,7 @@ void T_Form1::SaveLastFile() {
 }
 
 void T_Form1::OpenLastFile() {
-    const QByteArray bytes = FormFile::readFormBytes(lastFileName());
-    m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
+    loadCheckedForm(lastFileName());
     GridToFields();
     formReplaced();
 }

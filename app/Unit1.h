@@ -170,6 +170,8 @@ private:
     void Edit_010101Exit(QObject *sender);
     void FormKeyUp(QObject *sender, int key);
 
+    // Reads a form file into the grid once the whole file has passed the form check.
+    void loadCheckedForm(const QString &fileName);
     // A form was opened or made new: nothing of it is unsaved, and the preview shows it.
     void formReplaced();
     // Asks before unsaved work is replaced; true when it may go.
