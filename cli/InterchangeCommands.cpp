@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 namespace velmora::cli {
 
 namespace {
@@ -26,18 +28,23 @@ void declareOutput(QCommandLineParser &parser, const QString &what, const QStrin
     parser.addOption(QCommandLineOption({QStringLiteral("o"), outputOption()}, what, valueName));
 }
 
-// The one input file and the output, or a usage error.
-bool inputAndOutput(const QCommandLineParser &parser, Console &console, const QString &command,
-                    QString &input, QString &output) {
+// Runs a command from its one input file to the file given with -o: a usage error without them,
+// a failure of the work told on standard error.
+int runFromTo(const QCommandLineParser &parser, Console &console, const QString &command,
+              const std::function<void(const QString &input, const QString &output)> &work) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1 || parser.values(outputOption()).size() != 1) {
         console.usageError(
             Texts::tr("%1 needs one file and -o with the file to write.").arg(command));
-        return false;
+        return ExitUsage;
     }
-    input = files.constFirst();
-    output = parser.value(outputOption());
-    return true;
+    try {
+        work(files.constFirst(), parser.value(outputOption()));
+    } catch (const PlatformError &error) {
+        console.fail(error.message());
+        return ExitFailed;
+    }
+    return ExitWritten;
 }
 
 } // namespace
@@ -54,19 +61,12 @@ void declare(QCommandLineParser &parser) {
 }
 
 int run(const QCommandLineParser &parser, Console &console) {
-    QString input;
-    QString output;
-    if (!inputAndOutput(parser, console, QStringLiteral("import"), input, output))
-        return ExitUsage;
-    try {
-        const Facts facts = FactsFiles::read(input);
-        FormFile::save(output, SiteText::newForm(facts));
-        CategoryFile::save(categoryFileName(output), facts.categories());
-    } catch (const PlatformError &error) {
-        console.fail(error.message());
-        return ExitFailed;
-    }
-    return ExitWritten;
+    return runFromTo(parser, console, QStringLiteral("import"),
+                     [](const QString &input, const QString &output) {
+                         const Facts facts = FactsFiles::read(input);
+                         FormFile::save(output, SiteText::newForm(facts));
+                         CategoryFile::save(categoryFileName(output), facts.categories());
+                     });
 }
 
 } // namespace ImportCommand
@@ -84,19 +84,13 @@ void declare(QCommandLineParser &parser) {
 }
 
 int run(const QCommandLineParser &parser, Console &console) {
-    QString input;
-    QString output;
-    if (!inputAndOutput(parser, console, QStringLiteral("pad"), input, output))
-        return ExitUsage;
-    try {
-        const QList<RuleBreak> broken = writePadFile(output, FactsFiles::read(input));
-        for (const RuleBreak &rule : broken)
-            console.note(output + QStringLiteral(": ") + rule.message());
-    } catch (const PlatformError &error) {
-        console.fail(error.message());
-        return ExitFailed;
-    }
-    return ExitWritten;
+    return runFromTo(parser, console, QStringLiteral("pad"),
+                     [&console](const QString &input, const QString &output) {
+                         const QList<RuleBreak> broken =
+                             writePadFile(output, FactsFiles::read(input));
+                         for (const RuleBreak &rule : broken)
+                             console.note(output + QStringLiteral(": ") + rule.message());
+                     });
 }
 
 } // namespace PadCommand
