@@ -47,26 +47,27 @@ QByteArray fileBytes(const QString &name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString &name, const QByteArray &bytes) {
+[[nodiscard]] bool writeBytes(const QString &name, const QByteArray &bytes) {
     QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Presses, moves and releases the mouse on the part of the grid under the point, as a pointer
 // held down would.
-void dragRow(TjvStringGrid &grid, int fromRow, int toRow) {
+[[nodiscard]] bool dragRow(TjvStringGrid &grid, int fromRow, int toRow) {
     const QPoint from = cellCentre(grid, 1, fromRow);
     const QPoint to = cellCentre(grid, 1, toRow);
     const QPoint offset = grid.contentsRect().topLeft();
     QWidget *target = grid.childAt(from + offset);
-    QVERIFY(target);
+    if (!target)
+        return false;
     const auto local = [&](QPoint p) { return target->mapFrom(&grid, p + offset); };
     QTest::mouseMove(target, local(from));
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local(from));
     for (int i = 1; i <= 4; ++i)
         QTest::mouseMove(target, local(from + (to - from) * i / 4));
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local(to));
+    return true;
 }
 
 // Answers the next question box with a button while a command runs; remembers what it asked.
@@ -149,12 +150,12 @@ private:
     std::unique_ptr<ProgramWindows> m_windows;
     T_Form1 *form = nullptr;
 
-    void start() {
+    [[nodiscard]] bool start() {
         m_windows.reset();
         m_windows = std::make_unique<ProgramWindows>(m_services->services());
         form = m_windows->form1.get();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        return QTest::qWaitForWindowExposed(form);
     }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QLineEdit *box(int key, BoxColumn column) const { return form->lineEdit(key, column); }
@@ -162,15 +163,19 @@ private:
     QToolButton *button(const char *name) const {
         return form->findChild<QToolButton *>(QLatin1String(name));
     }
-    void click(const char *name) {
+    // Clicks a toolbar button; false when the window has no button of that name.
+    [[nodiscard]] bool click(const char *name) {
         QToolButton *b = button(name);
-        QVERIFY2(b, name);
+        if (!b)
+            return false;
         QTest::mouseClick(b, Qt::LeftButton);
+        return true;
     }
-    void pickTab(int index) {
+    // Clicks a page's tab; true when the page is then shown.
+    [[nodiscard]] bool pickTab(int index) {
         QTabBar *bar = form->PageControl1()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-        QCOMPARE(form->PageControl1()->currentIndex(), index);
+        return form->PageControl1()->currentIndex() == index;
     }
     void typeInto(QWidget *widget, const QString &text) {
         widget->setFocus();
@@ -183,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_services = std::make_unique<TestServices>(m_dir->path());
         QDir::setCurrent(m_dir->path());
-        start();
+        QVERIFY(start());
     }
     void cleanup() {
         m_windows.reset();
@@ -275,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(textBox);
         // Typing into the text box reaches the grid row of this key.
         typeInto(textBox, QStringLiteral("xyz"));
-        click("UpdateList_SB");
+        QVERIFY(click("UpdateList_SB"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, key), QStringLiteral("xyz"));
         if (key == 81)
             QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("Edit_071200")),
@@ -285,18 +290,18 @@ private Q_SLOTS:
     void helpIsCommandSwitchTabPickIsNot() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         QVERIFY(form->Modified());
-        click("Help_SB");
+        QVERIFY(click("Help_SB"));
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::AboutPage));
         // No page-change handler ran: the grid has not been brought up to date.
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QString());
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Before, 1), QStringLiteral("CompanyName="));
     }
 
     void tabPickCopiesTheBoxesBeforeThePreview() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        pickTab(T_Form1::PreviewPage);
+        QVERIFY(pickTab(T_Form1::PreviewPage));
         QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("CompanyName=Acme;"));
         QVERIFY(form->Modified());
@@ -320,7 +325,7 @@ private Q_SLOTS:
         const QByteArray line = "AppVersion=2.0.1;";
         if (command == QLatin1String("save")) {
             m_services->answerNext(path(QStringLiteral("site.frm")));
-            click("SaveFile_SB");
+            QVERIFY(click("SaveFile_SB"));
             QVERIFY(
                 fileBytes(path(QStringLiteral("site.frm"))).contains("\"AppVersion=\",\"2.0.1\""));
             QVERIFY(!form->Modified());
@@ -331,15 +336,15 @@ private Q_SLOTS:
             form->close();
             QVERIFY(fileBytes(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
         } else if (command == QLatin1String("preview")) {
-            click("Preview_SB");
+            QVERIFY(click("Preview_SB"));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         } else if (command == QLatin1String("export")) {
             m_services->answerNext(path(QStringLiteral("site.txt")));
-            click("Export_SB");
+            QVERIFY(click("Export_SB"));
             QVERIFY(fileBytes(path(QStringLiteral("site.txt"))).contains("\r\n" + line + "\r\n"));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         } else {
-            pickTab(T_Form1::PreviewPage);
+            QVERIFY(pickTab(T_Form1::PreviewPage));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         }
     }
@@ -349,16 +354,16 @@ private Q_SLOTS:
             const QString name = QString::fromLatin1(site);
             box(1, BoxColumn::Text)->setText(QStringLiteral("Site ") + name);
             m_services->answerNext(path(name + QStringLiteral(".frm")));
-            click("SaveFile_SB");
+            QVERIFY(click("SaveFile_SB"));
         }
         // C is open and previewed; B is opened and exported at once.
-        click("Preview_SB");
+        QVERIFY(click("Preview_SB"));
         m_services->answerNext(path(QStringLiteral("B.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QVERIFY(
             form->Preview_RE()->toPlainText().startsWith(QStringLiteral("CompanyName=Site B;")));
         m_services->answerNext(path(QStringLiteral("B.txt")));
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         QVERIFY(fileBytes(path(QStringLiteral("B.txt"))).startsWith("CompanyName=Site B;\r\n"));
     }
 
@@ -371,21 +376,21 @@ private Q_SLOTS:
 
     void rowDragThenPreviewAndExport() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         QVERIFY(form->Modified());
-        dragRow(*form->StringGrid(), 1, 5);
+        QVERIFY(dragRow(*form->StringGrid(), 1, 5));
         QCOMPARE(panel("MovedLine_Panel")->caption(), QStringLiteral("Line 1 moved to 5"));
         QCOMPARE(gridKeys(*form->StringGrid(), 6), QStringLiteral("2,3,4,5,1,6"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, 5), QStringLiteral("Comp. Name"));
         QVERIFY(form->Modified());
 
-        click("Preview_SB");
+        QVERIFY(click("Preview_SB"));
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
         QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 4, 4),
                  QStringLiteral("CompanyName=Acme;"));
 
         m_services->answerNext(path(QStringLiteral("out.txt")));
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         const QList<QByteArray> lines = fileBytes(path(QStringLiteral("out.txt"))).split('\n');
         QCOMPARE(lines.size(), 82); // 81 lines, each ended by CR LF
         QCOMPARE(lines.at(4), QByteArray("CompanyName=Acme;\r"));
@@ -393,7 +398,7 @@ private Q_SLOTS:
     }
 
     void gridPanelsFollowTheMouse() {
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         TjvStringGrid *grid = form->StringGrid();
         QWidget *viewport = grid->viewport();
         const QPoint offset = grid->contentsRect().topLeft();
@@ -424,14 +429,14 @@ private Q_SLOTS:
     }
 
     void headerPressSelectsRowZero() {
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         TjvStringGrid *grid = form->StringGrid();
         const QPoint header = cellCentre(*grid, 3, 0) + grid->contentsRect().topLeft();
         QWidget *target = grid->childAt(header);
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, header));
         QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 0"));
-        dragRow(*grid, 0, 3);
+        QVERIFY(dragRow(*grid, 0, 3));
         QCOMPARE(gridKeys(*grid, 3), QStringLiteral("1,2,3"));
     }
 
@@ -442,13 +447,13 @@ private Q_SLOTS:
         QTest::keyClicks(edit, QStringLiteral("XY"));
         // Saved, so that only what Esc itself does to Modified is seen.
         m_services->answerNext(path(QStringLiteral("esc.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QVERIFY(!form->Modified());
         QTest::keyRelease(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
         QVERIFY(form->Modified());
         m_services->answerNext(path(QStringLiteral("esc.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         // Esc with the text as it was at focus changes nothing.
         QTest::keyRelease(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
@@ -467,13 +472,13 @@ private Q_SLOTS:
         QLineEdit *edit = box(13, BoxColumn::Text);
         typeInto(edit, QStringLiteral("Ann"));
         m_services->answerNext(path(QStringLiteral("saved.frm")));
-        click("SaveFile_SB"); // toolbar buttons take no focus: the box keeps it
+        QVERIFY(click("SaveFile_SB")); // toolbar buttons take no focus: the box keeps it
         QVERIFY(!form->Modified());
         QCOMPARE(QApplication::focusWidget(), edit);
         box(14, BoxColumn::Text)->setFocus(Qt::TabFocusReason);
         QVERIFY(form->Modified());
         // The next tab pick copies the text into the grid.
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 13), QStringLiteral("Ann"));
     }
 
@@ -491,10 +496,10 @@ private Q_SLOTS:
         QCOMPARE(category->text(), QStringLiteral("???"));
         // The grid keeps its label until the line order is set up again.
         category->setText(QStringLiteral("License"));
-        click("UpdateList_SB");
+        QVERIFY(click("UpdateList_SB"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("???"));
         QuestionAnswer yes(QMessageBox::Yes);
-        click("New_SB");
+        QVERIFY(click("New_SB"));
         QVERIFY(yes.asked());
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("License"));
     }
@@ -509,10 +514,10 @@ private Q_SLOTS:
 
     void twoParagraphDescriptionExportsTwoLines() {
         form->descriptionBox()->setPlainText(QStringLiteral("First paragraph.\nSecond paragraph."));
-        click("UpdateList_SB");
-        click("Preview_SB");
+        QVERIFY(click("UpdateList_SB"));
+        QVERIFY(click("Preview_SB"));
         m_services->answerNext(path(QStringLiteral("desc.txt")));
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         const QByteArray bytes = fileBytes(path(QStringLiteral("desc.txt")));
         QVERIFY(bytes.contains("\r\nAppDescription=First paragraph.\r\nSecond paragraph.;\r\n"));
         QCOMPARE(bytes.count("\r\n"), 82);
@@ -520,14 +525,14 @@ private Q_SLOTS:
 
     void exportRightAfterStartUp() {
         m_services->answerNext(path(QStringLiteral("empty.txt")));
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         QCOMPARE(fileBytes(path(QStringLiteral("empty.txt"))), QByteArray("\r\n").repeated(81));
     }
 
     void exportCancelledOrFailing() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("A"));
         m_services->cancelNext();
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
         QVERIFY(form->Modified());
         QCOMPARE(m_services->errorCount(), 0);
@@ -538,7 +543,7 @@ private Q_SLOTS:
         const QStringList before =
             QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         m_services->answerNext(bad);
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
         QCOMPARE(m_services->lastErrorCaption(), QStringLiteral("Velmora by Zorvel Group"));
         QVERIFY(form->Modified());
@@ -551,13 +556,13 @@ private Q_SLOTS:
         for (int r = 1; r <= 89; ++r)
             bytes +=
                 QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
-        writeBytes(path(QStringLiteral("big.frm")), bytes);
+        QVERIFY(writeBytes(path(QStringLiteral("big.frm")), bytes));
         m_services->answerNext(path(QStringLiteral("big.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QCOMPARE(form->StringGrid()->rowCount(), 90);
         QCOMPARE(box(7, BoxColumn::Text)->text(), QStringLiteral("t7"));
         QVERIFY(!form->Modified());
-        click("UpdateList_SB");
+        QVERIFY(click("UpdateList_SB"));
         QCOMPARE(form->StringGrid()->rowCount(), 82);
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
     }
@@ -599,30 +604,31 @@ private Q_SLOTS:
                 seed = seed * 1103515245u + 12345u;
                 bytes += char(seed >> 16);
             }
-            writeBytes(name, bytes);
+            QVERIFY(writeBytes(name, bytes));
         } else if (kind == QLatin1String("export")) {
             typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
             m_services->answerNext(name);
-            click("Export_SB");
+            QVERIFY(click("Export_SB"));
         } else if (kind == QLatin1String("three")) {
-            writeBytes(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n");
+            QVERIFY(writeBytes(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n"));
         } else if (kind == QLatin1String("header")) {
-            writeBytes(name, form.left(form.indexOf("\r\n") + 2));
+            QVERIFY(writeBytes(name, form.left(form.indexOf("\r\n") + 2)));
         } else if (kind == QLatin1String("letters")) {
-            writeBytes(name, form.replace("\"10\",\"Comp. e-mail\"", "\"abc\",\"Comp. e-mail\""));
+            QVERIFY(writeBytes(
+                name, form.replace("\"10\",\"Comp. e-mail\"", "\"abc\",\"Comp. e-mail\"")));
         } else if (kind == QLatin1String("empty")) {
-            writeBytes(name, QByteArray());
+            QVERIFY(writeBytes(name, QByteArray()));
         }
         // Something typed and copied, categories typed, a page picked: all of it must stay.
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         const FormState before = stateOf(*this->form);
         m_services->clearErrors();
         {
             QuestionAnswer yes(QMessageBox::Yes);
             m_services->answerNext(name);
-            click("OpenFile_SB");
+            QVERIFY(click("OpenFile_SB"));
             QVERIFY(yes.asked());
         }
         QCOMPARE(m_services->errorCount(), 1);
@@ -633,17 +639,17 @@ private Q_SLOTS:
             QCOMPARE(m_services->lastError(), message.arg(name));
         QVERIFY(stateOf(*this->form) == before);
         // The grid still works: no error at the next tab pick or Update Line Order.
-        pickTab(T_Form1::CompanyPage);
-        click("UpdateList_SB");
+        QVERIFY(pickTab(T_Form1::CompanyPage));
+        QVERIFY(click("UpdateList_SB"));
         QCOMPARE(m_services->errorCount(), 1);
     }
 
     void openLastFileWithoutOneIsRefused() {
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         const FormState before = stateOf(*form);
         QuestionAnswer yes(QMessageBox::Yes);
-        click("LastFile_SB");
+        QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot open file %1.").arg(form->lastFileName()));
         QVERIFY(stateOf(*form) == before);
@@ -664,7 +670,7 @@ private Q_SLOTS:
         // A saved form with its LastFile.frm; then typing that no file holds.
         box(1, BoxColumn::Text)->setText(QStringLiteral("Saved"));
         m_services->answerNext(path(QStringLiteral("saved.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         form->TimerDeAutoSaveTimer();
         QVERIFY(!form->hasUnsavedChanges());
         typeInto(box(2, BoxColumn::Text), QStringLiteral("unsaved"));
@@ -674,7 +680,7 @@ private Q_SLOTS:
         QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
         if (yes && command == QLatin1String("OpenFile_SB"))
             m_services->answerNext(path(QStringLiteral("saved.frm")));
-        click(command.toLatin1().constData());
+        QVERIFY(click(command.toLatin1().constData()));
         QVERIFY(answer.asked());
         QCOMPARE(answer.text(),
                  QStringLiteral("The form has changes that are not saved. Discard them?"));
@@ -692,18 +698,18 @@ private Q_SLOTS:
     void noQuestionWhenNothingIsUnsaved() {
         // Start-up, an export, then a save: none of these asks.
         QuestionAnswer no(QMessageBox::No);
-        click("New_SB");
+        QVERIFY(click("New_SB"));
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("a.frm")));
-        click("SaveFile_SB");
-        click("New_SB");
+        QVERIFY(click("SaveFile_SB"));
+        QVERIFY(click("New_SB"));
         QVERIFY(!no.asked());
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         // An export does not save the form.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("a.txt")));
-        click("Export_SB");
-        click("New_SB");
+        QVERIFY(click("Export_SB"));
+        QVERIFY(click("New_SB"));
         QVERIFY(no.asked());
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
     }
@@ -711,24 +717,24 @@ private Q_SLOTS:
     void saveDialogProposesTheOpenForm() {
         for (const char *site : {"A", "B"}) {
             m_services->answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
-            click("SaveFile_SB");
+            QVERIFY(click("SaveFile_SB"));
         }
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
         QFile::copy(path(QStringLiteral("A.frm")), path(QStringLiteral("sub/A.frm")));
         m_services->answerNext(path(QStringLiteral("sub/A.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         m_services->cancelNext();
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QCOMPARE(form->SaveDialog().fileName(), path(QStringLiteral("sub/A.frm")));
         m_services->cancelNext();
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QCOMPARE(form->OpenDialog().fileName(), path(QStringLiteral("sub/")));
         m_services->cancelNext();
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         QCOMPARE(form->SaveDialogExport().fileName(), path(QStringLiteral("sub/A.txt")));
-        click("New_SB");
+        QVERIFY(click("New_SB"));
         m_services->cancelNext();
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QCOMPARE(form->SaveDialog().fileName(), QString());
     }
 
@@ -740,16 +746,16 @@ private Q_SLOTS:
         box(15, BoxColumn::Text)->setText(texts[2]);
         form->descriptionBox()->setPlainText(QStringLiteral("Line one\nLine two"));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
-        click("UpdateList_SB");
-        dragRow(*form->StringGrid(), 1, 5);
+        QVERIFY(click("UpdateList_SB"));
+        QVERIFY(dragRow(*form->StringGrid(), 1, 5));
         m_services->answerNext(path(QStringLiteral("form.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QVERIFY(!form->Modified());
         QVERIFY(QFileInfo::exists(path(QStringLiteral("form.col"))));
         const QByteArray saved = fileBytes(path(QStringLiteral("form.frm")));
         QVERIFY(saved.startsWith("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"2\","));
 
-        click("New_SB"); // just saved: no question
+        QVERIFY(click("New_SB")); // just saved: no question
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         QCOMPARE(box(1, BoxColumn::Before)->text(), QString());
         QCOMPARE(form->descriptionBox()->toPlainText(), QString());
@@ -760,7 +766,7 @@ private Q_SLOTS:
 
         QuestionAnswer yes(QMessageBox::Yes);
         m_services->answerNext(path(QStringLiteral("form.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QVERIFY(yes.asked());
         QVERIFY(!form->Modified());
         QCOMPARE(box(1, BoxColumn::Text)->text(), texts[0]);
@@ -772,7 +778,7 @@ private Q_SLOTS:
         QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
         // Saving again writes the same bytes.
         m_services->answerNext(path(QStringLiteral("again.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QCOMPARE(fileBytes(path(QStringLiteral("again.frm"))), saved);
     }
 
@@ -790,11 +796,11 @@ private Q_SLOTS:
             bytes += QByteArray::number(r);
             bytes += "\",\";\"\r\n";
         }
-        writeBytes(path(QStringLiteral("million.frm")), bytes);
+        QVERIFY(writeBytes(path(QStringLiteral("million.frm")), bytes));
         QElapsedTimer timer;
         timer.start();
         m_services->answerNext(path(QStringLiteral("million.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         const qint64 openMs = timer.restart();
         QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(form->StringGrid()->rowCount(), rows);
@@ -805,7 +811,7 @@ private Q_SLOTS:
         // A tab pick with Modified set copies the boxes into every keyed row.
         typeInto(box(2, BoxColumn::Text), QStringLiteral("two"));
         timer.restart();
-        pickTab(T_Form1::LineOrderPage);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
         const qint64 pickMs = timer.restart();
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 999946),
                  box(2, BoxColumn::Text)->text());
@@ -814,11 +820,11 @@ private Q_SLOTS:
         const QByteArray shown = FormFile::write(*form->StringGrid());
         timer.restart();
         m_services->answerNext(path(QStringLiteral("million-again.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         const qint64 saveMs = timer.restart();
         QCOMPARE(fileBytes(path(QStringLiteral("million-again.frm"))), shown);
         m_services->answerNext(path(QStringLiteral("million-again.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QCOMPARE(form->StringGrid()->rowCount(), rows);
         qInfo("a million rows: open %lld ms, tab pick %lld ms, save %lld ms, reopen %lld ms",
               openMs, pickMs, saveMs, timer.elapsed());
@@ -826,12 +832,12 @@ private Q_SLOTS:
 
     void formWithoutCategoryFileEmptiesCategories() {
         m_services->answerNext(path(QStringLiteral("old.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QVERIFY(QFile::remove(path(QStringLiteral("old.col"))));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
         QuestionAnswer yes(QMessageBox::Yes);
         m_services->answerNext(path(QStringLiteral("old.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(box(58, BoxColumn::Category)->text(), QString());
         QCOMPARE(box(81, BoxColumn::Category)->text(), QString());
@@ -844,7 +850,7 @@ private Q_SLOTS:
         const QString bad = path(QStringLiteral("form.frm"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.frm")));
         m_services->answerNext(bad);
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
         QVERIFY(form->Modified());
         QVERIFY(form->hasUnsavedChanges());
@@ -855,7 +861,7 @@ private Q_SLOTS:
         typeInto(box(58, BoxColumn::Category), QStringLiteral("License"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
         m_services->answerNext(path(QStringLiteral("form.frm")));
-        click("SaveFile_SB");
+        QVERIFY(click("SaveFile_SB"));
         QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot create file %1.").arg(path(QStringLiteral("form.col"))));
         QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
@@ -898,15 +904,15 @@ private Q_SLOTS:
         box(1, BoxColumn::Text)->setText(oneLine);
         form->setText(52, BoxColumn::Text, description);
         m_services->answerNext(path(QStringLiteral("u.frm")));
-        click("SaveFile_SB");
-        click("New_SB");
+        QVERIFY(click("SaveFile_SB"));
+        QVERIFY(click("New_SB"));
         m_services->answerNext(path(QStringLiteral("u.frm")));
-        click("OpenFile_SB");
+        QVERIFY(click("OpenFile_SB"));
         QCOMPARE(box(1, BoxColumn::Text)->text(), oneLine);
         QCOMPARE(form->text(52, BoxColumn::Text), description);
         QVERIFY(!form->Modified());
         m_services->answerNext(path(QStringLiteral("u.txt")));
-        click("Export_SB");
+        QVERIFY(click("Export_SB"));
         const QByteArray bytes = fileBytes(path(QStringLiteral("u.txt")));
         QCOMPARE(bytes.count("\r\n"), 82);
         QVERIFY(bytes.startsWith("CompanyName=" + oneLine.toUtf8() + ";\r\n"));
@@ -914,16 +920,16 @@ private Q_SLOTS:
                                 "e\r\nf;\r\n"),
                  bytes.constData());
         // Opening the same form again changes nothing, so Modified stays clear.
-        click("New_SB");
-        click("LastFile_SB");
+        QVERIFY(click("New_SB"));
+        QVERIFY(click("LastFile_SB"));
         m_services->answerNext(path(QStringLiteral("u.frm")));
-        click("OpenFile_SB");
-        click("UpdateList_SB");
+        QVERIFY(click("OpenFile_SB"));
+        QVERIFY(click("UpdateList_SB"));
         QVERIFY(!form->Modified());
     }
 
     void repeatedKeyChangedOnTheWaySetsModified() {
-        click("UpdateList_SB"); // the grid now holds exactly what the boxes hold
+        QVERIFY(click("UpdateList_SB")); // the grid now holds exactly what the boxes hold
         QByteArray bytes = FormFile::write(*form->StringGrid());
         // Key 1 stands in rows 1 and 2: the first row's text differs from the box, the last
         // row's equals it.
@@ -932,18 +938,18 @@ private Q_SLOTS:
                       "\"1\",\"Comp. Name\",\"CompanyName=\",\"other\"");
         bytes.replace("\"2\",\"Comp. Short Name\",\"CompanyShortName=\",\"\"",
                       "\"1\",\"Comp. Name\",\"CompanyName=\",\"\"");
-        writeBytes(form->lastFileName(), bytes);
+        QVERIFY(writeBytes(form->lastFileName(), bytes));
         QVERIFY(!form->Modified());
-        click("LastFile_SB");
+        QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         QVERIFY(form->Modified());
     }
 
     void unchangedFormOpenedAgainStaysUnmodified() {
-        click("UpdateList_SB");
-        writeBytes(form->lastFileName(), FormFile::write(*form->StringGrid()));
-        click("LastFile_SB");
+        QVERIFY(click("UpdateList_SB"));
+        QVERIFY(writeBytes(form->lastFileName(), FormFile::write(*form->StringGrid())));
+        QVERIFY(click("LastFile_SB"));
         QVERIFY(!form->Modified());
     }
 
@@ -952,17 +958,17 @@ private Q_SLOTS:
         // Site B's layout: row 1 dragged to 5, its own wrapper for the name.
         box(1, BoxColumn::Before)->setText(QStringLiteral("Vendor: "));
         box(1, BoxColumn::Text)->setText(QStringLiteral("B's old text"));
-        click("UpdateList_SB");
-        dragRow(*form->StringGrid(), 1, 5);
+        QVERIFY(click("UpdateList_SB"));
+        QVERIFY(dragRow(*form->StringGrid(), 1, 5));
         m_services->answerNext(path(QStringLiteral("siteB.frm")));
-        click("SaveFile_SB");
-        click("New_SB");
+        QVERIFY(click("SaveFile_SB"));
+        QVERIFY(click("New_SB"));
         // The facts of the form now open.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         typeInto(box(26, BoxColumn::Text), QStringLiteral("2.0"));
         box(60, BoxColumn::Category)->setText(QStringLiteral("License"));
         m_services->answerNext(path(QStringLiteral("siteB.frm")));
-        click("ApplyLayout_SB");
+        QVERIFY(click("ApplyLayout_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 5), QStringLiteral("Acme"));
@@ -972,15 +978,15 @@ private Q_SLOTS:
         QCOMPARE(box(60, BoxColumn::Category)->text(), QStringLiteral("License"));
         QVERIFY(form->Modified());
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
-        click("Preview_SB");
+        QVERIFY(click("Preview_SB"));
         QVERIFY(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 4, 4) ==
                 QStringLiteral("Vendor: Acme;"));
 
         // A layout that is not a form changes nothing.
-        writeBytes(path(QStringLiteral("broken.frm")), "not a form");
+        QVERIFY(writeBytes(path(QStringLiteral("broken.frm")), "not a form"));
         const FormState before = stateOf(*form);
         m_services->answerNext(path(QStringLiteral("broken.frm")));
-        click("ApplyLayout_SB");
+        QVERIFY(click("ApplyLayout_SB"));
         QCOMPARE(
             m_services->lastError(),
             QStringLiteral("'%1' is not a form file.").arg(path(QStringLiteral("broken.frm"))));
@@ -991,9 +997,10 @@ private Q_SLOTS:
         for (const char *site : {"a", "b"}) {
             box(1, BoxColumn::Before)->setText(QString::fromLatin1(site) + QStringLiteral(": "));
             m_services->answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
-            click("SaveFile_SB");
+            QVERIFY(click("SaveFile_SB"));
         }
-        writeBytes(path(QStringLiteral("c.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n");
+        QVERIFY(writeBytes(path(QStringLiteral("c.frm")),
+                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
         // Typed, not yet in the grid: it counts.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
@@ -1003,7 +1010,7 @@ private Q_SLOTS:
                                            path(QStringLiteral("c.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
         QuestionAnswer summary(QMessageBox::Ok);
-        click("ExportAll_SB");
+        QVERIFY(click("ExportAll_SB"));
         QVERIFY(summary.asked());
         QVERIFY2(summary.text().contains(QLatin1String("2 files written")),
                  qPrintable(summary.text()));
@@ -1014,28 +1021,28 @@ private Q_SLOTS:
         QVERIFY(stateOf(*form) == before);
 
         // Again: one question about the two files it would replace; No writes nothing.
-        writeBytes(path(QStringLiteral("out/a.txt")), "kept");
+        QVERIFY(writeBytes(path(QStringLiteral("out/a.txt")), "kept"));
         m_services->answerNext(
             QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
         QuestionAnswer no(QMessageBox::No);
-        click("ExportAll_SB");
+        QVERIFY(click("ExportAll_SB"));
         QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
     }
 
     void importFactsFillsTheBoxesAsTyping() {
         const QString pad = path(QStringLiteral("pad_file.xml"));
-        writeBytes(pad,
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
-                   "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
-                   "<Program_Info><Program_Name>Tool</Program_Name>"
-                   "<Program_Version>2.1</Program_Version></Program_Info>"
-                   "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
-                   "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n");
+        QVERIFY(writeBytes(
+            pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                 "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
+                 "<Program_Info><Program_Name>Tool</Program_Name>"
+                 "<Program_Version>2.1</Program_Version></Program_Info>"
+                 "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
+                 "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n"));
         m_services->answerNext(pad);
         QuestionAnswer summary(QMessageBox::Ok);
-        click("ImportFacts_SB");
+        QVERIFY(click("ImportFacts_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         QVERIFY(summary.asked());
         QVERIFY(summary.text().contains(pad));
@@ -1049,10 +1056,10 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
 
         // A file of another kind changes nothing.
-        writeBytes(pad, "<?xml version=\"1.0\"?><html/>");
+        QVERIFY(writeBytes(pad, "<?xml version=\"1.0\"?><html/>"));
         const FormState before = stateOf(*form);
         m_services->answerNext(pad);
-        click("ImportFacts_SB");
+        QVERIFY(click("ImportFacts_SB"));
         QCOMPARE(m_services->lastError(),
                  QStringLiteral("'%1' is neither a PAD nor an AppStream file.").arg(pad));
         QVERIFY(stateOf(*form) == before);
@@ -1065,7 +1072,7 @@ private Q_SLOTS:
         const QString pad = path(QStringLiteral("out.xml"));
         m_services->answerNext(pad);
         QuestionAnswer summary(QMessageBox::Ok);
-        click("ExportPad_SB");
+        QVERIFY(click("ExportPad_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         const QByteArray bytes = fileBytes(pad);
         QVERIFY(bytes.startsWith("<?xml"));
@@ -1117,8 +1124,8 @@ private Q_SLOTS:
 
     void closeWritesAutosaveAndSettingsAndOpenLastFileBringsOrderBack() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
-        click("UpdateList_SB");
-        dragRow(*form->StringGrid(), 1, 5);
+        QVERIFY(click("UpdateList_SB"));
+        QVERIFY(dragRow(*form->StringGrid(), 1, 5));
         QSignalSpy closed(form, &T_Form1::closed);
         form->close();
         QCOMPARE(closed.count(), 1);
@@ -1146,9 +1153,9 @@ private Q_SLOTS:
             QCOMPARE(keys, names);
         }
 
-        start(); // the next run
+        QVERIFY(start()); // the next run
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
-        click("LastFile_SB");
+        QVERIFY(click("LastFile_SB"));
         QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
         QVERIFY(form->Modified());
@@ -1156,8 +1163,8 @@ private Q_SLOTS:
 
     void closingEndsTheProgramWhileDialogsAreShown() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("work"));
-        click("SelPlatf_SB");
-        click("InstallSup_SB");
+        QVERIFY(click("SelPlatf_SB"));
+        QVERIFY(click("InstallSup_SB"));
         QVERIFY(m_windows->form2->isVisible());
         QVERIFY(m_windows->form3->isVisible());
         bool endedByWatchdog = false;
@@ -1194,7 +1201,7 @@ private Q_SLOTS:
     }
     void autosaveKeepsTheLastRunsWorkUntilThereIsNew() {
         QFETCH(QString, ending);
-        writeBytes(form->lastFileName(), "last run's work");
+        QVERIFY(writeBytes(form->lastFileName(), "last run's work"));
         if (ending == QLatin1String("tick"))
             form->TimerDeAutoSaveTimer();
         else
@@ -1209,7 +1216,7 @@ private Q_SLOTS:
     }
 
     void dialogsWriteTheirLines() {
-        click("SelPlatf_SB");
+        QVERIFY(click("SelPlatf_SB"));
         TForm2 *form2 = m_windows->form2.get();
         QVERIFY(form2->isVisible());
         QTest::mouseClick(form2->W95_CB, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
@@ -1219,7 +1226,7 @@ private Q_SLOTS:
         QCOMPARE(box(27, BoxColumn::Text)->text(), QStringLiteral("Windows 95;Linux;"));
         QVERIFY(form->Modified());
 
-        click("InstallSup_SB");
+        QVERIFY(click("InstallSup_SB"));
         TForm3 *form3 = m_windows->form3.get();
         QTest::mouseClick(form3->RB4, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
         QTest::mouseClick(form3->OK_SB, Qt::LeftButton);
@@ -1239,7 +1246,7 @@ private Q_SLOTS:
     }
 
     void aboutLinksGoToTheShell() {
-        click("Help_SB");
+        QVERIFY(click("Help_SB"));
         QTest::mouseClick(panel("Panel175"), Qt::LeftButton);
         QTest::mouseClick(panel("Panel181"), Qt::LeftButton);
         QCOMPARE(m_services->openedAddresses(),

@@ -46,9 +46,9 @@ private slots:
 
 private:
     QRadioButton *option(const QString &name) { return m_dialog->findChild<QRadioButton *>(name); }
-    void showDialog() {
+    [[nodiscard]] bool showDialog() {
         m_dialog->showDialog();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        return QTest::qWaitForWindowExposed(m_dialog);
     }
     QList<QRadioButton *> options() const {
         return {m_dialog->RB1, m_dialog->RB2, m_dialog->RB3, m_dialog->RB4, m_dialog->RB5};
@@ -104,7 +104,7 @@ void TestInstallSupportDialog::pick() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, picked);
     QFETCH(QString, expected);
-    showDialog();
+    QVERIFY(showDialog());
     for (const QString &name : clicks)
         clickIndicator(option(name));
     for (QRadioButton *button : options())
@@ -113,14 +113,14 @@ void TestInstallSupportDialog::pick() {
     QCOMPARE(m_main->target->text(), expected);
     QVERIFY(m_dialog->isHidden());
     // The choice stays for the next showing.
-    showDialog();
+    QVERIFY(showDialog());
     for (QRadioButton *button : options())
         QCOMPARE(button->isChecked(), button->objectName() == picked);
 }
 
 void TestInstallSupportDialog::emptiedOptionGivesEmptyText() {
     m_main->target->setText(QStringLiteral("before"));
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->CheckBox3);
     typeOver(m_dialog->Edit3, QStringLiteral(""));
     clickIndicator(m_dialog->RB3);
@@ -130,7 +130,7 @@ void TestInstallSupportDialog::emptiedOptionGivesEmptyText() {
 
 void TestInstallSupportDialog::okDiscardsTypedText() {
     typeOver(m_main->target, QStringLiteral("typed by hand"));
-    showDialog();
+    QVERIFY(showDialog());
     clickButton(m_dialog->OK_SB);
     QCOMPARE(m_main->target->text(), QString());
 }
@@ -157,7 +157,7 @@ void TestInstallSupportDialog::changesOfTheBox() {
     QFETCH(QStringList, changes);
     m_main->target->setText(before);
     m_main->changes->clear();
-    showDialog();
+    QVERIFY(showDialog());
     if (!click.isEmpty())
         clickIndicator(option(click));
     clickButton(m_dialog->OK_SB);
@@ -185,7 +185,7 @@ void TestInstallSupportDialog::optionTextsInScreenOrder() {
         QStringList({QStringLiteral("Nada"), QStringLiteral("Install"), QStringLiteral("Uninstall"),
                      QStringLiteral("Both"), QStringLiteral("Own")}));
     // OK takes the text set.
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->RB4);
     clickButton(m_dialog->OK_SB);
     QCOMPARE(m_main->target->text(), QStringLiteral("Both"));
@@ -215,7 +215,7 @@ void TestInstallSupportDialog::editBoxUnlocksItsText_data() {
 
 void TestInstallSupportDialog::editBoxUnlocksItsText() {
     QFETCH(int, row);
-    showDialog();
+    QVERIFY(showDialog());
     auto *editBox = m_dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(row));
     auto *text = m_dialog->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(row));
     QVERIFY(editBox && text);
@@ -238,7 +238,7 @@ void TestInstallSupportDialog::editBoxUnlocksItsText() {
 }
 
 void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->RB5);
     for (QCheckBox *editBox : {m_dialog->CheckBox1, m_dialog->CheckBox2, m_dialog->CheckBox3,
                                m_dialog->CheckBox4, m_dialog->CheckBox5})
@@ -247,7 +247,7 @@ void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
     clickButton(m_dialog->Cancel_SB);
     QCOMPARE(m_main->target->text(), QString());
 
-    showDialog();
+    QVERIFY(showDialog());
     QVERIFY(m_dialog->RB5->isChecked());
     for (QCheckBox *editBox : {m_dialog->CheckBox1, m_dialog->CheckBox2, m_dialog->CheckBox3,
                                m_dialog->CheckBox4, m_dialog->CheckBox5})
@@ -260,7 +260,7 @@ void TestInstallSupportDialog::reopenKeepsChoiceAndTextsAndResetsLocks() {
 }
 
 void TestInstallSupportDialog::showWhileShownResetsNothing() {
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->CheckBox4);
     m_dialog->showDialog();
     QVERIFY(m_dialog->CheckBox4->isChecked());
@@ -290,7 +290,7 @@ void TestInstallSupportDialog::keysMoveTheFocusOnly() {
     QFETCH(QString, start);
     QFETCH(int, key);
     QFETCH(QString, focused);
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(option(start));
     QCOMPARE(QApplication::focusWidget(), option(start));
     QTest::keyClick(option(start), Qt::Key(key));
@@ -313,7 +313,7 @@ void TestInstallSupportDialog::closeRequestOnlyHides() {
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     QPointer<TForm3> dialog = m_dialog;
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->RB2);
     if (how == QLatin1String("close"))
         QVERIFY(!m_dialog->close());
@@ -325,7 +325,7 @@ void TestInstallSupportDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_main->target->text(), QStringLiteral("kept"));
     QCOMPARE(m_main->changes->count(), 0);
-    showDialog();
+    QVERIFY(showDialog());
     QVERIFY(m_dialog->RB2->isChecked());
 }
 
@@ -340,7 +340,7 @@ void TestInstallSupportDialog::escapeDoesNothing() {
     QFETCH(int, row);
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
-    showDialog();
+    QVERIFY(showDialog());
     QWidget *receiver = m_dialog;
     QLineEdit *text = row > 0 ? edits().at(row - 1) : nullptr;
     if (text) {
@@ -370,7 +370,7 @@ void TestInstallSupportDialog::textsOfAnyLength() {
     const QString text = longText();
     m_dialog->Edit5->setText(text);
     QCOMPARE(m_dialog->Edit5->text().size(), text.size());
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->CheckBox5);
     QTest::mouseClick(m_dialog->Edit5, Qt::LeftButton);
     QTest::keyClick(m_dialog->Edit5, Qt::Key_End);
@@ -384,7 +384,7 @@ void TestInstallSupportDialog::textsOfAnyLength() {
 }
 
 void TestInstallSupportDialog::centredFirstThenWhereLeft() {
-    showDialog();
+    QVERIFY(showDialog());
     // The window system has framed it: a window placed by its client area alone would be off
     // by half the frame.
     QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
@@ -394,7 +394,7 @@ void TestInstallSupportDialog::centredFirstThenWhereLeft() {
     const QPoint left = m_dialog->pos() + QPoint(120, 60);
     m_dialog->move(left);
     clickButton(m_dialog->OK_SB);
-    showDialog();
+    QVERIFY(showDialog());
     QCOMPARE(m_dialog->pos(), left);
 }
 
@@ -404,7 +404,7 @@ void TestInstallSupportDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
     m_dialog = new TForm3(m_unshownMain.get(), m_main->services);
-    showDialog();
+    QVERIFY(showDialog());
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
@@ -422,7 +422,7 @@ void TestInstallSupportDialog::window() {
     QVERIFY(!m_dialog->isModal());
     QCOMPARE(m_dialog->font().family(), QStringLiteral("Arial"));
     QCOMPARE(m_dialog->font().pixelSize(), 11);
-    showDialog();
+    QVERIFY(showDialog());
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
     QVERIFY(m_dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 

@@ -47,9 +47,9 @@ private slots:
 private:
     QCheckBox *box(const QString &name) { return m_dialog->findChild<QCheckBox *>(name); }
     QLineEdit *edit(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
-    void showDialog() {
+    [[nodiscard]] bool showDialog() {
         m_dialog->showDialog();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        return QTest::qWaitForWindowExposed(m_dialog);
     }
 
     std::unique_ptr<MainWindowStandIn> m_main;
@@ -121,7 +121,7 @@ void TestPlatformsDialog::compose() {
     QFETCH(QString, expected);
     for (const QString &pair : texts)
         edit(pair.section(QLatin1Char('='), 0, 0))->setText(pair.section(QLatin1Char('='), 1));
-    showDialog();
+    QVERIFY(showDialog());
     for (const QString &name : ticked)
         clickIndicator(box(name));
     clickButton(m_dialog->OK_SB);
@@ -131,7 +131,7 @@ void TestPlatformsDialog::compose() {
 
 void TestPlatformsDialog::okDiscardsTypedText() {
     typeOver(m_main->target, QStringLiteral("typed by hand"));
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->WNT4_CB);
     clickButton(m_dialog->OK_SB);
     QCOMPARE(m_main->target->text(), QStringLiteral("Windows NT 4; "));
@@ -169,7 +169,7 @@ void TestPlatformsDialog::writesTheBoxAfterEachPiece() {
     m_main->target->setText(before);
     m_main->changes->clear();
     m_dialog->A_Edit->setText(another);
-    showDialog();
+    QVERIFY(showDialog());
     for (const QString &name : ticked)
         clickIndicator(box(name));
     clickButton(m_dialog->OK_SB);
@@ -196,7 +196,7 @@ void TestPlatformsDialog::editBoxUnlocksItsText() {
     QFETCH(QString, editBox);
     QFETCH(QString, optionEdit);
     QFETCH(QString, platform);
-    showDialog();
+    QVERIFY(showDialog());
     QLineEdit *text = edit(optionEdit);
     const QString before = text->text();
     QVERIFY(isLocked(text));
@@ -223,7 +223,7 @@ void TestPlatformsDialog::editBoxUnlocksItsText() {
 }
 
 void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->W98_CB);
     clickIndicator(m_dialog->A_CB);
     QList<QCheckBox *> editBoxes = {
@@ -238,7 +238,7 @@ void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_main->target->text(), QString());
 
-    showDialog();
+    QVERIFY(showDialog());
     QVERIFY(m_dialog->W98_CB->isChecked());
     QVERIFY(m_dialog->A_CB->isChecked());
     QVERIFY(!m_dialog->L_CB->isChecked());
@@ -252,7 +252,7 @@ void TestPlatformsDialog::reopenKeepsTicksAndTextsAndResetsLocks() {
 }
 
 void TestPlatformsDialog::showWhileShownResetsNothing() {
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->CheckBox10);
     QVERIFY(isUnlocked(m_dialog->W95_Edit));
     m_dialog->showDialog();
@@ -273,7 +273,7 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
     QPointer<TForm2> dialog = m_dialog;
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->W95_CB);
     if (how == QLatin1String("close"))
         QVERIFY(!m_dialog->close());
@@ -285,7 +285,7 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_main->target->text(), QStringLiteral("kept"));
     QCOMPARE(m_main->changes->count(), 0);
-    showDialog();
+    QVERIFY(showDialog());
     QVERIFY(m_dialog->W95_CB->isChecked());
 }
 
@@ -300,7 +300,7 @@ void TestPlatformsDialog::escapeDoesNothing() {
     QFETCH(QString, focus);
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->W95_CB);
     QWidget *receiver = m_dialog;
     if (!focus.isEmpty()) {
@@ -331,7 +331,7 @@ void TestPlatformsDialog::textsOfAnyLength() {
     const QString text = longText();
     m_dialog->A_Edit->setText(text);
     QCOMPARE(m_dialog->A_Edit->text().size(), text.size());
-    showDialog();
+    QVERIFY(showDialog());
     // Typed onto the end of a long text, too.
     clickIndicator(m_dialog->CheckBox3);
     QTest::mouseClick(m_dialog->A_Edit, Qt::LeftButton);
@@ -366,7 +366,7 @@ void TestPlatformsDialog::optionTextsInScreenOrder() {
     QCOMPARE(m_dialog->L_Edit->text(), QStringLiteral("Tux"));
     QCOMPARE(m_dialog->Sep_Edit->text(), QStringLiteral("Sep_Edit text"));
     // OK composes from the texts set.
-    showDialog();
+    QVERIFY(showDialog());
     clickIndicator(m_dialog->L_CB);
     clickIndicator(m_dialog->A_CB);
     clickButton(m_dialog->OK_SB);
@@ -390,7 +390,7 @@ void TestPlatformsDialog::captionsAreTranslated() {
 }
 
 void TestPlatformsDialog::centredFirstThenWhereLeft() {
-    showDialog();
+    QVERIFY(showDialog());
     // The window system has framed it: a window placed by its client area alone would be off
     // by half the frame.
     QVERIFY(m_dialog->frameGeometry().size() != m_dialog->size());
@@ -400,7 +400,7 @@ void TestPlatformsDialog::centredFirstThenWhereLeft() {
     const QPoint left = m_dialog->pos() - QPoint(100, 50);
     m_dialog->move(left);
     clickButton(m_dialog->Cancel_SB);
-    showDialog();
+    QVERIFY(showDialog());
     QCOMPARE(m_dialog->pos(), left);
 }
 
@@ -410,7 +410,7 @@ void TestPlatformsDialog::centredByTheRealFrame() {
     delete m_dialog;
     m_unshownMain = std::make_unique<QWidget>();
     m_dialog = new TForm2(m_unshownMain.get(), m_main->services);
-    showDialog();
+    QVERIFY(showDialog());
     QTRY_VERIFY(centred(frameOffCentreInHalfPixels(m_dialog)));
 }
 
@@ -451,7 +451,7 @@ void TestPlatformsDialog::window() {
         QCOMPARE(cell->fontColor(), QColor(Qt::yellow));
         QCOMPARE(cell->bevelOuter(), TPanel::bvRaised);
     }
-    showDialog();
+    QVERIFY(showDialog());
     // Kept above the main window by the window system as its transient.
     QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->window.windowHandle());
     QVERIFY(m_dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint);

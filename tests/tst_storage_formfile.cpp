@@ -32,10 +32,9 @@ QByteArray readBack(const QString &fileName) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void putFile(const QString &fileName, const QByteArray &bytes) {
+[[nodiscard]] bool putFile(const QString &fileName, const QByteArray &bytes) {
     QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -311,11 +310,10 @@ private slots:
             letters += "\"" + QByteArray::number(key) + "\",\"l\",\"b\",\"t\",\"a\"\r\n";
         letters += "\"abc\",\"l\",\"b\",\"t\",\"a\"\r\n";
         QTest::newRow("empty") << QByteArray() << QStringLiteral("'%1' is not a form file");
-        QTest::newRow("NUL first") << QByteArray("\0\"1\"", 4)
-                                   << QStringLiteral("'%1' is not a form file");
-        QTest::newRow("exported text")
-            << QByteArray("CompanyName=Acme;\r\nCompanyShortName=;\r\n")
-            << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("NUL first")
+            << QByteArray("\0\"1\"", 4) << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("exported text") << QByteArray("CompanyName=Acme;\r\nCompanyShortName=;\r\n")
+                                       << QStringLiteral("'%1' is not a form file");
         QTest::newRow("three items") << QByteArray("\"a\",\"b\",\"c\"\r\n\"1\",\"x\",\"y\"\r\n")
                                      << QStringLiteral("'%1' is not a form file");
         QTest::newRow("header alone") << header << QStringLiteral("'%1' is not a form file");
@@ -327,7 +325,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("x.frm"));
-        putFile(name, bytes);
+        QVERIFY(putFile(name, bytes));
         try {
             FormFile::readForm(name);
             QFAIL("the file was taken as a form");
@@ -341,9 +339,9 @@ private slots:
         QTest::addColumn<int>("rows");
         const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
         QTest::newRow("keys 0, 99 and repeated")
-            << header + "\"0\"\r\n\"99\"\r\n\"5\",\"a\"\r\n\"5\"\r\n" << 5;
-        QTest::newRow("an empty key ends the walk")
-            << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
+            << header + "\"0\"\r\n\"99\"\r\n\"5\",\"a\"\r\n\"5\"\r\n"
+            << 5;
+        QTest::newRow("an empty key ends the walk") << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
         QTest::newRow("six columns") << QByteArray("a,b,c,d,e,f\r\n1,x\r\n") << 2;
     }
     void readFormAcceptsWhatTheTransfersAccept() {
@@ -351,7 +349,7 @@ private slots:
         QFETCH(int, rows);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("x.frm"));
-        putFile(name, bytes);
+        QVERIFY(putFile(name, bytes));
         QCOMPARE(FormFile::readForm(name).rowCount(), rows);
     }
 
@@ -370,7 +368,7 @@ private slots:
     void failedCreateRaisesWithName() {
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath(QStringLiteral("plain"));
-        putFile(notAFolder, "x");
+        QVERIFY(putFile(notAFolder, "x"));
         const QString name = notAFolder + QStringLiteral("/form.frm");
         try {
             TextFile::writeFile(name, "data");
@@ -384,7 +382,7 @@ private slots:
         // A file size limit makes the write fail even for root, whom permissions do not stop.
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("form.frm"));
-        putFile(name, "old contents\r\n");
+        QVERIFY(putFile(name, "old contents\r\n"));
         rlimit old{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -407,7 +405,7 @@ private slots:
     void saveReplacesFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("form.frm"));
-        putFile(name, QByteArray(1000, 'o'));
+        QVERIFY(putFile(name, QByteArray(1000, 'o')));
         TextFile::writeFile(name, "new");
         QCOMPARE(readBack(name), QByteArray("new"));
     }

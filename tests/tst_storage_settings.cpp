@@ -129,11 +129,11 @@ private:
     QString iniPath() const { return m_dir->path() + QStringLiteral("/Zorvel/Velmora.ini"); }
 
     // Stores an INI file as a user or an older program might have left it.
-    void writeIni(const QByteArray &content) {
+    [[nodiscard]] bool writeIni(const QByteArray &content) {
         QDir().mkpath(m_dir->path() + QStringLiteral("/Zorvel"));
         QFile file(iniPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
     }
 
 private slots:
@@ -302,7 +302,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QString, platformAnother);
         QFETCH(QString, installAnother);
-        writeIni(ini);
+        QVERIFY(writeIni(ini));
         Boxes boxes;
         boxes.load(zorvel());
         QCOMPARE(boxes.texts.value(QStringLiteral("A_Edit")), platformAnother);
@@ -333,7 +333,7 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(int, designState);
         QFETCH(int, expected);
-        writeIni("[_Form1]\nWindowState=" + stored + "\n");
+        QVERIFY(writeIni("[_Form1]\nWindowState=" + stored + "\n"));
         FakeWindow window;
         window.windowState = PlacementOwner::State(designState);
         TFormInfo info(window);
@@ -359,7 +359,7 @@ private slots:
     void eachNumberStandsAlone() {
         QFETCH(QByteArray, ini);
         QFETCH(QRect, expected);
-        writeIni("[_Form1]\n" + ini);
+        QVERIFY(writeIni("[_Form1]\n" + ini));
         FakeWindow window;
         TFormInfo info(window);
         placeHere(info);
@@ -447,7 +447,7 @@ private slots:
 
 #ifdef Q_OS_UNIX
     void refusedValueInExistingSection() {
-        writeIni("[Platforms]\nLinux=L\n");
+        QVERIFY(writeIni("[Platforms]\nLinux=L\n"));
         // A file size limit refuses the longer file even to root.
         signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
@@ -478,7 +478,7 @@ private slots:
     }
     void valueOfWrongType() {
         QFETCH(QByteArray, stored);
-        writeIni("[Platforms]\nLinux=Tux\nW2000=" + stored + "\nW98=Nine\n");
+        QVERIFY(writeIni("[Platforms]\nLinux=Tux\nW2000=" + stored + "\nW98=Nine\n"));
         Boxes boxes;
         try {
             boxes.load(zorvel());
