@@ -1,5 +1,10 @@
 #include "storage/TextCodec.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
+
 namespace velmora::TextCodec {
 
 namespace {
@@ -9,46 +14,6 @@ const char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-bool isValidUtf8(const unsigned char *p, const unsigned char *end) {
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        char32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        char32_t code = c & (0x7F >> length);
-        for (int i = 1; i < length; ++i) {
-            if (!isContinuation(p[i]))
-                return false;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        p += length;
-    }
-    return true;
-}
 
 bool isAscii(QByteArrayView bytes) {
     for (char c : bytes)
@@ -62,8 +27,9 @@ bool isAscii(QByteArrayView bytes) {
 Encoding detect(QByteArrayView bytes) {
     if (isAscii(bytes))
         return Encoding::Ascii;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    return isValidUtf8(p, p + bytes.size()) ? Encoding::Utf8 : Encoding::Windows1252;
+    // Qt's UTF-8 check refuses overlong forms, encoded surrogates, anything above U+10FFFF and
+    // sequences cut short, as its decoder does.
+    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes) {
@@ -86,41 +52,34 @@ QString decode(QByteArrayView bytes) {
 }
 
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
-    const qsizetype n = text.size();
-    const QChar *s = text.data();
-    // At most three bytes for each UTF-16 unit (a pair takes four for two), and two for a
-    // doubled quote: room is made once and the unused end cut off.
+    // Stateless: a lone half of a surrogate pair, at the end too, is written as U+FFFD.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Room for the longest result is made once and the unused end cut off: at most three bytes
+    // for each UTF-16 unit, so a quote written twice fits in the room of its unit too.
     const qsizetype start = out.size();
-    if (out.capacity() < start + 3 * n)
-        out.reserve(qMax(2 * out.capacity(), start + 3 * n));
-    out.resize(start + 3 * n);
-    char *d = out.data() + start;
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t u = s[i].unicode();
-        if (u < 0x80) {
-            *d++ = char(u);
-            if (doubleQuotes && u == '"')
-                *d++ = '"';
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && s[i + 1].isLowSurrogate())
-            u = QChar::surrogateToUcs4(char16_t(u), s[++i].unicode());
-        else if (QChar::isSurrogate(u))
-            u = 0xFFFD; // a lone half of a pair has no UTF-8 form
-        if (u < 0x800) {
-            *d++ = char(0xC0 | (u >> 6));
-        } else {
-            if (u < 0x10000) {
-                *d++ = char(0xE0 | (u >> 12));
-            } else {
-                *d++ = char(0xF0 | (u >> 18));
-                *d++ = char(0x80 | ((u >> 12) & 0x3F));
+    const qsizetype room = encoder.requiredSpace(text.size());
+    if (out.capacity() < start + room)
+        out.reserve(qMax(2 * out.capacity(), start + room));
+    out.resize(start + room);
+    char *const begin = out.data() + start;
+    // One call for the whole text: short texts are the common case, and each call costs.
+    char *end = encoder.appendToBuffer(begin, text);
+    if (doubleQuotes) {
+        // The byte '"' stands for the quote alone in UTF-8, never for a part of a sequence, so
+        // the quotes are doubled in the bytes: from the back, each byte moves right by the
+        // number of quotes before it, down to the first quote.
+        if (auto *first = static_cast<char *>(std::memchr(begin, '"', size_t(end - begin)))) {
+            char *from = end;
+            end += std::count(first, from, '"');
+            for (char *to = end; to != from;) {
+                const char c = *--from;
+                *--to = c;
+                if (c == '"')
+                    *--to = '"';
             }
-            *d++ = char(0x80 | ((u >> 6) & 0x3F));
         }
-        *d++ = char(0x80 | (u & 0x3F));
     }
-    out.resize(d - out.constData());
+    out.resize(end - out.constData());
 }
 
 } // namespace velmora::TextCodec
