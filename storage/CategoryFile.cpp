@@ -9,6 +9,10 @@ namespace velmora::CategoryFile {
 
 QByteArray write(const QStringList &texts) {
     QByteArray out;
+    // A first line that starts with U+FEFF would be read back as a byte-order mark and lost: the
+    // file then opens with a mark of its own, which the reader takes off.
+    if (!texts.isEmpty() && texts.constFirst().startsWith(QChar(0xFEFF)))
+        out.append("\xEF\xBB\xBF", 3);
     for (int i = 0; i < Count; ++i) {
         if (i < texts.size())
             TextCodec::appendUtf8(out, texts.at(i));
@@ -21,8 +25,11 @@ QStringList read(const QByteArray &bytes) {
     qsizetype size = bytes.indexOf('\x1A');
     if (size < 0)
         size = bytes.size();
-    const QByteArrayView text(bytes.constData(), size);
-    const TextCodec::Encoding encoding = TextCodec::detect(text);
+    const TextCodec::Encoding encoding = TextCodec::detect(QByteArrayView(bytes.constData(), size));
+    // A byte-order mark that opens the file is no part of its first line.
+    const QByteArrayView text =
+        TextCodec::withoutByteOrderMark(QByteArrayView(bytes.constData(), size), encoding);
+    size = text.size();
 
     QStringList texts;
     qsizetype pos = 0;

@@ -194,9 +194,14 @@ void read(const QByteArray &bytes, GridCells &grid) {
     qsizetype size = bytes.indexOf('\0');
     if (size < 0)
         size = bytes.size();
+    // A byte-order mark that opens the file is no part of its first cell.
+    const TextCodec::Encoding encoding = TextCodec::detect(QByteArrayView(bytes.constData(), size));
+    const QByteArrayView content =
+        TextCodec::withoutByteOrderMark(QByteArrayView(bytes.constData(), size), encoding);
+    size = content.size();
     if (size == 0)
         return;
-    const char *text = bytes.constData();
+    const char *text = content.data();
 
     // The counts are set before any cell, as a grid may keep only cells inside its counts.
     Parser counter(text, size);
@@ -213,7 +218,7 @@ void read(const QByteArray &bytes, GridCells &grid) {
     grid.setRowCount(rows);
 
     Parser parser(text, size);
-    ItemDecoder decoder(text, TextCodec::detect(QByteArrayView(text, size)));
+    ItemDecoder decoder(text, encoding);
     pos = 0;
     for (int row = 0; row < rows; ++row) {
         pos = parser.row(pos, [&](int index, const Item &item) {

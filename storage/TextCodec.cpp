@@ -15,6 +15,9 @@ const char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// U+FEFF in UTF-8.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF", 3);
+
 bool isAscii(QByteArrayView bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -34,7 +37,14 @@ Encoding detect(QByteArrayView bytes) {
 
 void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes) {
     if (encoding == Encoding::Utf8 && !isAscii(bytes)) {
-        out = QString::fromUtf8(bytes);
+        // QString::fromUtf8 takes a U+FEFF at the start for a byte-order mark and drops it: the
+        // marks that open the piece are decoded here, and the rest after them.
+        qsizetype marks = 0;
+        while (bytes.sliced(3 * marks).startsWith(kByteOrderMark))
+            ++marks;
+        out = QString::fromUtf8(bytes.sliced(3 * marks));
+        if (marks > 0)
+            out.prepend(QString(marks, QChar(0xFEFF)));
         return;
     }
     out.resize(bytes.size());
@@ -45,10 +55,10 @@ void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes) {
     }
 }
 
-QString decode(QByteArrayView bytes) {
-    QString text;
-    decodeInto(text, detect(bytes), bytes);
-    return text;
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding) {
+    if (encoding == Encoding::Utf8 && bytes.startsWith(kByteOrderMark))
+        return bytes.sliced(kByteOrderMark.size());
+    return bytes;
 }
 
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {

@@ -16,9 +16,12 @@ enum class Encoding { Ascii, Utf8, Windows1252 };
 // Which decoding the whole of these bytes needs.
 Encoding detect(QByteArrayView bytes);
 
-// Replaces out by the decoded bytes; reuses out's buffer where it can.
+// Replaces out by the decoded bytes of one piece of a file (an item, a line); reuses out's buffer
+// where it can. Every character counts: a U+FEFF at the start of a piece is text.
 void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes);
-QString decode(QByteArrayView bytes);
+
+// The bytes of a whole file without the byte-order mark that may open a UTF-8 file.
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding);
 
 // Appends text as UTF-8; with doubleQuotes every '"' is written twice.
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes = false);

@@ -110,6 +110,10 @@ private slots:
             << QByteArray("Caf\xe9\r\n") << QStringList{QString::fromUtf8("Café")};
         QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9\r\n")
                                << QStringList{QString::fromUtf8("Café")};
+        // The mark that opens a file is no text; one at the start of a later line is.
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xef\xbb\xbfone\r\n\xef\xbb\xbftwo\r\n")
+            << QStringList{QStringLiteral("one"), QStringLiteral("\uFEFFtwo")};
         QByteArray many;
         QStringList first24;
         for (int i = 1; i <= 30; ++i) {
@@ -136,11 +140,18 @@ private slots:
         QCOMPARE(CategoryFile::write({QStringLiteral("only")}).count("\r\n"), 24);
     }
 
+    void savesAndLoads_data() {
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("plain") << QString();
+        // U+FEFF (a zero-width no-break space) at the start of every line, the first too.
+        QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFF");
+    }
     void savesAndLoads() {
+        QFETCH(QString, lead);
         QTemporaryDir dir;
         QStringList texts;
         for (int i = 0; i < 24; ++i)
-            texts << QStringLiteral("Category %1 ä").arg(i);
+            texts << lead + QStringLiteral("Category %1 ä").arg(i);
         const QString name = dir.filePath(QStringLiteral("form.col"));
         CategoryFile::save(name, texts);
         QCOMPARE(CategoryFile::load(name), texts);

@@ -74,6 +74,10 @@ private slots:
             << QByteArray("\"x\xc3\xa9") << QStringList{QStringLiteral("x")};
         QTest::newRow("quote inside plain item")
             << QByteArray("a\"b,c") << QStringList{QStringLiteral("a\"b"), QStringLiteral("c")};
+        // The mark that opens a file is no text; one at the start of a later item is.
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xef\xbb\xbf\"a\",\"\xef\xbb\xbf\xef\xbb\xbf\xc3\xa9\"")
+            << QStringList{QStringLiteral("a"), QStringLiteral("\uFEFF\uFEFF\u00E9")};
     }
     void splitsItems() {
         QFETCH(QByteArray, line);
@@ -233,7 +237,8 @@ private slots:
                                   QStringLiteral("first paragraph.\r\n\r\nsecond, \"quoted\""),
                                   QStringLiteral("ends with quote\""),
                                   QStringLiteral("\"\r\n\""),
-                                  QStringLiteral("trailing CR LF\r\n")};
+                                  QStringLiteral("trailing CR LF\r\n"),
+                                  QStringLiteral("\uFEFF\uFEFFstarts with two U+FEFF")};
         for (int r = 0; r < 82; ++r) {
             grid.setCell(0, r, r == 0 ? QStringLiteral("Nr.") : QString::number(82 - r));
             for (int c = 1; c < 5; ++c)

@@ -138,10 +138,11 @@ private slots:
         QTest::newRow("UTF-8, U+FFFF") << hex("ef bf bf") << units({0xFFFF});
         QTest::newRow("UTF-8, four bytes") << hex("f0 9f 98 80") << units({0xD83D, 0xDE00});
         QTest::newRow("UTF-8, U+10FFFF") << hex("f4 8f bf bf") << units({0xDBFF, 0xDFFF});
-        // A BOM at the very start is not part of the text; anywhere else it is.
-        QTest::newRow("BOM first") << hex("ef bb bf 41") << units({0x41});
-        QTest::newRow("BOM alone") << hex("ef bb bf") << QString();
-        QTest::newRow("two BOMs") << hex("ef bb bf ef bb bf 41") << units({0xFEFF, 0x41});
+        // A piece of a file keeps every U+FEFF, at its start too: the readers take a file's
+        // byte-order mark off before they cut it into pieces.
+        QTest::newRow("BOM first") << hex("ef bb bf 41") << units({0xFEFF, 0x41});
+        QTest::newRow("BOM alone") << hex("ef bb bf") << units({0xFEFF});
+        QTest::newRow("two BOMs") << hex("ef bb bf ef bb bf 41") << units({0xFEFF, 0xFEFF, 0x41});
         QTest::newRow("BOM after text") << hex("41 ef bb bf") << units({0x41, 0xFEFF});
         QTest::newRow("BOM before invalid bytes")
             << hex("ef bb bf ff") << units({0xEF, 0xBB, 0xBF, 0xFF});
@@ -165,10 +166,31 @@ private slots:
             << hex("c3 a9 22").repeated(5000) << units({0xE9, 0x22}).repeated(5000);
     }
 
+    // As the readers decode: the encoding the whole bytes need, then the bytes.
     void decodes() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
-        QCOMPARE(TextCodec::decode(bytes), expected);
+        QString text;
+        TextCodec::decodeInto(text, TextCodec::detect(bytes), bytes);
+        QCOMPARE(text, expected);
+    }
+
+    void byteOrderMarkOfAFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("none") << QByteArray("\"Nr.\"") << QByteArray("\"Nr.\"");
+        QTest::newRow("one") << hex("ef bb bf 22 4e 22") << QByteArray("\"N\"");
+        QTest::newRow("only the first of two") << hex("ef bb bf ef bb bf 41") << hex("ef bb bf 41");
+        QTest::newRow("alone") << hex("ef bb bf") << QByteArray();
+        QTest::newRow("not at the start") << hex("41 ef bb bf") << hex("41 ef bb bf");
+        // Bytes that are no UTF-8 are Windows-1252, where these three are letters.
+        QTest::newRow("in a Windows-1252 file") << hex("ef bb bf ff") << hex("ef bb bf ff");
+    }
+    void byteOrderMarkOfAFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, content);
+        QCOMPARE(TextCodec::withoutByteOrderMark(bytes, TextCodec::detect(bytes)).toByteArray(),
+                 content);
     }
 
     // decodeInto with the encoding given, over a buffer that holds an older, longer text.
@@ -183,7 +205,8 @@ private slots:
             << Encoding::Utf8 << QByteArray("ab") << QStringLiteral("ab");
         QTest::newRow("UTF-8") << Encoding::Utf8 << hex("c3 a9 f0 9f 98 80")
                                << units({0xE9, 0xD83D, 0xDE00});
-        QTest::newRow("UTF-8, BOM first") << Encoding::Utf8 << hex("ef bb bf 41") << units({0x41});
+        QTest::newRow("UTF-8, BOM first")
+            << Encoding::Utf8 << hex("ef bb bf 41") << units({0xFEFF, 0x41});
         QTest::newRow("UTF-8 read as 1252")
             << Encoding::Windows1252 << hex("c3 a9") << units({0xC3, 0xA9});
         QTest::newRow("BOM read as 1252")
