@@ -86,7 +86,7 @@ void measure(int rows, const QString &folder) {
                     size = file.readAll().size();
             });
         }
-        const double open = seconds([&] { FormFile::load(form, grid); });
+        const double open = seconds([&] { FormFile::read(TextFile::readFile(form), grid); });
         const long peak = peakKiB();
         const double mb = size / 1e6;
         std::printf("open %.3f s (%.0f MB/s); ratio to raw read %.1f; rows %d\n", open, mb / open,
@@ -101,7 +101,7 @@ void measure(int rows, const QString &folder) {
         const bool same = file.open(QIODevice::ReadOnly) && file.readAll() == again;
         const double reopen = seconds([&] {
             TextFile::writeFile(form, again);
-            FormFile::load(form, grid);
+            FormFile::read(TextFile::readFile(form), grid);
         });
         std::printf("save and reopen %.3f s, same bytes: %s\n", reopen, same ? "yes" : "NO");
     });

@@ -234,10 +234,6 @@ void save(const QString &fileName, const GridCells &grid) {
         TextFile::writeFile(fileName, bytes);
 }
 
-void load(const QString &fileName, GridCells &grid) {
-    read(TextFile::readFile(fileName), grid);
-}
-
 namespace {
 
 // Keeps only what the check looks at: the counts and the key column.

@@ -29,9 +29,6 @@ void read(const QByteArray &bytes, GridCells &grid);
 // FileCreateError.
 void save(const QString &fileName, const GridCells &grid);
 
-// Reads the file into the grid; raises FileOpenError when it cannot be read.
-void load(const QString &fileName, GridCells &grid);
-
 // Reads the whole file into a grid of its own and checks that it is a form before anyone uses
 // it, so a refused file changes nothing. Raises FileOpenError when it is missing, not a regular
 // file or unreadable, and FormFileError when it holds no line, its first line has fewer than 5

@@ -248,7 +248,7 @@ private slots:
         const QString name = dir.filePath(QStringLiteral("form.frm"));
         FormFile::save(name, grid);
         CellStore back;
-        FormFile::load(name, back);
+        FormFile::read(TextFile::readFile(name), back);
         QCOMPARE(back.columnCount(), 5);
         QCOMPARE(back.rowCount(), 82);
         QCOMPARE(rowsOf(back), rowsOf(grid));
@@ -295,9 +295,8 @@ private slots:
     void readFileRaisesWhenUnreadable() {
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(FileOpenError, TextFile::readFile(dir.path()));
-        CellStore grid;
         QVERIFY_THROWS_EXCEPTION(FileOpenError,
-                                 FormFile::load(dir.filePath(QStringLiteral("missing.frm")), grid));
+                                 TextFile::readFile(dir.filePath(QStringLiteral("missing.frm"))));
         try {
             TextFile::readFile(dir.path());
         } catch (const FileOpenError &e) {
