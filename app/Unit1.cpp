@@ -657,7 +657,7 @@ void T_Form1::buildStatusBar() {
 // Creation and close
 
 void T_Form1::FormCreate() {
-    m_modified = false;
+    m_status.started();
     // The window takes the hint notification over; the status bar then follows the hint through
     // its own refresh.
     Application::setOnHint([] {});
@@ -759,21 +759,19 @@ void T_Form1::OpenFormFile(const QString &fileName) {
     loadCheckedForm(fileName);
     LoadCategories(categoryFileName(fileName));
     GridToFields();
-    m_modified = false;
     m_currentFile = QFileInfo(fileName).absoluteFilePath();
-    formReplaced();
+    m_status.opened();
+    BuildPreview();
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {
-    if (m_modified)
-        FieldsToGrid();
+    bringGridUpToDate();
     m_grid->SaveToFile(fileName);
     m_currentFile = QFileInfo(fileName).absoluteFilePath();
     // The form file stays written when its category file fails; the failure is shown and the
     // work still counts as not saved.
     SaveCategories(categoryFileName(fileName));
-    m_modified = false;
-    m_unsaved = false;
+    m_status.saved();
 }
 
 QString T_Form1::lastFileName() const {
@@ -782,10 +780,9 @@ QString T_Form1::lastFileName() const {
 
 void T_Form1::SaveLastFile() {
     // Until this run has work of its own, LastFile.frm keeps the work of the last run.
-    if (!m_hasWork)
+    if (!m_status.hasWork())
         return;
-    if (m_modified)
-        FieldsToGrid();
+    bringGridUpToDate();
     m_grid->SaveToFile(lastFileName());
 }
 
@@ -805,13 +802,17 @@ void T_Form1::NewFile() {
 }
 
 void T_Form1::formReplaced() {
-    m_unsaved = false;
-    m_hasWork = true;
+    m_status.replaced();
     BuildPreview();
 }
 
+void T_Form1::bringGridUpToDate() {
+    if (m_status.modified())
+        FieldsToGrid();
+}
+
 bool T_Form1::mayReplaceForm() {
-    if (!m_unsaved)
+    if (!m_status.unsaved())
         return true;
     QMessageBox box(QMessageBox::Question, m_services.title,
                     tr("The form has changes that are not saved. Discard them?"),
@@ -922,28 +923,24 @@ void T_Form1::UpdateList_SBClick() {
 }
 
 void T_Form1::Preview_SBClick() {
-    if (m_modified)
-        FieldsToGrid();
+    bringGridUpToDate();
     BuildPreview();
     showPage(PreviewPage);
 }
 
 void T_Form1::Export_SBClick() {
     // The page behind the dialog shows what the file gets.
-    if (m_modified)
-        FieldsToGrid();
+    bringGridUpToDate();
     const QString previewText = BuildPreview();
     showPage(PreviewPage);
-    if (!m_currentFile.isEmpty()) {
-        const QFileInfo form(m_currentFile);
-        m_saveDialogExport.setFileName(form.absolutePath() + QLatin1Char('/') +
-                                       form.completeBaseName() + QStringLiteral(".txt"));
-    }
+    if (!m_currentFile.isEmpty())
+        m_saveDialogExport.setFileName(
+            SitesExport::targetFileFor(m_currentFile, QFileInfo(m_currentFile).absolutePath()));
     if (!m_services.runFileDialog(m_saveDialogExport, this))
         return;
     // The text the preview was built from, as the command line writes it.
     TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(previewText));
-    m_modified = false;
+    m_status.exported();
 }
 
 void T_Form1::ApplyLayout_SBClick() {
@@ -1042,8 +1039,7 @@ void T_Form1::Panel181Click() {
 
 void T_Form1::PageControl1Change() {
     // The boxes go into the grid first, so the preview shows what was just typed.
-    if (m_modified)
-        FieldsToGrid();
+    bringGridUpToDate();
     BuildPreview();
 }
 
@@ -1052,9 +1048,7 @@ void T_Form1::TimerDeAutoSaveTimer() {
 }
 
 void T_Form1::Edit_010101Change() {
-    m_modified = true;
-    m_unsaved = true;
-    m_hasWork = true;
+    m_status.changed();
 }
 
 void T_Form1::Edit_010101Enter(QObject *sender) {
@@ -1065,7 +1059,7 @@ void T_Form1::Edit_010101Enter(QObject *sender) {
 void T_Form1::Edit_010101Exit(QObject *sender) {
     auto *edit = qobject_cast<QLineEdit *>(sender);
     if (edit && edit->text() != m_enterText)
-        m_modified = true;
+        m_status.boxLeftChanged();
 }
 
 void T_Form1::FormKeyUp(QObject *sender, int key) {

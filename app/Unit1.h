@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FormStatus.h"
 #include "document/LineBoxes.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
@@ -56,9 +57,9 @@ public:
     static QString mailAddress();
     static QStringList helpText();
 
-    bool Modified() const { return m_modified; }
+    bool Modified() const { return m_status.modified(); }
     // Whether the form holds changes that no form file holds.
-    bool hasUnsavedChanges() const { return m_unsaved; }
+    bool hasUnsavedChanges() const { return m_status.unsaved(); }
     QString EnterText() const { return m_enterText; }
     int SelectedLine() const { return m_selectedLine; }
     int DragFromLine() const { return m_dragFromLine; }
@@ -174,17 +175,14 @@ private:
     void loadCheckedForm(const QString &fileName);
     // A form was opened or made new: nothing of it is unsaved, and the preview shows it.
     void formReplaced();
+    // Copies the boxes into the grid when they hold what it does not have yet.
+    void bringGridUpToDate();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
     // The folder of the form file last opened or saved, with a trailing slash; empty when none.
     QString currentFolder() const;
 
-    bool m_modified = false;
-    // Typed, pasted, composed or moved since the form was started, opened, saved or made new.
-    bool m_unsaved = false;
-    // Anything typed, moved, opened or made new in this run; until then the autosave keeps the
-    // last run's work.
-    bool m_hasWork = false;
+    FormStatus m_status;
     // The form file last opened or saved; empty after New File.
     QString m_currentFile;
     // Where LastFile.frm lives, decided once at start-up: autosave, close and Open Last File
