@@ -32,23 +32,8 @@ prefix=$work/install
 unpacked=$work/unpacked
 bindir=$unpacked/usr/bin
 
-passed=0
-failed=0
-pids=()
-app_pid=
-clip_pid=
-
-log() { echo "   $*"; }
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; [[ $# -gt 1 ]] && echo "     $2"; }
-check() { # name command...
-    local name=$1; shift
-    if "$@"; then pass "$name"; else fail "$name"; fi
-}
-check_eq() { # name expected actual
-    if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
-}
-indent() { sed 's/^/     | /'; }
+# shellcheck source=tests/e2e/checks.sh
+source "$root/tests/e2e/checks.sh"
 
 cleanup() {
     [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null
@@ -60,14 +45,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-wait_until() { # seconds command...: polls every 0.1 s
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
-    done
-}
 
 # === Install into a scratch prefix ==============================================================
 echo "== install"
@@ -215,17 +192,6 @@ wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
     { echo "package: the window manager did not start"; exit 2; }
 log "display $DISPLAY"
 
-find_window() { # title pattern, seconds
-    local deadline=$((SECONDS + ${2:-15})) found
-    while ((SECONDS < deadline)); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [[ -n $found ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; sleep 0.3; }
 
 # How the program's folder is made one it cannot write to: for root, a read-only mount of the
 # folder onto itself in a mount namespace of the program alone, or, where mounting is not

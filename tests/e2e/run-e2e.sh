@@ -42,22 +42,8 @@ for helper in xkb-lock plain-window; do
         { echo "e2e: cannot build $helper: $(head -3 "$work/$helper.log")"; helpers_built=false; }
 done
 
-passed=0
-failed=0
-pids=()
-app_pid=
-clip_pid=
-
-log() { echo "   $*"; }
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; [[ $# -gt 1 ]] && echo "     $2"; }
-check() { # name command...
-    local name=$1; shift
-    if "$@"; then pass "$name"; else fail "$name"; fi
-}
-check_eq() { # name expected actual
-    if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
-}
+# shellcheck source=tests/e2e/checks.sh
+source "$root/tests/e2e/checks.sh"
 check_bytes() { # name expected-file actual-file
     if [[ ! -f $3 ]]; then
         fail "$1" "missing file $3"
@@ -82,32 +68,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls a command every 0.1 s for at most $1 seconds.
-wait_until() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
-    done
-}
-
-# The id of the one visible window whose title matches an extended regex, after waiting for it.
-find_window() {
-    local pattern=$1 timeout=${2:-10} id
-    local deadline=$((SECONDS + timeout))
-    while ((SECONDS < deadline)); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 app_running() { [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; }
-app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# Mouse actions in a window's client coordinates, as real pointer motion and button events.
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; sleep 0.3; }
 shoot() { import -window "$1" "$artifacts/$2" 2>/dev/null && log "screenshot $artifacts/$2"; }
 
 # Puts text on the clipboard, served by xclip until someone else takes the selection.
@@ -119,25 +82,26 @@ set_clipboard() {
 }
 get_clipboard() { timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 
-# Answers the open or save file dialog that is showing by typing a full path and Enter. Enter
-# may first only take a completion from the name box's pop-up, so it is pressed again while the
-# dialog stays.
-answer_file_dialog() {
+# Answers the dialog whose title matches $1 by typing $2 and Enter. Enter may first only take a
+# completion from the name box's pop-up, so it is pressed again while the dialog stays.
+answer_dialog() { # title pattern, text
     local dialog
-    dialog=$(find_window '^(Open|Save As)$' 10) || return 1
+    dialog=$(find_window "$1" 10) || return 1
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.3
     xdotool key ctrl+a
-    xdotool type --delay 5 "$1"
+    xdotool type --delay 5 "$2"
     sleep 0.3
     xdotool key Return
     local n
     for n in 1 2 3; do
-        wait_until 2 window_gone '^(Open|Save As)$' && return 0
+        wait_until 2 window_gone "$1" && return 0
         xdotool key Return
     done
     return 1
 }
+# A full path typed into the open or save file dialog that is showing.
+answer_file_dialog() { answer_dialog '^(Open|Save As)$' "$1"; }
 
 # The error box: a window captioned with the application title. Its message cannot be read from
 # outside (this Qt copies a message box's text on Ctrl+C only on Windows, and its label takes no
@@ -194,22 +158,7 @@ answer_files_dialog() { # folder name...
 }
 
 # A folder picked in the folder dialog.
-answer_folder_dialog() { # folder
-    local dialog
-    dialog=$(find_window '^(Find Directory|Open|Select Folder)$' 10) || return 1
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key ctrl+a
-    xdotool type --delay 5 "$1"
-    sleep 0.3
-    xdotool key Return
-    local n
-    for n in 1 2 3; do
-        wait_until 2 window_gone '^(Find Directory|Open|Select Folder)$' && return 0
-        xdotool key Return
-    done
-    return 1
-}
+answer_folder_dialog() { answer_dialog '^(Find Directory|Open|Select Folder)$' "$1"; }
 
 # Ends the run early when nothing further can be driven.
 give_up() {
