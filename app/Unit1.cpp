@@ -3,7 +3,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
-#include "document/LineOrderModel.h"
+#include "document/FormDocument.h"
 #include "document/SiteText.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
@@ -282,6 +282,7 @@ T_Form1::T_Form1(Services services, QWidget *parent)
     buildToolbar();
     buildPages();
     buildStatusBar();
+    bindBoxes();
 
     buildShortcuts();
 
@@ -305,6 +306,14 @@ T_Form1::T_Form1(Services services, QWidget *parent)
 }
 
 T_Form1::~T_Form1() = default;
+
+bool T_Form1::Modified() const {
+    return m_doc->status().modified();
+}
+
+bool T_Form1::hasUnsavedChanges() const {
+    return m_doc->status().unsaved();
+}
 
 void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
     m_form2 = form2;
@@ -529,13 +538,39 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
 
 void T_Form1::attachBoxHandlers(QWidget *box, bool single) {
     box->installEventFilter(this);
-    if (single) {
-        auto *edit = static_cast<QLineEdit *>(box);
-        connect(edit, &QLineEdit::textChanged, this, [this] { Edit_010101Change(); });
-    } else {
-        auto *edit = static_cast<QPlainTextEdit *>(box);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this] { Edit_010101Change(); });
+    Q_UNUSED(single);
+}
+
+// Each box shows its text in the document, both ways: what is typed goes in, what the document
+// changes comes out. The document marks the form changed when a text really changes.
+void T_Form1::bindBoxes() {
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        for (BoxColumn column :
+             {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
+            if (QLineEdit *edit = lineEdit(key, column))
+                connect(edit, &QLineEdit::textChanged, this,
+                        [this, key, column] { Edit_010101Change(key, column); });
+        }
     }
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { Edit_010101Change(FieldCatalogue::DescriptionKey, BoxColumn::Text); });
+    connect(m_doc, &FormDocument::textChanged, this,
+            [this](int key, BoxColumn column) { showText(key, column); });
+}
+
+void T_Form1::showText(int key, BoxColumn column) {
+    const QString text = m_doc->text(key, column);
+    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        // Setting the same text again would count as a change.
+        if (rawText(m_description) != plain)
+            m_description->setPlainText(plain);
+        return;
+    }
+    QLineEdit *edit = lineEdit(key, column);
+    if (edit && edit->text() != text)
+        setEditText(edit, text);
 }
 
 void T_Form1::buildLineOrderPage(QWidget *page) {
@@ -551,8 +586,10 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_selectedLinePanel =
         makeStatusPanel(bar, QStringLiteral("SelectedLine_Panel"), QRect(491, 2, 185, 25));
 
-    m_lineOrder = new LineOrderModel(this);
-    m_grid = new TjvStringGrid(m_lineOrder, page);
+    // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
+    m_doc = new FormDocument(this);
+    m_doc->setObjectName(QStringLiteral("FormDocument"));
+    m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);
     m_grid->setColumnCount(GridColumn::Count);
@@ -657,12 +694,11 @@ void T_Form1::buildStatusBar() {
 // Creation and close
 
 void T_Form1::FormCreate() {
-    m_status.started();
     // The window takes the hint notification over; the status bar then follows the hint through
     // its own refresh.
     Application::setOnHint([] {});
     m_enterText.clear();
-    m_grid->setRowCount(LineOrder::GridRows);
+    m_doc->start();
     const int widths[] = {0, 130, 110, 300, 110};
     for (int column = 0; column < 5; ++column)
         m_grid->setColumnWidth(column, widths[column]);
@@ -707,10 +743,8 @@ QString T_Form1::text(int key, BoxColumn column) const {
 
 void T_Form1::setText(int key, BoxColumn column, const QString &text) {
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        QString plain = text;
-        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        // Setting the same text again would count as a change.
+        const QString plain = LineTexts::withDescriptionBreaks(text).replace(
+            QLatin1String("\r\n"), QLatin1String("\n"));
         if (rawText(m_description) != plain)
             m_description->setPlainText(plain);
         return;
@@ -724,54 +758,37 @@ void T_Form1::setText(int key, BoxColumn column, const QString &text) {
 
 void T_Form1::InitLineOrder() {
     m_totalLinesPanel->setCaption(tr("Total Lines = %1").arg(FieldCatalogue::LineCount));
-    LineOrder::initLineOrder(*m_grid, *this);
+    m_doc->initLineOrder();
 }
 
 void T_Form1::FieldsToGrid() {
-    LineOrder::fieldsToGrid(*this, *m_grid);
+    m_doc->fieldsToGrid();
 }
 
 void T_Form1::GridToFields() {
-    // A box that a repeated key changed and changed back counts as changed, as row-by-row
-    // writes would have made it.
-    if (LineOrder::gridToFields(*m_grid, *this))
-        Edit_010101Change();
+    m_doc->gridToFields();
 }
 
 QString T_Form1::BuildPreview() {
+    const QString text = m_doc->previewText();
     // Every tab pick rebuilds the preview; laying out the same text again is skipped.
-    QString text = Preview::text(*m_grid);
-    if (rawText(m_preview) != text)
+    if (text != m_previewText) {
         m_preview->setPlainText(text);
+        m_previewText = text;
+    }
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
     m_preview->setTextCursor(cursor);
     return text;
 }
 
-// The whole file is checked before the form changes: a refused file leaves everything as it was.
-void T_Form1::loadCheckedForm(const QString &fileName) {
-    const QByteArray bytes = FormFile::readFormBytes(fileName);
-    m_grid->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
-}
-
 void T_Form1::OpenFormFile(const QString &fileName) {
-    loadCheckedForm(fileName);
-    LoadCategories(categoryFileName(fileName));
-    GridToFields();
-    m_currentFile = QFileInfo(fileName).absoluteFilePath();
-    m_status.opened();
+    m_doc->open(fileName);
     BuildPreview();
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {
-    bringGridUpToDate();
-    m_grid->SaveToFile(fileName);
-    m_currentFile = QFileInfo(fileName).absoluteFilePath();
-    // The form file stays written when its category file fails; the failure is shown and the
-    // work still counts as not saved.
-    SaveCategories(categoryFileName(fileName));
-    m_status.saved();
+    m_doc->save(fileName);
 }
 
 QString T_Form1::lastFileName() const {
@@ -779,40 +796,22 @@ QString T_Form1::lastFileName() const {
 }
 
 void T_Form1::SaveLastFile() {
-    // Until this run has work of its own, LastFile.frm keeps the work of the last run.
-    if (!m_status.hasWork())
-        return;
-    bringGridUpToDate();
-    m_grid->SaveToFile(lastFileName());
+    m_doc->saveLast(lastFileName());
 }
 
 void T_Form1::OpenLastFile() {
-    loadCheckedForm(lastFileName());
-    GridToFields();
-    formReplaced();
-}
-
-void T_Form1::NewFile() {
-    InitLineOrder();
-    LineOrder::clearLineTexts(*m_grid);
-    GridToFields();
-    setWindowTitle(tr("Velmora ") + makersNotice() + tr("  - NEW -"));
-    m_currentFile.clear();
-    formReplaced();
-}
-
-void T_Form1::formReplaced() {
-    m_status.replaced();
+    m_doc->openLast(lastFileName());
     BuildPreview();
 }
 
-void T_Form1::bringGridUpToDate() {
-    if (m_status.modified())
-        FieldsToGrid();
+void T_Form1::NewFile() {
+    m_doc->newForm();
+    setWindowTitle(tr("Velmora ") + makersNotice() + tr("  - NEW -"));
+    BuildPreview();
 }
 
 bool T_Form1::mayReplaceForm() {
-    if (!m_status.unsaved())
+    if (!m_doc->status().unsaved())
         return true;
     QMessageBox box(QMessageBox::Question, m_services.title,
                     tr("The form has changes that are not saved. Discard them?"),
@@ -823,17 +822,11 @@ bool T_Form1::mayReplaceForm() {
 }
 
 void T_Form1::LoadCategories(const QString &fileName) {
-    const QStringList texts = CategoryFile::load(fileName);
-    const auto keys = FieldCatalogue::editableCategoryKeys();
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        setEditText(m_boxes[keys[i]][int(BoxColumn::Category)], texts.value(int(i)));
+    m_doc->loadCategories(fileName);
 }
 
 void T_Form1::SaveCategories(const QString &fileName) {
-    QStringList texts;
-    for (int key : FieldCatalogue::editableCategoryKeys())
-        texts << m_boxes[key][int(BoxColumn::Category)]->text();
-    CategoryFile::save(fileName, texts);
+    m_doc->saveCategories(fileName);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -841,15 +834,6 @@ void T_Form1::SaveCategories(const QString &fileName) {
 
 Settings T_Form1::settings() const {
     return Settings(m_formInfo->Company(), m_formInfo->AppName(), m_services.settingsFolder);
-}
-
-void T_Form1::WriteSetting(const QString &section, const QString &name, const QString &value) {
-    settings().write(section, name, value);
-}
-
-// A missing value reads as the empty text.
-QString T_Form1::ReadSetting(const QString &section, const QString &name) {
-    return settings().read(section, name, QLatin1String(""));
 }
 
 // The texts are stored in the order the dialogs give them: the platform dialog's, then the
@@ -899,72 +883,61 @@ void T_Form1::LastFile_SBClick() {
 void T_Form1::OpenFile_SBClick() {
     if (!mayReplaceForm())
         return;
-    m_openDialog.setFileName(currentFolder());
+    m_openDialog.setFileName(m_doc->folder());
     if (m_services.runFileDialog(m_openDialog, this))
         OpenFormFile(m_openDialog.fileName());
 }
 
 void T_Form1::SaveFile_SBClick() {
     // The dialog proposes the form that is open, never another site's.
-    m_saveDialog.setFileName(m_currentFile.isEmpty() ? currentFolder() : m_currentFile);
+    m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder() : m_doc->fileName());
     if (m_services.runFileDialog(m_saveDialog, this))
         SaveFormFile(m_saveDialog.fileName());
 }
 
-QString T_Form1::currentFolder() const {
-    return m_currentFile.isEmpty() ? QString()
-                                   : QFileInfo(m_currentFile).absolutePath() + QLatin1Char('/');
-}
-
 void T_Form1::UpdateList_SBClick() {
-    m_grid->setRowCount(LineOrder::GridRows);
-    FieldsToGrid();
+    m_doc->update();
     showPage(LineOrderPage);
 }
 
 void T_Form1::Preview_SBClick() {
-    bringGridUpToDate();
+    m_doc->bringGridUpToDate();
     BuildPreview();
     showPage(PreviewPage);
 }
 
 void T_Form1::Export_SBClick() {
     // The page behind the dialog shows what the file gets.
-    bringGridUpToDate();
+    m_doc->bringGridUpToDate();
     const QString previewText = BuildPreview();
     showPage(PreviewPage);
-    if (!m_currentFile.isEmpty())
+    const QString form = m_doc->fileName();
+    if (!form.isEmpty())
         m_saveDialogExport.setFileName(
-            SitesExport::targetFileFor(m_currentFile, QFileInfo(m_currentFile).absolutePath()));
+            SitesExport::targetFileFor(form, QFileInfo(form).absolutePath()));
     if (!m_services.runFileDialog(m_saveDialogExport, this))
         return;
     // The text the preview was built from, as the command line writes it.
-    TextFile::writeFile(m_saveDialogExport.fileName(), Preview::exportBytes(previewText));
-    m_status.exported();
+    m_doc->exportText(m_saveDialogExport.fileName(), previewText);
 }
 
 void T_Form1::ApplyLayout_SBClick() {
-    m_openDialog.setFileName(currentFolder());
+    m_openDialog.setFileName(m_doc->folder());
     if (!m_services.runFileDialog(m_openDialog, this))
         return;
-    // The layout is read and checked whole before anything of the form changes; the facts stay.
-    CellStore grid =
-        SiteText::applyLayout(FormFile::readForm(m_openDialog.fileName()), Facts::fromBoxes(*this));
-    m_grid->bulkEdit([&grid](CellStore &store) { store = std::move(grid); });
-    GridToFields();
-    Edit_010101Change();
+    m_doc->applyLayout(m_openDialog.fileName());
     showPage(LineOrderPage);
 }
 
 void T_Form1::ExportAll_SBClick() {
-    m_layoutsDialog.setFileName(currentFolder());
+    m_layoutsDialog.setFileName(m_doc->folder());
     if (!m_services.runFileDialog(m_layoutsDialog, this))
         return;
     const QStringList layouts = m_layoutsDialog.fileNames();
     if (!m_services.runFileDialog(m_sitesFolderDialog, this))
         return;
     // What is typed counts, whether or not it has reached the grid; the form itself stays.
-    SitesExport sites(layouts, m_sitesFolderDialog.fileName(), Facts::fromBoxes(*this));
+    SitesExport sites(layouts, m_sitesFolderDialog.fileName(), m_doc->facts());
     const int existing = int(sites.existingTargets().size());
     if (existing > 0 &&
         QMessageBox::question(this, m_services.title,
@@ -992,13 +965,9 @@ void T_Form1::ImportFacts_SBClick() {
     const QString fileName = m_factsDialog.fileName();
     // The whole file is read and checked before any box changes.
     const ImportedFacts imported = readFactsFile(fileName);
-    Facts facts = Facts::fromBoxes(*this);
+    Facts facts = m_doc->facts();
     const AppliedImport applied = applyImport(imported, facts);
-    // Through the boxes, so their change events run as if the texts were typed.
-    for (int key : applied.filledKeys)
-        setText(key, BoxColumn::Text, facts.text(key));
-    for (int key : applied.categoryKeys)
-        setText(key, BoxColumn::Category, facts.category(key));
+    m_doc->takeFacts(facts, applied.filledKeys, applied.categoryKeys);
     QMessageBox::information(this, m_services.title, importSummary(fileName, imported, applied));
 }
 
@@ -1006,7 +975,7 @@ void T_Form1::ExportPad_SBClick() {
     if (!m_services.runFileDialog(m_padDialog, this))
         return;
     const QString fileName = m_padDialog.fileName();
-    const QList<RuleBreak> broken = writePadFile(fileName, Facts::fromBoxes(*this));
+    const QList<RuleBreak> broken = writePadFile(fileName, m_doc->facts());
     QMessageBox::information(this, m_services.title, padExportSummary(fileName, broken));
 }
 
@@ -1039,7 +1008,7 @@ void T_Form1::Panel181Click() {
 
 void T_Form1::PageControl1Change() {
     // The boxes go into the grid first, so the preview shows what was just typed.
-    bringGridUpToDate();
+    m_doc->bringGridUpToDate();
     BuildPreview();
 }
 
@@ -1047,8 +1016,8 @@ void T_Form1::TimerDeAutoSaveTimer() {
     SaveLastFile();
 }
 
-void T_Form1::Edit_010101Change() {
-    m_status.changed();
+void T_Form1::Edit_010101Change(int key, BoxColumn column) {
+    m_doc->setText(key, column, text(key, column));
 }
 
 void T_Form1::Edit_010101Enter(QObject *sender) {
@@ -1059,7 +1028,7 @@ void T_Form1::Edit_010101Enter(QObject *sender) {
 void T_Form1::Edit_010101Exit(QObject *sender) {
     auto *edit = qobject_cast<QLineEdit *>(sender);
     if (edit && edit->text() != m_enterText)
-        m_status.boxLeftChanged();
+        m_doc->boxLeftChanged();
 }
 
 void T_Form1::FormKeyUp(QObject *sender, int key) {
@@ -1100,7 +1069,7 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
 
 void T_Form1::StringGridRowMoved(int from, int to) {
     m_movedLinePanel->setCaption(tr("Line %1 moved to %2").arg(from).arg(to));
-    Edit_010101Change();
+    m_doc->rowMoved();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1119,6 +1088,11 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
             guarded(m_errors, [&] { Edit_010101Exit(watched); });
         break;
     case QEvent::KeyPress:
+        // A key a box leaves unused goes on to its page: the box is where it was pressed.
+        if (qobject_cast<QLineEdit *>(watched)) {
+            m_keyDownIn = watched;
+            m_keyDown = static_cast<QKeyEvent *>(event)->key();
+        }
         // Enter inserts no line break in the Description box; Ctrl+Enter does, as in the
         // platform's multi-line boxes whose Enter belongs to the window.
         if (watched == m_description) {
@@ -1143,8 +1117,14 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::KeyRelease: {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
-        if (!keyEvent->isAutoRepeat())
-            guarded(m_errors, [&] { FormKeyUp(watched, keyEvent->key()); });
+        // Only the release of a key the box had pressed in it counts: the Esc that closed a
+        // dialog is released in the box the focus came back to, and must not revert it.
+        const bool pressedHere = m_keyDownIn == watched && m_keyDown == keyEvent->key();
+        if (!keyEvent->isAutoRepeat()) {
+            m_keyDownIn = nullptr;
+            if (pressedHere)
+                guarded(m_errors, [&] { FormKeyUp(watched, keyEvent->key()); });
+        }
         break;
     }
     default:

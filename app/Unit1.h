@@ -1,7 +1,6 @@
 #pragma once
 
-#include "document/FormStatus.h"
-#include "document/LineBoxes.h"
+#include "document/FieldCatalogue.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 
@@ -20,7 +19,7 @@ class QToolButton;
 
 namespace velmora {
 
-class LineOrderModel;
+class FormDocument;
 class TPanel;
 class TjvStringGrid;
 class TcwStatusBar;
@@ -31,9 +30,8 @@ class TForm3;
 class WindowPlacement;
 
 // The main window: toolbar, the ten pages, the Line Order grid, the preview and the status bar.
-// The document lives in the line boxes and in the grid at once; Modified says the grid must be
-// brought up to date from the boxes.
-class T_Form1 : public QWidget, public LineBoxes {
+// The form itself is a FormDocument; the window binds its boxes, grid and commands to it.
+class T_Form1 : public QWidget {
     Q_OBJECT
 public:
     enum PageIndex {
@@ -57,12 +55,12 @@ public:
     static QString mailAddress();
     static QStringList helpText();
 
-    bool Modified() const { return m_status.modified(); }
+    FormDocument &document() const { return *m_doc; }
+    bool Modified() const;
     // Whether the form holds changes that no form file holds.
-    bool hasUnsavedChanges() const { return m_status.unsaved(); }
+    bool hasUnsavedChanges() const;
     QString EnterText() const { return m_enterText; }
     int SelectedLine() const { return m_selectedLine; }
-    int DragFromLine() const { return m_dragFromLine; }
 
     TjvStringGrid *StringGrid() const { return m_grid; }
     QTabWidget *PageControl1() const { return m_pages; }
@@ -71,17 +69,14 @@ public:
     FileDialog &OpenDialog() { return m_openDialog; }
     FileDialog &SaveDialog() { return m_saveDialog; }
     FileDialog &SaveDialogExport() { return m_saveDialogExport; }
-    FileDialog &LayoutsDialog() { return m_layoutsDialog; }
-    FileDialog &SitesFolderDialog() { return m_sitesFolderDialog; }
-    TFormInfo &FormInfo() { return *m_formInfo; }
 
     // The boxes of a line; nullptr where the line has no such box.
     QLineEdit *lineEdit(int key, BoxColumn column) const;
     QPlainTextEdit *descriptionBox() const { return m_description; }
 
-    // LineBoxes: the texts of the line boxes by key.
-    QString text(int key, BoxColumn column) const override;
-    void setText(int key, BoxColumn column, const QString &text) override;
+    // The texts of the line boxes as they stand, by key; a text set here is set as if typed.
+    QString text(int key, BoxColumn column) const;
+    void setText(int key, BoxColumn column, const QString &text);
 
     // Operations of the document.
     void InitLineOrder();
@@ -99,8 +94,6 @@ public:
     QString lastFileName() const;
 
     // Settings.
-    void WriteSetting(const QString &section, const QString &name, const QString &value);
-    QString ReadSetting(const QString &section, const QString &name);
     // The window's settings key, Software\Zorvel\Velmora, in the services' settings folder.
     Settings settings() const;
     // The option texts of both dialogs; nothing without them.
@@ -161,30 +154,27 @@ private:
     void buildAboutPage(QWidget *page);
     void buildStatusBar();
     void attachBoxHandlers(QWidget *box, bool single);
+    void bindBoxes();
+    // Brings a box to the document's text.
+    void showText(int key, BoxColumn column);
     void fitToPage(QWidget *page);
 
     void FormCreate();
     void FormCloseQuery();
 
-    void Edit_010101Change();
+    // A box's text changed: it goes into the document.
+    void Edit_010101Change(int key, BoxColumn column);
     void Edit_010101Enter(QObject *sender);
     void Edit_010101Exit(QObject *sender);
     void FormKeyUp(QObject *sender, int key);
 
-    // Reads a form file into the grid once the whole file has passed the form check.
-    void loadCheckedForm(const QString &fileName);
-    // A form was opened or made new: nothing of it is unsaved, and the preview shows it.
-    void formReplaced();
-    // Copies the boxes into the grid when they hold what it does not have yet.
-    void bringGridUpToDate();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
-    // The folder of the form file last opened or saved, with a trailing slash; empty when none.
-    QString currentFolder() const;
 
-    FormStatus m_status;
-    // The form file last opened or saved; empty after New File.
-    QString m_currentFile;
+    // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
+    FormDocument *m_doc = nullptr;
+    // The text the preview shows, as last built.
+    QString m_previewText;
     // Where LastFile.frm lives, decided once at start-up: autosave, close and Open Last File
     // all use it.
     QString m_lastFileFolder;
@@ -193,14 +183,15 @@ private:
     int m_selectedLine = 0;
     int m_dragFromLine = 0;
     bool m_commandSwitch = false;
+    // The box that received the last key press, and that key: a release counts only there.
+    QPointer<QObject> m_keyDownIn;
+    int m_keyDown = 0;
 
     std::array<std::array<QLineEdit *, 4>, 82> m_boxes{};
     QPlainTextEdit *m_description = nullptr;
 
     TPanel *m_toolbar = nullptr;
     QTabWidget *m_pages = nullptr;
-    // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
-    LineOrderModel *m_lineOrder = nullptr;
     TjvStringGrid *m_grid = nullptr;
     QPlainTextEdit *m_preview = nullptr;
     TPanel *m_totalLinesPanel = nullptr;

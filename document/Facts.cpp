@@ -14,31 +14,6 @@ bool isEditableCategoryKey(int key) {
     return isLineKey(key) && FieldCatalogue::hasEditableCategory(key);
 }
 
-// The text boxes of the lines over a set of facts, for running the window's transfers on plain
-// data. The before and after boxes are not facts: writes to them are dropped.
-class TextBoxes : public LineBoxes {
-public:
-    explicit TextBoxes(Facts &facts) : m_facts(facts) {}
-    QString text(int key, BoxColumn column) const override {
-        return column == BoxColumn::Text ? m_facts.text(key) : QString();
-    }
-    void setText(int key, BoxColumn column, const QString &text) override {
-        if (column == BoxColumn::Text)
-            m_facts.setText(key, text);
-    }
-
-private:
-    Facts &m_facts;
-};
-
-// The Description box shows every line break as one and gives them all back as CR LF.
-QString asDescriptionBoxGivesIt(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
-
 } // namespace
 
 Facts Facts::defaults() {
@@ -50,21 +25,19 @@ Facts Facts::defaults() {
     return facts;
 }
 
-Facts Facts::fromBoxes(const LineBoxes &boxes) {
+Facts Facts::fromTexts(const LineTexts &texts) {
     Facts facts;
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-        facts.setText(key, boxes.text(key, BoxColumn::Text));
-        facts.setCategory(key, boxes.text(key, BoxColumn::Category));
+        facts.setText(key, texts.text(key, BoxColumn::Text));
+        facts.setCategory(key, texts.text(key, BoxColumn::Category));
     }
     return facts;
 }
 
 Facts Facts::fromForm(const GridCells &form, const QStringList &categories) {
-    Facts facts = defaults();
-    TextBoxes boxes(facts);
-    LineOrder::gridToFields(form, boxes);
-    facts.setText(FieldCatalogue::DescriptionKey,
-                  asDescriptionBoxGivesIt(facts.text(FieldCatalogue::DescriptionKey)));
+    LineTexts texts = LineTexts::defaults();
+    LineOrder::gridToFields(form, texts);
+    Facts facts = fromTexts(texts);
     facts.setCategories(categories);
     return facts;
 }

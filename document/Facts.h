@@ -2,7 +2,7 @@
 
 #include "document/FieldCatalogue.h"
 #include "document/GridCells.h"
-#include "document/LineBoxes.h"
+#include "document/LineTexts.h"
 
 #include <QString>
 
@@ -17,8 +17,8 @@ public:
     // Every line with its default text ("Never expires" for the expiry line), every editable
     // category "???".
     static Facts defaults();
-    // The text and category boxes as they are now (the Description with CR LF line breaks).
-    static Facts fromBoxes(const LineBoxes &boxes);
+    // The texts and categories of a form's lines (the Description with CR LF line breaks).
+    static Facts fromTexts(const LineTexts &texts);
     // The facts of a form file read as a grid, as the window's boxes hold them after opening it
     // at start-up: each line's text is that of the last row holding its key that GridToFields
     // reaches (the Description with CR LF line breaks, as its box gives them), a line whose key

@@ -4,8 +4,7 @@
 
 #include <QByteArray>
 
-#include <array>
-#include <optional>
+#include <algorithm>
 
 namespace velmora {
 
@@ -40,7 +39,7 @@ template <class Visit> void forEachKeyedRow(const GridCells &grid, Visit &&visit
 
 namespace LineOrder {
 
-void initLineOrder(GridCells &grid, const LineBoxes &boxes) {
+void initLineOrder(GridCells &grid, const LineTexts &texts) {
     for (int row = 1; row <= FieldCatalogue::LineCount; ++row)
         grid.setCell(GridColumn::Key, row, QString::number(row));
     grid.setCell(GridColumn::Key, 0, QStringLiteral("Nr."));
@@ -50,55 +49,31 @@ void initLineOrder(GridCells &grid, const LineBoxes &boxes) {
     grid.setCell(GridColumn::After, 0, QStringLiteral("After Text"));
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         const QString label = FieldCatalogue::hasEditableCategory(key)
-                                  ? boxes.text(key, BoxColumn::Category)
+                                  ? texts.text(key, BoxColumn::Category)
                                   : FieldCatalogue::fixedGridLabel(key);
         grid.setCell(GridColumn::Label, key, label);
     }
 }
 
-void fieldsToGrid(const LineBoxes &boxes, GridCells &grid) {
+void fieldsToGrid(const LineTexts &texts, GridCells &grid) {
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
         forEachKeyedRow(grid,
-                        [&](int row, int key) { grid.setCell(column, row, boxes.text(key, box)); });
+                        [&](int row, int key) { grid.setCell(column, row, texts.text(key, box)); });
     }
 }
 
-bool gridToFields(const GridCells &grid, LineBoxes &boxes) {
-    bool changedBack = false;
+bool gridToFields(const GridCells &grid, LineTexts &texts) {
+    bool changed = false;
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
-        // A key that stands in several rows ends with the text of the last of them, so each box
-        // is written once with that text; a long form then costs one write per box, not per row.
-        // Whether a row-by-row walk would have changed the box on the way is remembered.
-        std::array<std::optional<QString>, FieldCatalogue::LineCount + 1> texts;
-        std::array<bool, FieldCatalogue::LineCount + 1> changedOnTheWay{};
-        const auto writeBoxes = [&] {
-            for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-                if (!texts[key])
-                    continue;
-                if (changedOnTheWay[key] && boxes.text(key, box) == *texts[key])
-                    changedBack = true;
-                boxes.setText(key, box, *texts[key]);
-            }
-        };
-        try {
-            forEachKeyedRow(grid, [&](int row, int key) {
-                QString text = grid.cell(column, row);
-                if (texts[key] && *texts[key] != text)
-                    changedOnTheWay[key] = true;
-                else if (!texts[key] && boxes.text(key, box) != text)
-                    changedOnTheWay[key] = true;
-                texts[key] = std::move(text);
-            });
-        } catch (...) {
-            // The rows before a bad key were transferred.
-            writeBoxes();
-            throw;
-        }
-        writeBoxes();
+        // A key that stands in several rows ends with the text of the last of them.
+        forEachKeyedRow(grid, [&](int row, int key) {
+            if (texts.setText(key, box, grid.cell(column, row)))
+                changed = true;
+        });
     }
-    return changedBack;
+    return changed;
 }
 
 void clearLineTexts(GridCells &grid) {
@@ -121,10 +96,11 @@ QString oneLine(QString text) {
 
 namespace Preview {
 
-QStringList lines(const GridCells &grid) {
+QStringList lines(const GridCells &grid, int rows) {
     QStringList result;
-    result.reserve(FieldCatalogue::LineCount);
-    for (int row = 1; row <= FieldCatalogue::LineCount; ++row) {
+    rows = std::clamp(rows, 0, AllRows);
+    result.reserve(rows);
+    for (int row = 1; row <= rows; ++row) {
         QString line = grid.cell(GridColumn::Before, row) + grid.cell(GridColumn::Text, row) +
                        grid.cell(GridColumn::After, row);
         // A line break inside a cell (CR LF, a lone CR or LF, or a paragraph separator) starts
@@ -137,8 +113,8 @@ QStringList lines(const GridCells &grid) {
     return result;
 }
 
-QString text(const GridCells &grid) {
-    return lines(grid).join(QLatin1Char('\n'));
+QString text(const GridCells &grid, int rows) {
+    return lines(grid, rows).join(QLatin1Char('\n'));
 }
 
 QByteArray exportBytes(const QString &previewText) {

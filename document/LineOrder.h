@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/GridCells.h"
-#include "document/LineBoxes.h"
+#include "document/LineTexts.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ constexpr int After = 4;
 constexpr int Count = 5;
 } // namespace GridColumn
 
-// The transfers between the line boxes and the Line Order grid. Rows are routed by the key in
+// The transfers between the line texts and the Line Order grid. Rows are routed by the key in
 // column 0: a walk ends at the first empty key cell, keys outside 1 to 81 are skipped, and a key
 // that is not an integer raises ConvertError with the writes of earlier rows kept.
 namespace LineOrder {
@@ -26,13 +26,12 @@ constexpr int GridRows = 82;
 
 // Header row, keys 1 to 81 in rows 1 to 81 and their category labels. Leaves the row count and
 // columns 2 to 4 alone.
-void initLineOrder(GridCells &grid, const LineBoxes &boxes);
-// Before boxes into column 2, text boxes into column 3, after boxes into column 4.
-void fieldsToGrid(const LineBoxes &boxes, GridCells &grid);
-// Columns 2, 3 and 4 into the before, text and after boxes, one write per box. True when a key
-// standing in several rows would have changed a box on the way and back again, so that a
-// row-by-row walk would have raised the box's change event where this one raises none.
-bool gridToFields(const GridCells &grid, LineBoxes &boxes);
+void initLineOrder(GridCells &grid, const LineTexts &texts);
+// Before texts into column 2, texts into column 3, after texts into column 4.
+void fieldsToGrid(const LineTexts &texts, GridCells &grid);
+// Columns 2, 3 and 4 into the before, text and after texts, row by row. True when any write
+// changed a text, even one that a later row of the same key changed back.
+bool gridToFields(const GridCells &grid, LineTexts &texts);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
 // The text on one line: each line break (CR LF, CR or LF) becomes one blank.
@@ -43,10 +42,13 @@ QString oneLine(QString text);
 // The joined text of the form: one line per grid row 1 to 81, before text + text + after text.
 namespace Preview {
 
-// The preview's lines; a line break inside a cell starts a new line.
-QStringList lines(const GridCells &grid);
+// Rows 1 to 81: every line of the form.
+constexpr int AllRows = 81;
+
+// The preview's lines of grid rows 1 to rows; a line break inside a cell starts a new line.
+QStringList lines(const GridCells &grid, int rows = AllRows);
 // The preview as plain text, lines separated by "\n".
-QString text(const GridCells &grid);
+QString text(const GridCells &grid, int rows = AllRows);
 // The export file's bytes for a preview text: every line followed by CR LF, in UTF-8.
 QByteArray exportBytes(const QString &previewText);
 

@@ -62,21 +62,25 @@ bool LineOrderModel::moveGridRow(int from, int to) {
     return true;
 }
 
-void LineOrderModel::bulkEdit(const std::function<void(CellStore &)> &change) {
+void LineOrderModel::setCells(CellStore cells) {
     const int before = m_store.rowCount();
     beginResetModel();
-    try {
-        change(m_store);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
+    m_store = std::move(cells);
     endResetModel();
     if (before != m_store.rowCount())
         Q_EMIT gridRowCountChanged(before, m_store.rowCount());
 }
 
-void LineOrderModel::setGridRowCount(int count) {
+void LineOrderModel::setColumnCount(int count) {
+    count = std::max(0, count);
+    if (count == m_store.columnCount())
+        return;
+    beginResetModel();
+    m_store.setColumnCount(count);
+    endResetModel();
+}
+
+void LineOrderModel::setRowCount(int count) {
     count = std::max(0, count);
     const int before = m_store.rowCount();
     if (count == before)
@@ -97,46 +101,77 @@ void LineOrderModel::setGridRowCount(int count) {
     Q_EMIT gridRowCountChanged(before, count);
 }
 
-void LineOrderModel::setGridCell(int column, int row, const QString &text) {
+void LineOrderModel::setCell(int column, int row, const QString &text) {
     if (column < 0 || row < 0 || m_store.cell(column, row) == text)
         return;
     m_store.setCell(column, row, text);
-    if (column >= m_store.columnCount() || row >= m_store.rowCount())
+    announce(column, row, row);
+}
+
+void LineOrderModel::announce(int column, int firstRow, int lastRow) {
+    if (column >= m_store.columnCount() || firstRow >= m_store.rowCount())
         return; // kept for later, not shown
-    if (row == 0) {
+    lastRow = std::min(lastRow, m_store.rowCount() - 1);
+    if (firstRow == 0) {
         Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
-        return;
+        if (lastRow == 0)
+            return;
+        firstRow = 1;
     }
     if (column < FixedColumns)
-        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
-    const QModelIndex changed = index(row - 1, column);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, TextRole});
+        Q_EMIT headerDataChanged(Qt::Vertical, firstRow - 1, lastRow - 1);
+    Q_EMIT dataChanged(index(firstRow - 1, column), index(lastRow - 1, column),
+                       {Qt::DisplayRole, TextRole});
 }
 
-int LineOrderModel::Cells::columnCount() const {
-    return m_model.m_store.columnCount();
-}
+namespace {
 
-int LineOrderModel::Cells::rowCount() const {
-    return m_model.m_store.rowCount();
-}
+// Writes into the store and remembers, per column, the first and last row that changed.
+class ChangeRecorder : public GridCells {
+public:
+    ChangeRecorder(LineOrderModel &model, CellStore &store) : m_model(model), m_store(store) {}
+    int columnCount() const override { return m_store.columnCount(); }
+    int rowCount() const override { return m_store.rowCount(); }
+    // The counts change at once, with their own signals.
+    void setColumnCount(int count) override { m_model.setColumnCount(count); }
+    void setRowCount(int count) override { m_model.setRowCount(count); }
+    QString cell(int column, int row) const override { return m_store.cell(column, row); }
+    void setCell(int column, int row, const QString &text) override {
+        if (column < 0 || row < 0 || m_store.cell(column, row) == text)
+            return;
+        m_store.setCell(column, row, text);
+        if (std::size_t(column) >= m_ranges.size())
+            m_ranges.resize(std::size_t(column) + 1, {-1, -1});
+        auto &range = m_ranges[std::size_t(column)];
+        range.first = range.first < 0 ? row : std::min(range.first, row);
+        range.second = std::max(range.second, row);
+    }
 
-void LineOrderModel::Cells::setColumnCount(int count) {
-    count = std::max(0, count);
-    if (count != m_model.m_store.columnCount())
-        m_model.bulkEdit([count](CellStore &store) { store.setColumnCount(count); });
-}
+    std::vector<std::pair<int, int>> m_ranges; // by column: first and last changed row
 
-void LineOrderModel::Cells::setRowCount(int count) {
-    m_model.setGridRowCount(count);
-}
+private:
+    LineOrderModel &m_model;
+    CellStore &m_store;
+};
 
-QString LineOrderModel::Cells::cell(int column, int row) const {
-    return m_model.m_store.cell(column, row);
-}
+} // namespace
 
-void LineOrderModel::Cells::setCell(int column, int row, const QString &text) {
-    m_model.setGridCell(column, row, text);
+void LineOrderModel::change(const std::function<void(GridCells &)> &edit) {
+    ChangeRecorder recorder(*this, m_store);
+    const auto announceAll = [&] {
+        for (std::size_t column = 0; column < recorder.m_ranges.size(); ++column) {
+            const auto &range = recorder.m_ranges[column];
+            if (range.first >= 0)
+                announce(int(column), range.first, range.second);
+        }
+    };
+    try {
+        edit(recorder);
+    } catch (...) {
+        announceAll();
+        throw;
+    }
+    announceAll();
 }
 
 } // namespace velmora

@@ -3,71 +3,69 @@
 #include "document/LineOrder.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::SiteText {
 
 namespace {
 
-// The window's line boxes on plain data: the text boxes hold the facts, the before and after
-// boxes what the transfers put there.
-class SiteBoxes : public LineBoxes {
-public:
-    explicit SiteBoxes(const Facts &facts) : m_facts(facts) {}
-
-    QString text(int key, BoxColumn column) const override {
-        switch (column) {
-        case BoxColumn::Text:
-            return m_facts.text(key);
-        case BoxColumn::Before:
-        case BoxColumn::After:
-            return isLine(key) ? side(column)[std::size_t(key)] : QString();
-        case BoxColumn::Category:
-            return m_facts.category(key);
-        }
-        return QString();
+// The facts as line texts, with no before or after text.
+LineTexts textsOf(const Facts &facts) {
+    LineTexts texts;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        texts.setText(key, BoxColumn::Text, facts.text(key));
+        texts.setText(key, BoxColumn::Category, facts.category(key));
     }
-
-    void setText(int key, BoxColumn column, const QString &text) override {
-        if (column == BoxColumn::Text)
-            m_facts.setText(key, text);
-        else if ((column == BoxColumn::Before || column == BoxColumn::After) && isLine(key))
-            side(column)[std::size_t(key)] = text;
-    }
-
-private:
-    using Texts = std::array<QString, FieldCatalogue::LineCount + 1>;
-
-    static bool isLine(int key) { return key >= 1 && key <= FieldCatalogue::LineCount; }
-    Texts &side(BoxColumn column) { return column == BoxColumn::Before ? m_before : m_after; }
-    const Texts &side(BoxColumn column) const {
-        return column == BoxColumn::Before ? m_before : m_after;
-    }
-
-    Facts m_facts;
-    Texts m_before;
-    Texts m_after;
-};
+    return texts;
+}
 
 } // namespace
 
-CellStore applyLayout(CellStore layout, const Facts &facts) {
+AppliedLayout applyLayout(CellStore layout, const Facts &facts, const LineTexts &current) {
+    const int lines = siteLines(layout);
+    std::array<bool, FieldCatalogue::LineCount + 1> held{};
+    bool reached = true; // the transfers end at the first empty key
     for (int row = 1; row < layout.rowCount(); ++row) {
+        const QString keyText = layout.cell(GridColumn::Key, row);
+        reached = reached && !keyText.isEmpty();
         // A checked layout has number keys up to its first empty key only; any other key cell
         // names no line and keeps its row as it is, like a key outside 1 to 81.
-        const std::optional<int> key = parseInt(layout.cell(GridColumn::Key, row));
-        if (key && *key >= 1 && *key <= FieldCatalogue::LineCount)
+        const std::optional<int> key = parseInt(keyText);
+        if (key && *key >= 1 && *key <= FieldCatalogue::LineCount) {
             layout.setCell(GridColumn::Text, row, facts.text(*key));
+            if (reached)
+                held[std::size_t(*key)] = true;
+        }
     }
-    return layout;
+    int row = std::max(layout.rowCount(), 1);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        if (held[std::size_t(key)])
+            continue;
+        layout.setRowCount(row + 1);
+        layout.setCell(GridColumn::Key, row, QString::number(key));
+        layout.setCell(GridColumn::Label, row,
+                       FieldCatalogue::hasEditableCategory(key)
+                           ? current.text(key, BoxColumn::Category)
+                           : FieldCatalogue::fixedGridLabel(key));
+        layout.setCell(GridColumn::Before, row, current.text(key, BoxColumn::Before));
+        layout.setCell(GridColumn::Text, row, facts.text(key));
+        layout.setCell(GridColumn::After, row, current.text(key, BoxColumn::After));
+        ++row;
+    }
+    return {std::move(layout), lines};
+}
+
+int siteLines(const GridCells &layout) {
+    return std::clamp(layout.rowCount() - 1, 0, Preview::AllRows);
 }
 
 QString previewText(const CellStore &layout, const Facts &facts) {
-    CellStore grid = applyLayout(layout, facts);
-    SiteBoxes boxes(facts);
-    LineOrder::gridToFields(grid, boxes); // Apply Layout
-    LineOrder::fieldsToGrid(boxes, grid); // the preview command, with Modified set
-    return Preview::text(grid);
+    LineTexts texts = textsOf(facts);
+    AppliedLayout applied = applyLayout(layout, facts, texts);
+    LineOrder::gridToFields(applied.grid, texts); // Apply Layout
+    LineOrder::fieldsToGrid(texts, applied.grid); // the preview command, with Modified set
+    return Preview::text(applied.grid, applied.lines);
 }
 
 QByteArray exportBytes(const CellStore &layout, const Facts &facts) {
@@ -75,16 +73,16 @@ QByteArray exportBytes(const CellStore &layout, const Facts &facts) {
 }
 
 CellStore newForm(const Facts &facts) {
-    SiteBoxes boxes(facts);
+    LineTexts texts = textsOf(facts);
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-        boxes.setText(key, BoxColumn::Before, FieldCatalogue::defaultText(key, BoxColumn::Before));
-        boxes.setText(key, BoxColumn::After, FieldCatalogue::defaultText(key, BoxColumn::After));
+        texts.setText(key, BoxColumn::Before, FieldCatalogue::defaultText(key, BoxColumn::Before));
+        texts.setText(key, BoxColumn::After, FieldCatalogue::defaultText(key, BoxColumn::After));
     }
     CellStore form;
     form.setColumnCount(GridColumn::Count);
     form.setRowCount(LineOrder::GridRows);
-    LineOrder::initLineOrder(form, boxes);
-    LineOrder::fieldsToGrid(boxes, form);
+    LineOrder::initLineOrder(form, texts);
+    LineOrder::fieldsToGrid(texts, form);
     return form;
 }
 

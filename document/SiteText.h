@@ -3,6 +3,8 @@
 #include "document/CellStore.h"
 #include "document/Facts.h"
 #include "document/GridCells.h"
+#include "document/LineOrder.h"
+#include "document/LineTexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,17 +16,26 @@ namespace velmora {
 // of facts.
 namespace SiteText {
 
-// The grid that "Apply Layout" gives the window: the layout's rows and cells, with the text cell
-// of every row whose key is 1 to 81 holding that line's fact (rows after an empty key too: the
-// layout's own texts of those lines are never used). The window takes it whole and then runs
-// GridToFields, which puts the layout's before and after texts into the boxes (those of the last
-// row of a repeated key) and leaves every text box with its fact.
-CellStore applyLayout(CellStore layout, const Facts &facts);
+// What "Apply Layout" gives the form: the layout's rows and cells, with the text cell of every
+// row whose key is 1 to 81 holding that line's fact (rows after an empty key too: the layout's own
+// texts of those lines are never used), then a row for every line that no row up to the first
+// empty key holds, in key order, with its grid label and the before and after texts that
+// `current` holds (the form's own, so that no line of the form is lost); and how many of its
+// rows the site text holds (siteLines of the layout).
+struct AppliedLayout {
+    CellStore grid;
+    int lines = Preview::AllRows;
+};
+AppliedLayout applyLayout(CellStore layout, const Facts &facts, const LineTexts &current);
 
-// The preview that "Send Line Order to Preview" shows right after Apply Layout, worked out with
-// the window's own transfers: Apply Layout sets Modified, so the command copies the boxes into
-// the grid before it builds the preview. Every row of a repeated key then carries the before and
-// after texts of the last of them; rows after an empty key keep their own.
+// How many rows of a layout a site text holds: all 81 lines; a layout cut down to fewer rows
+// ends after its own rows instead of being padded with blank lines.
+int siteLines(const GridCells &layout);
+
+// The site text as the window previews it right after Apply Layout: Apply Layout sets Modified,
+// so the command copies the texts into the grid before it builds the preview. Every row of a
+// repeated key then carries the before and after texts of the last of them; rows after an empty
+// key keep their own.
 QString previewText(const CellStore &layout, const Facts &facts);
 
 // The site text: what "Export to TextFile" then writes.

@@ -34,6 +34,10 @@ FormFileError FormFileError::notAForm(const QString &fileName) {
     return FormFileError(QStringLiteral("'%1' is not a form file").arg(fileName));
 }
 
+FormFileError FormFileError::cutOff(const QString &fileName) {
+    return FormFileError(QStringLiteral("'%1' is cut off: it ends inside a quoted text").arg(fileName));
+}
+
 FormFileError FormFileError::badKey(const QString &fileName, int line, const QString &key) {
     return FormFileError(QStringLiteral("'%1', line %2: the key '%3' is not a number")
                              .arg(fileName)

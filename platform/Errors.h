@@ -64,6 +64,8 @@ public:
     static FormFileError notAForm(const QString &fileName);
     // "'%s', line %d: the key '%s' is not a number"
     static FormFileError badKey(const QString &fileName, int line, const QString &key);
+    // "'%s' is cut off: it ends inside a quoted text"
+    static FormFileError cutOff(const QString &fileName);
 
 private:
     using PlatformError::PlatformError;

@@ -57,6 +57,9 @@ public:
                 } else {
                     item = {open, end, true, true};
                     p = end;
+                    // No quote up to the end of the text closes it: the file stops inside it.
+                    if (close >= m_size)
+                        m_endsInsideQuote = true;
                 }
             } else {
                 const qsizetype start = p;
@@ -77,6 +80,9 @@ public:
             return m_size;
         return t[end] == '\r' && end + 1 < m_size && t[end + 1] == '\n' ? end + 2 : end + 1;
     }
+
+    // Whether an item opened by a quote runs to the end of the text without its closing quote.
+    bool endsInsideQuote() const { return m_endsInsideQuote; }
 
 private:
     qsizetype lineEnd(qsizetype pos) const {
@@ -133,6 +139,7 @@ private:
     qsizetype m_size;
     qsizetype m_searchedFrom = -1;
     qsizetype m_searchResult = -1;
+    bool m_endsInsideQuote = false;
 };
 
 // Decodes an item, with each pair of quotes inside a quoted one read as one quote.
@@ -190,42 +197,93 @@ QByteArray write(const GridCells &grid) {
     return out;
 }
 
-void read(const QByteArray &bytes, GridCells &grid) {
+namespace {
+
+// A file's text once the NUL that ends it and an opening byte-order mark are taken off.
+struct FileText {
+    const char *data = nullptr;
+    qsizetype size = 0;
+    TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
+};
+
+FileText fileText(const QByteArray &bytes) {
     qsizetype size = bytes.indexOf('\0');
     if (size < 0)
         size = bytes.size();
-    // A byte-order mark that opens the file is no part of its first cell.
     const TextCodec::Encoding encoding = TextCodec::detect(QByteArrayView(bytes.constData(), size));
     const QByteArrayView content =
         TextCodec::withoutByteOrderMark(QByteArrayView(bytes.constData(), size), encoding);
-    size = content.size();
-    if (size == 0)
-        return;
-    const char *text = content.data();
+    return {content.data(), content.size(), encoding};
+}
 
-    // The counts are set before any cell, as a grid may keep only cells inside its counts.
-    Parser counter(text, size);
+// What the counting pass learns of a file: its counts, whether it stops inside a quoted item,
+// and the first row the transfers would reach whose key is not a number.
+struct Shape {
     int columns = 0;
-    qsizetype pos = counter.row(0, [&](int index, const Item &) { columns = index + 1; });
-    if (columns == 0)
-        return;
-    int rows = 1;
-    while (pos < size) {
-        pos = counter.row(pos, [](int, const Item &) {});
-        ++rows;
-    }
-    grid.setColumnCount(columns);
-    grid.setRowCount(rows);
+    int rows = 0;
+    bool endsInsideQuote = false;
+    int badKeyRow = -1;
+    QString badKey;
+};
 
-    Parser parser(text, size);
-    ItemDecoder decoder(text, encoding);
-    pos = 0;
-    for (int row = 0; row < rows; ++row) {
+Shape countRows(const FileText &text, bool checkKeys) {
+    Shape shape;
+    if (text.size == 0)
+        return shape;
+    Parser counter(text.data, text.size);
+    ItemDecoder decoder(text.data, text.encoding);
+    bool keysEnded = !checkKeys;
+    qsizetype pos = 0;
+    while (pos < text.size) {
+        const int row = shape.rows;
+        bool hasKey = false;
+        pos = counter.row(pos, [&](int index, const Item &item) {
+            if (row == 0) {
+                shape.columns = index + 1;
+            } else if (index == GridColumn::Key && !keysEnded && shape.badKeyRow < 0) {
+                hasKey = true;
+                const QString &key = decoder.decode(item);
+                if (key.isEmpty())
+                    keysEnded = true; // the transfers end here
+                else if (!parseInt(key)) {
+                    shape.badKeyRow = row;
+                    shape.badKey = key;
+                }
+            }
+        });
+        if (row == 0 && shape.columns == 0)
+            return shape;
+        if (row > 0 && !hasKey)
+            keysEnded = true; // a row without items has an empty key
+        ++shape.rows;
+    }
+    shape.endsInsideQuote = counter.endsInsideQuote();
+    return shape;
+}
+
+void fill(const FileText &text, const Shape &shape, GridCells &grid) {
+    // The counts are set before any cell, as a grid may keep only cells inside its counts.
+    grid.setColumnCount(shape.columns);
+    grid.setRowCount(shape.rows);
+    Parser parser(text.data, text.size);
+    ItemDecoder decoder(text.data, text.encoding);
+    qsizetype pos = 0;
+    for (int row = 0; row < shape.rows; ++row) {
         pos = parser.row(pos, [&](int index, const Item &item) {
-            if (index < columns)
+            if (index < shape.columns)
                 grid.setCell(index, row, decoder.decode(item));
         });
     }
+}
+
+} // namespace
+
+void read(const QByteArray &bytes, GridCells &grid) {
+    const FileText text = fileText(bytes);
+    const Shape shape = countRows(text, false);
+    if (shape.columns == 0)
+        return;
+    fill(text, shape, grid);
 }
 
 void save(const QString &fileName, const GridCells &grid) {
@@ -234,59 +292,24 @@ void save(const QString &fileName, const GridCells &grid) {
         TextFile::writeFile(fileName, bytes);
 }
 
-namespace {
-
-// Keeps only what the check looks at: the counts and the key column.
-class KeyColumn : public GridCells {
-public:
-    int columnCount() const override { return m_columns; }
-    int rowCount() const override { return m_rows; }
-    void setColumnCount(int count) override { m_columns = count; }
-    void setRowCount(int count) override {
-        m_rows = count;
-        m_keys.resize(std::size_t(std::max(0, count)));
-    }
-    QString cell(int column, int row) const override {
-        return column == GridColumn::Key && row >= 0 && std::size_t(row) < m_keys.size()
-                   ? m_keys[std::size_t(row)]
-                   : QString();
-    }
-    void setCell(int column, int row, const QString &text) override {
-        if (column == GridColumn::Key && row >= 0 && std::size_t(row) < m_keys.size())
-            m_keys[std::size_t(row)] = text;
-    }
-
-private:
-    int m_columns = 0;
-    int m_rows = 0;
-    std::vector<QString> m_keys;
-};
-
-} // namespace
-
-void checkForm(const GridCells &grid, const QString &fileName) {
-    if (grid.columnCount() < GridColumn::Count || grid.rowCount() < 2)
+void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid) {
+    const FileText text = fileText(bytes);
+    const Shape shape = countRows(text, true);
+    if (shape.columns < GridColumn::Count)
         throw FormFileError::notAForm(fileName);
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        const QString key = grid.cell(GridColumn::Key, row);
-        if (key.isEmpty())
-            break; // the transfers end here
-        if (!parseInt(key))
-            throw FormFileError::badKey(fileName, row + 1, key);
-    }
-}
-
-QByteArray readFormBytes(const QString &fileName) {
-    QByteArray bytes = TextFile::readFile(fileName);
-    KeyColumn keys;
-    read(bytes, keys);
-    checkForm(keys, fileName);
-    return bytes;
+    // A file that stops inside a text lost its end, whatever it still holds.
+    if (shape.endsInsideQuote)
+        throw FormFileError::cutOff(fileName);
+    if (shape.rows < 2)
+        throw FormFileError::notAForm(fileName);
+    if (shape.badKeyRow >= 0)
+        throw FormFileError::badKey(fileName, shape.badKeyRow + 1, shape.badKey);
+    fill(text, shape, grid);
 }
 
 CellStore readForm(const QString &fileName) {
     CellStore grid;
-    read(readFormBytes(fileName), grid);
+    readChecked(TextFile::readFile(fileName), fileName, grid);
     return grid;
 }
 

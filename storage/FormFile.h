@@ -32,15 +32,13 @@ void save(const QString &fileName, const GridCells &grid);
 // Reads the whole file into a grid of its own and checks that it is a form before anyone uses
 // it, so a refused file changes nothing. Raises FileOpenError when it is missing, not a regular
 // file or unreadable, and FormFileError when it holds no line, its first line has fewer than 5
-// items, no line follows the first, or a row that the transfers would reach (up to the first
-// empty key) holds a key that is not a number.
+// items, it stops inside a quoted item (a file cut short), no line follows the first, or a row
+// that the transfers would reach (up to the first empty key) holds a key that is not a number.
+// The file is parsed twice: once to count and check, once to fill.
 CellStore readForm(const QString &fileName);
 
-// The file's bytes once they have passed the check.
-QByteArray readFormBytes(const QString &fileName);
-
-// The check on a grid read from fileName; raises FormFileError.
-void checkForm(const GridCells &grid, const QString &fileName);
+// The same check on bytes already read; grid is filled only when they pass.
+void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid);
 
 } // namespace FormFile
 } // namespace velmora

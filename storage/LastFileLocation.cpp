@@ -1,6 +1,10 @@
 #include "storage/LastFileLocation.h"
 
+#include "storage/TextFile.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace velmora {
@@ -30,4 +34,26 @@ QString lastFileFolder(const QString &programFolder, const QString &dataFolder) 
     return withSlash(dataFolder);
 }
 
+namespace LastFileLocation {
+
+namespace {
+QString openFormNameFile(const QString &lastFile) {
+    const QFileInfo info(lastFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".path");
+}
+} // namespace
+
+void saveOpenForm(const QString &lastFile, const QString &formFile) {
+    TextFile::writeFile(openFormNameFile(lastFile), formFile.toUtf8());
+}
+
+QString openForm(const QString &lastFile) {
+    QFile file(openFormNameFile(lastFile));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    // One name, never a long text.
+    return QString::fromUtf8(file.read(4096));
+}
+
+} // namespace LastFileLocation
 } // namespace velmora

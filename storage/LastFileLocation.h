@@ -15,4 +15,14 @@ bool canCreateFilesIn(const QString &folder);
 // folder at all the program's folder is kept, so that a failing autosave names a real place.
 QString lastFileFolder(const QString &programFolder, const QString &dataFolder);
 
+// The form file that was open when LastFile.frm was written is kept beside it, in LastFile.path
+// (its absolute name in UTF-8, nothing when the form had no file), so that Open Last File can
+// propose it to Save again.
+namespace LastFileLocation {
+// Writes safely; raises FileCreateError when it cannot.
+void saveOpenForm(const QString &lastFile, const QString &formFile);
+// The name kept beside lastFile; empty when none is kept or it cannot be read.
+QString openForm(const QString &lastFile);
+} // namespace LastFileLocation
+
 } // namespace velmora

@@ -449,21 +449,29 @@ private Q_SLOTS:
         m_services->answerNext(path(QStringLiteral("esc.frm")));
         QVERIFY(click("SaveFile_SB"));
         QVERIFY(!form->Modified());
-        QTest::keyRelease(edit, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
         QVERIFY(form->Modified());
         m_services->answerNext(path(QStringLiteral("esc.frm")));
         QVERIFY(click("SaveFile_SB"));
         // Esc with the text as it was at focus changes nothing.
-        QTest::keyRelease(edit, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QStringLiteral("CompanyShortName="));
         QVERIFY(!form->Modified());
+
+        // The release of an Esc pressed elsewhere, as the one that closed a dialog, reverts
+        // nothing: the typed text stays.
+        QTest::keyClicks(edit, QStringLiteral("Z"));
+        const QString typed = edit->text();
+        QVERIFY(typed.contains(QLatin1Char('Z')));
+        QTest::keyRelease(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), typed);
 
         // Esc in the Description box changes nothing, and entering it keeps EnterText.
         QPlainTextEdit *description = form->descriptionBox();
         description->setFocus();
         QTest::keyClicks(description, QStringLiteral("abc"));
-        QTest::keyRelease(description, Qt::Key_Escape);
+        QTest::keyClick(description, Qt::Key_Escape);
         QCOMPARE(description->toPlainText(), QStringLiteral("abc"));
         QCOMPARE(form->EnterText(), QStringLiteral("CompanyShortName="));
     }
@@ -492,7 +500,7 @@ private Q_SLOTS:
         QLineEdit *category = box(key, BoxColumn::Category);
         typeInto(category, QStringLiteral("Lic"));
         QVERIFY(form->Modified());
-        QTest::keyRelease(category, Qt::Key_Escape);
+        QTest::keyClick(category, Qt::Key_Escape);
         QCOMPARE(category->text(), QStringLiteral("???"));
         // The grid keeps its label until the line order is set up again.
         category->setText(QStringLiteral("License"));

@@ -1,6 +1,7 @@
 // The command line run as the built program, without a display: its files and standard output
 // against the window's export of the same forms (worked out with the functions the window calls),
 // its exit statuses and messages, and no half-written file when a write fails.
+#include "document/FormDocument.h"
 #include "document/CellStore.h"
 #include "document/Facts.h"
 #include "document/LineOrder.h"
@@ -65,60 +66,28 @@ bool putFile(const QString &fileName, const QByteArray &bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The window's boxes as plain texts, starting with the catalogue's defaults, as at start-up.
-class PlainBoxes : public LineBoxes {
-public:
-    PlainBoxes() {
-        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-            for (BoxColumn c :
-                 {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
-                m_texts[{key, int(c)}] = FieldCatalogue::defaultText(key, c);
-        }
-    }
-    QString text(int key, BoxColumn column) const override {
-        const auto found = m_texts.find({key, int(column)});
-        return found == m_texts.end() ? QString() : found->second;
-    }
-    void setText(int key, BoxColumn column, const QString &text) override {
-        m_texts[{key, int(column)}] = text;
-    }
-
-private:
-    std::map<std::pair<int, int>, QString> m_texts;
-};
-
-// The window after start-up, then opening a form, as Open File does it.
+// The window's form after start-up, then opening a form, as Open File does it.
 struct Window {
-    Window() {
-        grid.setColumnCount(GridColumn::Count);
-        grid.setRowCount(LineOrder::GridRows);
-        LineOrder::initLineOrder(grid, boxes);
-    }
-    void open(const QString &formFile) {
-        FormFile::read(FormFile::readFormBytes(formFile), grid);
-        LineOrder::gridToFields(grid, boxes);
-    }
-    PlainBoxes boxes;
-    CellStore grid;
+    Window() { doc.start(); }
+    void open(const QString &formFile) { doc.open(formFile); }
+    FormDocument doc;
 };
 
 // Open File, "Send Line Order to Preview", "Export to TextFile".
 QByteArray windowExportOf(const QString &formFile) {
     Window window;
     window.open(formFile);
-    return Preview::exportBytes(Preview::text(window.grid));
+    return Preview::exportBytes(window.doc.previewText());
 }
 
-// With the facts form open: Apply Layout, then the preview (Modified is set, so the boxes go into
+// With the facts form open: Apply Layout, then the preview (Modified is set, so the texts go into
 // the grid first), then the export: the site text that Export for All Sites writes.
 QByteArray windowSiteTextOf(const QString &factsFile, const QString &layoutFile) {
     Window window;
     window.open(factsFile);
-    window.grid =
-        SiteText::applyLayout(FormFile::readForm(layoutFile), Facts::fromBoxes(window.boxes));
-    LineOrder::gridToFields(window.grid, window.boxes);
-    LineOrder::fieldsToGrid(window.boxes, window.grid);
-    return Preview::exportBytes(Preview::text(window.grid));
+    window.doc.applyLayout(layoutFile);
+    window.doc.bringGridUpToDate();
+    return Preview::exportBytes(window.doc.previewText());
 }
 
 // A form of the header and rows of "key|label|before|text|after".
@@ -489,9 +458,9 @@ void TestCommandLine::importAndPadCarryTheFacts() {
     QVERIFY(run.err.isEmpty());
     Window window;
     window.open(path(QStringLiteral("imported.frm")));
-    QCOMPARE(window.boxes.text(1, BoxColumn::Text), QStringLiteral("Acme & Sons"));
-    QCOMPARE(window.boxes.text(26, BoxColumn::Text), QStringLiteral("version two point one"));
-    QCOMPARE(window.boxes.text(1, BoxColumn::Before), QStringLiteral("CompanyName="));
+    QCOMPARE(window.doc.text(1, BoxColumn::Text), QStringLiteral("Acme & Sons"));
+    QCOMPARE(window.doc.text(26, BoxColumn::Text), QStringLiteral("version two point one"));
+    QCOMPARE(window.doc.text(1, BoxColumn::Before), QStringLiteral("CompanyName="));
     QVERIFY(readBack(path(QStringLiteral("imported.col"))).startsWith("Order Page\r\n"));
 
     run = runVelmora(m_dir.path(), {QStringLiteral("pad"), QStringLiteral("imported.frm"),

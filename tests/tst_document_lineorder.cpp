@@ -11,29 +11,12 @@ using namespace velmora;
 
 namespace {
 
-// The boxes of the 81 lines as plain texts, starting with the defaults of the catalogue.
-class PlainBoxes : public LineBoxes {
-public:
-    PlainBoxes() {
-        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-            for (BoxColumn c : {BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
-                texts[{key, int(c)}] = FieldCatalogue::defaultText(key, c);
-            if (FieldCatalogue::hasEditableCategory(key))
-                texts[{key, 0}] = FieldCatalogue::defaultText(key, BoxColumn::Category);
-        }
-    }
-    QString text(int key, BoxColumn column) const override {
-        return texts.value({key, int(column)});
-    }
-    void setText(int key, BoxColumn column, const QString &text) override {
-        texts[{key, int(column)}] = text;
-        ++writes;
-    }
-    QMap<QPair<int, int>, QString> texts;
-    int writes = 0;
+// The texts of the 81 lines, starting with the defaults of the catalogue.
+struct PlainBoxes : LineTexts {
+    PlainBoxes() : LineTexts(LineTexts::defaults()) {}
 };
 
-CellStore freshGrid(const LineBoxes &boxes) {
+CellStore freshGrid(const LineTexts &boxes) {
     CellStore grid;
     grid.setColumnCount(GridColumn::Count);
     grid.setRowCount(LineOrder::GridRows);
@@ -143,8 +126,8 @@ void TestLineOrder::editableCategoryOrder() {
 
 void TestLineOrder::initLineOrderWritesHeaderKeysAndLabels() {
     PlainBoxes boxes;
-    boxes.texts[{58, 0}] = QStringLiteral("License");
-    boxes.texts[{81, 0}] = QStringLiteral("Last one");
+    boxes.setText(58, BoxColumn(0), QStringLiteral("License"));
+    boxes.setText(81, BoxColumn(0), QStringLiteral("Last one"));
     CellStore grid;
     grid.setColumnCount(5);
     grid.setRowCount(82);
@@ -170,8 +153,8 @@ void TestLineOrder::initLineOrderWritesHeaderKeysAndLabels() {
 void TestLineOrder::fieldsToGridRoutesByKey() {
     PlainBoxes boxes;
     CellStore grid = freshGrid(boxes);
-    boxes.texts[{1, int(BoxColumn::Text)}] = QStringLiteral("Acme");
-    boxes.texts[{67, int(BoxColumn::Before)}] = QStringLiteral("Before67=");
+    boxes.setText(1, BoxColumn::Text, QStringLiteral("Acme"));
+    boxes.setText(67, BoxColumn::Before, QStringLiteral("Before67="));
     grid.moveRow(1, 5); // key 1 now stands in row 5, keys 2 to 5 in rows 1 to 4
     QCOMPARE(grid.cell(GridColumn::Key, 5), QStringLiteral("1"));
     QCOMPARE(grid.cell(GridColumn::Key, 1), QStringLiteral("2"));
@@ -190,7 +173,7 @@ void TestLineOrder::fieldsToGridRoutesByKey() {
 void TestLineOrder::roundTripWithReorderedRows() {
     PlainBoxes boxes;
     for (int key = 1; key <= 81; ++key)
-        boxes.texts[{key, int(BoxColumn::Text)}] = QStringLiteral("text %1").arg(key);
+        boxes.setText(key, BoxColumn::Text, QStringLiteral("text %1").arg(key));
     CellStore grid = freshGrid(boxes);
     grid.moveRow(1, 5);
     grid.moveRow(80, 2);
@@ -235,8 +218,8 @@ void TestLineOrder::walkStopsAtEmptyKeyAndSkipsOutOfRange() {
 
     // FieldsToGrid walks the rows the same way.
     CellStore copy = grid;
-    boxes.texts[{9, int(BoxColumn::Text)}] = QStringLiteral("nine");
-    boxes.texts[{11, int(BoxColumn::Text)}] = QStringLiteral("eleven");
+    boxes.setText(9, BoxColumn::Text, QStringLiteral("nine"));
+    boxes.setText(11, BoxColumn::Text, QStringLiteral("eleven"));
     LineOrder::fieldsToGrid(boxes, copy);
     QCOMPARE(copy.cell(GridColumn::Text, 9), QStringLiteral("nine"));
     QCOMPARE(copy.cell(GridColumn::Text, 11),
@@ -254,7 +237,7 @@ void TestLineOrder::repeatedKey() {
     LineOrder::gridToFields(grid, target);
     QCOMPARE(target.text(7, BoxColumn::Text), QStringLiteral("lower"));
 
-    boxes.texts[{7, int(BoxColumn::Text)}] = QStringLiteral("seven");
+    boxes.setText(7, BoxColumn::Text, QStringLiteral("seven"));
     LineOrder::fieldsToGrid(boxes, grid);
     QCOMPARE(grid.cell(GridColumn::Text, 7), QStringLiteral("seven"));
     QCOMPARE(grid.cell(GridColumn::Text, 20), QStringLiteral("seven"));
@@ -277,14 +260,15 @@ void TestLineOrder::badKeyStopsWithEarlierWritesKept() {
     // Rows 1 to 3 of the first pass were written; nothing after that.
     QCOMPARE(target.text(3, BoxColumn::Before), QStringLiteral("b3"));
     QCOMPARE(target.text(5, BoxColumn::Before), FieldCatalogue::defaultText(5, BoxColumn::Before));
-    QCOMPARE(target.writes, 3);
+    QCOMPARE(target.text(1, BoxColumn::Before), QStringLiteral("b1"));
+    QCOMPARE(target.text(4, BoxColumn::Before), FieldCatalogue::defaultText(4, BoxColumn::Before));
 }
 
 void TestLineOrder::descriptionKeepsLineBreaks() {
     PlainBoxes boxes;
     CellStore grid = freshGrid(boxes);
     const QString twoParagraphs = QStringLiteral("First paragraph.\r\nSecond paragraph.");
-    boxes.texts[{52, int(BoxColumn::Text)}] = twoParagraphs;
+    boxes.setText(52, BoxColumn::Text, twoParagraphs);
     LineOrder::fieldsToGrid(boxes, grid);
     QCOMPARE(grid.cell(GridColumn::Text, 52), twoParagraphs);
 
@@ -296,7 +280,7 @@ void TestLineOrder::descriptionKeepsLineBreaks() {
 
 void TestLineOrder::previewFollowsGridOrder() {
     PlainBoxes boxes;
-    boxes.texts[{1, int(BoxColumn::Text)}] = QStringLiteral("Acme");
+    boxes.setText(1, BoxColumn::Text, QStringLiteral("Acme"));
     CellStore grid = freshGrid(boxes);
     grid.moveRow(1, 5);
     LineOrder::fieldsToGrid(boxes, grid);

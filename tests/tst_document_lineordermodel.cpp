@@ -12,8 +12,9 @@ using namespace velmora;
 namespace {
 
 // A form of the given number of grid rows, as a load fills the store.
-std::function<void(CellStore &)> formOf(int rows) {
-    return [rows](CellStore &store) {
+CellStore formOf(int rows) {
+    CellStore store;
+    {
         store.setColumnCount(GridColumn::Count);
         store.setRowCount(rows);
         const QStringList header{QStringLiteral("Nr."), QString(), QStringLiteral("Before Text"),
@@ -27,7 +28,8 @@ std::function<void(CellStore &)> formOf(int rows) {
             for (int c = 0; c < GridColumn::Count; ++c)
                 store.setCell(c, r, row[c]);
         }
-    };
+    }
+    return store;
 }
 
 QStringList keys(const LineOrderModel &model) {
@@ -47,27 +49,27 @@ private Q_SLOTS:
         LineOrderModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.bulkEdit(formOf(82));
+        model.setCells(formOf(82));
         QCOMPARE(model.rowCount(), 81);
         QCOMPARE(model.columnCount(), 5);
         QVERIFY(model.moveGridRow(1, 5));
         QVERIFY(model.moveGridRow(81, 2));
-        model.cells().setRowCount(3);
-        model.cells().setRowCount(90);
-        model.cells().setCell(GridColumn::Text, 89, QStringLiteral("new"));
-        model.cells().setColumnCount(6);
-        model.bulkEdit(formOf(4));
-        model.cells().setRowCount(0);
-        model.cells().setRowCount(82);
+        model.setRowCount(3);
+        model.setRowCount(90);
+        model.setCell(GridColumn::Text, 89, QStringLiteral("new"));
+        model.setColumnCount(6);
+        model.setCells(formOf(4));
+        model.setRowCount(0);
+        model.setRowCount(82);
     }
 
     void tableIsTheGridLessItsHeaderRow() {
         LineOrderModel model;
-        model.bulkEdit(formOf(4));
+        model.setCells(formOf(4));
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("TEXT"));
         QCOMPARE(model.data(model.index(0, GridColumn::Text)).toString(), QStringLiteral("t1"));
         QCOMPARE(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("3\tL3"));
-        model.cells().setCell(GridColumn::Text, 1, QStringLiteral("one\r\ntwo"));
+        model.setCell(GridColumn::Text, 1, QStringLiteral("one\r\ntwo"));
         QCOMPARE(model.data(model.index(0, GridColumn::Text)).toString(),
                  QStringLiteral("one two"));
         QCOMPARE(model.data(model.index(0, GridColumn::Text), LineOrderModel::TextRole).toString(),
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, moved);
         QFETCH(QString, order);
         LineOrderModel model;
-        model.bulkEdit(formOf(6));
+        model.setCells(formOf(6));
         QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
         QCOMPARE(model.moveGridRow(from, to), moved);
         QCOMPARE(moves.count(), moved ? 1 : 0);
@@ -100,17 +102,17 @@ private Q_SLOTS:
 
     void writesAnnounceOnlyWhatChanged() {
         LineOrderModel model;
-        model.bulkEdit(formOf(4));
+        model.setCells(formOf(4));
         QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
-        model.cells().setCell(GridColumn::Text, 2, QStringLiteral("t2")); // the same text
+        model.setCell(GridColumn::Text, 2, QStringLiteral("t2")); // the same text
         QCOMPARE(data.count(), 0);
-        model.cells().setCell(GridColumn::Text, 2, QStringLiteral("other"));
+        model.setCell(GridColumn::Text, 2, QStringLiteral("other"));
         QCOMPARE(data.count(), 1);
-        model.cells().setCell(GridColumn::Label, 2, QStringLiteral("label"));
+        model.setCell(GridColumn::Label, 2, QStringLiteral("label"));
         QCOMPARE(headers.count(), 1);
         // A cell past the row count is kept, not shown.
-        model.cells().setCell(GridColumn::Text, 40, QStringLiteral("kept"));
+        model.setCell(GridColumn::Text, 40, QStringLiteral("kept"));
         QCOMPARE(data.count(), 2); // the label's row, once
         QCOMPARE(model.cells().cell(GridColumn::Text, 40), QStringLiteral("kept"));
     }

@@ -5,37 +5,15 @@
 #include "document/LineOrder.h"
 #include "document/SiteText.h"
 
-#include <QMap>
 #include <QtTest>
 
 using namespace velmora;
 
 namespace {
 
-// The window's boxes as plain texts, starting with the catalogue's defaults. The Description box
-// gives its line breaks back as CR LF, whatever breaks it was given.
-class PlainBoxes : public LineBoxes {
-public:
-    PlainBoxes() {
-        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-            for (BoxColumn c :
-                 {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
-                texts[{key, int(c)}] = FieldCatalogue::defaultText(key, c);
-        }
-    }
-    QString text(int key, BoxColumn column) const override {
-        return texts.value({key, int(column)});
-    }
-    void setText(int key, BoxColumn column, const QString &text) override {
-        QString stored = text;
-        if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-            stored.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            stored.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        }
-        texts[{key, int(column)}] = stored;
-    }
-    QMap<QPair<int, int>, QString> texts;
+// The texts of the lines, starting with the catalogue's defaults.
+struct PlainBoxes : LineTexts {
+    PlainBoxes() : LineTexts(LineTexts::defaults()) {}
 };
 
 // The window's document on plain data, driven by its commands' steps.
@@ -56,10 +34,10 @@ struct PlainWindow {
         modified = true;
     }
     // "Send Line Order to Preview": with Modified set the boxes go into the grid first.
-    QString preview() {
+    QString preview(int rows = Preview::AllRows) {
         if (modified)
             LineOrder::fieldsToGrid(boxes, grid);
-        return Preview::text(grid);
+        return Preview::text(grid, rows);
     }
     PlainBoxes boxes;
     CellStore grid;
@@ -102,6 +80,11 @@ QString previewOf(QStringList firstLines) {
     return firstLines.join(QLatin1Char('\n'));
 }
 
+// The site text of a layout cut down to fewer rows than 81: its lines and nothing after them.
+QString cutDownSiteOf(const QStringList &lines) {
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The full form of the window's default lines in catalogue order, rows 1 to 81.
 QStringList fullLayoutRows() {
     QStringList rows;
@@ -114,13 +97,13 @@ QStringList fullLayoutRows() {
 
 // The site text the window shows when the layout is opened as a form, the facts are typed into
 // its text boxes and the preview is sent: the same as Apply Layout wherever no keyed row stands
-// after an empty key.
+// after an empty key. A site text of a layout cut down to fewer rows ends after them.
 QString typedIntoOpenedLayout(const CellStore &layout, const Facts &facts) {
     PlainWindow window;
     window.open(layout);
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
         window.type(key, facts.text(key));
-    return window.preview();
+    return window.preview(std::min(layout.rowCount() - 1, int(Preview::AllRows)));
 }
 
 } // namespace
@@ -148,7 +131,7 @@ void TestSiteText::siteText_data() {
         << QStringList{QStringLiteral("13|Auth.|AuthorName=|old|;"),
                        QStringLiteral("1|Comp.|CompanyName=|old|;"), QStringLiteral("2|Addr.|||")}
         << QStringList{QStringLiteral("1=Acme \"Tools\", Inc.")}
-        << previewOf({QStringLiteral("AuthorName=f13;"),
+        << cutDownSiteOf({QStringLiteral("AuthorName=f13;"),
                       QStringLiteral("CompanyName=Acme \"Tools\", Inc.;"), QStringLiteral("f2")})
         << true;
 
@@ -168,7 +151,7 @@ void TestSiteText::siteText_data() {
         << QStringList{QStringLiteral("7|x|A=|one|;"), QStringLiteral("1|x|C=||;"),
                        QStringLiteral("7|x|B=|two|.")}
         << QStringList()
-        << previewOf({QStringLiteral("B=f7."), QStringLiteral("C=f1;"), QStringLiteral("B=f7.")})
+        << cutDownSiteOf({QStringLiteral("B=f7."), QStringLiteral("C=f1;"), QStringLiteral("B=f7.")})
         << true;
 
     QTest::newRow("keys outside 1 to 81 keep their rows")
@@ -176,7 +159,7 @@ void TestSiteText::siteText_data() {
                        QStringLiteral("-3|x|m=|own-3|;"), QStringLiteral("$1F|x|h=|hex|;"),
                        QStringLiteral("2|x|b=|x|;")}
         << QStringList()
-        << previewOf({QStringLiteral("z=own0;"), QStringLiteral("y=own82;"),
+        << cutDownSiteOf({QStringLiteral("z=own0;"), QStringLiteral("y=own82;"),
                       QStringLiteral("m=own-3;"), QStringLiteral("h=f31;"),
                       QStringLiteral("b=f2;")})
         << true;
@@ -188,28 +171,28 @@ void TestSiteText::siteText_data() {
                        QStringLiteral("|x|e=|own|;"),  QStringLiteral("2|x|b=|y|;"),
                        QStringLiteral("5|x|q=|own|!"), QStringLiteral("abc|x|n=|ownN|;")}
         << QStringList()
-        << previewOf({QStringLiteral("p=f5;"), QStringLiteral("a=f1;"), QStringLiteral("e=own;"),
+        << cutDownSiteOf({QStringLiteral("p=f5;"), QStringLiteral("a=f1;"), QStringLiteral("e=own;"),
                       QStringLiteral("b=f2;"), QStringLiteral("q=f5!"), QStringLiteral("n=ownN;")})
         << false;
 
     QTest::newRow("a multi-line Description")
         << QStringList{QStringLiteral("52|Descr.|Description=|old|;"), QStringLiteral("1|x|C=||;")}
         << QStringList{QStringLiteral("52=First paragraph.\r\n\r\nSecond, last.")}
-        << previewOf({QStringLiteral("Description=First paragraph.\n\nSecond, last.;"),
+        << cutDownSiteOf({QStringLiteral("Description=First paragraph.\n\nSecond, last.;"),
                       QStringLiteral("C=f1;")})
         << true;
 
     QTest::newRow("a Description ending in a line break leaves its after text alone")
         << QStringList{QStringLiteral("52|Descr.|Description=|old|;")}
         << QStringList{QStringLiteral("52=One line.\r\n")}
-        << previewOf({QStringLiteral("Description=One line.\n;")}) << true;
+        << cutDownSiteOf({QStringLiteral("Description=One line.\n;")}) << true;
 
     const QString company = QString::fromUtf8("Zoë & Søn — 株式会社 😀\u00a0Ltd\u2028x");
     QTest::newRow("Unicode in facts and wrappers")
         << QStringList{QString::fromUtf8("1|Firma|Fïrmä=|old|»"),
                        QString::fromUtf8("3|x|🙂|old|\u00a0")}
         << QStringList{QStringLiteral("1=") + company, QString::fromUtf8("3=€")}
-        << previewOf({QString::fromUtf8("Fïrmä=") + company + QString::fromUtf8("»"),
+        << cutDownSiteOf({QString::fromUtf8("Fïrmä=") + company + QString::fromUtf8("»"),
                       QString::fromUtf8("🙂€\u00a0")})
         << true;
 }
@@ -244,10 +227,12 @@ void TestSiteText::applyLayoutLeavesTheTypedTextsAndTakesTheLayoutsWrappers() {
     const CellStore layout =
         formOf({QStringLiteral("7|L7|A=|x|;"), QStringLiteral("1|L1|C=|x|."),
                 QStringLiteral("7|L7|B=|y|!"), QStringLiteral("99|L99|Z=|z|?")});
-    window.grid = SiteText::applyLayout(layout, Facts::fromBoxes(window.boxes));
+    window.grid = SiteText::applyLayout(layout, Facts::fromTexts(window.boxes), window.boxes).grid;
     LineOrder::gridToFields(window.grid, window.boxes);
 
-    QCOMPARE(window.grid.rowCount(), 5);
+    // The layout's four rows, then the 79 lines it lacks, so that no line of the form is lost.
+    QCOMPARE(window.grid.rowCount(), 5 + 79);
+    QCOMPARE(window.grid.cell(GridColumn::Key, 5), QStringLiteral("2"));
     QCOMPARE(window.grid.cell(GridColumn::Label, 3), QStringLiteral("L7"));
     QCOMPARE(window.grid.cell(GridColumn::Text, 4), QStringLiteral("z"));
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
@@ -302,7 +287,7 @@ void TestSiteText::factsFromForm() {
     const auto keys = FieldCatalogue::editableCategoryKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
         window.boxes.setText(keys[i], BoxColumn::Category, categories.at(int(i)));
-    QCOMPARE(facts, Facts::fromBoxes(window.boxes));
+    QCOMPARE(facts, Facts::fromTexts(window.boxes));
 }
 
 // Opening clears Modified, so the export shows each row as the file has it, a repeated key's

@@ -550,10 +550,11 @@ private slots:
         QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Before"));
         QCOMPARE(grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5\tLabel"));
 
-        grid->bulkEdit([](CellStore &store) {
-            store.setRowCount(3);
-            store.setCell(4, 2, QStringLiteral("bulk"));
-        });
+        CellStore bulk;
+        bulk.setColumnCount(grid->columnCount());
+        bulk.setRowCount(3);
+        bulk.setCell(4, 2, QStringLiteral("bulk"));
+        qobject_cast<LineOrderModel *>(grid->model())->setCells(std::move(bulk));
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->model()->index(1, 4).data().toString(), QStringLiteral("bulk"));
     }
@@ -805,18 +806,18 @@ private slots:
         if (change == QLatin1String("move")) {
             QVERIFY(model.moveGridRow(2, 6));
         } else if (change == QLatin1String("write")) {
-            model.cells().setCell(3, 2, QStringLiteral("from the model"));
+            model.setCell(3, 2, QStringLiteral("from the model"));
             QCOMPARE(grid->cell(3, 2), QStringLiteral("from the model"));
             QCOMPARE(grid->model()->index(1, 3).data().toString(),
                      QStringLiteral("from the model"));
         } else if (change == QLatin1String("drop")) {
-            model.cells().setRowCount(0);
+            model.setRowCount(0);
         } else {
-            model.bulkEdit([](CellStore &store) {
-                store.setRowCount(4);
-                for (int row = 1; row < 4; ++row)
-                    store.setCell(0, row, QString::number(4 - row));
-            });
+            CellStore store = model.cells();
+            store.setRowCount(4);
+            for (int row = 1; row < 4; ++row)
+                store.setCell(0, row, QString::number(4 - row));
+            model.setCells(std::move(store));
         }
         QCOMPARE(moved.count(), 0); // only the grid's own moves are the grid's to report
         QCOMPARE(grid->rowCount(), rowsAfter);

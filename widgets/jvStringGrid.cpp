@@ -151,32 +151,29 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
 TjvStringGrid::~TjvStringGrid() = default;
 
 int TjvStringGrid::columnCount() const {
-    return m_model->store().columnCount();
+    return m_model->cells().columnCount();
 }
 
 int TjvStringGrid::rowCount() const {
-    return m_model->store().rowCount();
+    return m_model->cells().rowCount();
 }
 
 void TjvStringGrid::setColumnCount(int count) {
-    m_model->cells().setColumnCount(count);
+    m_model->setColumnCount(count);
 }
 
 void TjvStringGrid::setRowCount(int count) {
-    m_model->cells().setRowCount(count);
+    m_model->setRowCount(count);
 }
 
 QString TjvStringGrid::cell(int column, int row) const {
-    return m_model->store().cell(column, row);
+    return m_model->cells().cell(column, row);
 }
 
 void TjvStringGrid::setCell(int column, int row, const QString &text) {
-    m_model->cells().setCell(column, row, text);
+    m_model->setCell(column, row, text);
 }
 
-void TjvStringGrid::bulkEdit(const std::function<void(CellStore &)> &change) {
-    m_model->bulkEdit(change);
-}
 
 int TjvStringGrid::columnWidth(int column) const {
     if (column < 0)
@@ -281,12 +278,13 @@ void TjvStringGrid::MoveRow(int From, int To) {
 // The file is read whole before the model changes, so a file that cannot be read leaves it as
 // it was; the cells then go straight into the model's store under one model reset.
 void TjvStringGrid::LoadFromFile(const QString &fileName) {
-    const QByteArray bytes = TextFile::readFile(fileName);
-    m_model->bulkEdit([&bytes](CellStore &store) { FormFile::read(bytes, store); });
+    CellStore cells;
+    FormFile::read(TextFile::readFile(fileName), cells);
+    m_model->setCells(std::move(cells));
 }
 
 void TjvStringGrid::SaveToFile(const QString &fileName) {
-    FormFile::save(fileName, m_model->store());
+    FormFile::save(fileName, m_model->cells());
 }
 
 QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
@@ -348,6 +346,9 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
             const int from = m_dragFrom;
             const int to = rowAtY(point.y());
             endDrag();
+            // A row let go outside the grid goes nowhere, and no row is picked there.
+            if (!QRect(QPoint(0, 0), contentsRect().size()).contains(point))
+                return true;
             if (to >= 1 && to != from)
                 MoveRow(from, to);
         }

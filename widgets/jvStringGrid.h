@@ -49,9 +49,6 @@ public:
     QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
 
-    // A bulk change of the model's plain store, shown as one model reset.
-    void bulkEdit(const std::function<void(CellStore &)> &change);
-
     // Widths of grid columns; the two fixed columns keep theirs, columns 2 and up can also be
     // resized by the user in the header row.
     int columnWidth(int column) const;

@@ -1,0 +1,165 @@
+#include "document/FormDocument.h"
+
+#include "document/SiteText.h"
+#include "storage/CategoryFile.h"
+#include "storage/FileNoEx.h"
+#include "storage/FormFile.h"
+#include "storage/LastFileLocation.h"
+#include "storage/TextFile.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace velmora {
+
+FormDocument::FormDocument(QObject *parent) : QObject(parent), m_texts(LineTexts::defaults()) {}
+
+void FormDocument::setText(int key, BoxColumn column, const QString &text) {
+    if (!m_texts.setText(key, column, text))
+        return;
+    m_status.changed();
+    Q_EMIT textChanged(key, column);
+}
+
+void FormDocument::takeFacts(const Facts &facts, const QList<int> &textKeys,
+                             const QList<int> &categoryKeys) {
+    for (int key : textKeys)
+        setText(key, BoxColumn::Text, facts.text(key));
+    for (int key : categoryKeys)
+        setText(key, BoxColumn::Category, facts.category(key));
+}
+
+void FormDocument::announce(const LineTexts &before) {
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        for (BoxColumn column :
+             {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
+            if (m_texts.text(key, column) != before.text(key, column))
+                Q_EMIT textChanged(key, column);
+        }
+    }
+}
+
+QString FormDocument::folder() const {
+    return m_fileName.isEmpty() ? QString()
+                                : QFileInfo(m_fileName).absolutePath() + QLatin1Char('/');
+}
+
+void FormDocument::start() {
+    m_status.started();
+    m_lineOrder.setColumnCount(GridColumn::Count);
+    m_lineOrder.setRowCount(LineOrder::GridRows);
+    initLineOrder();
+}
+
+void FormDocument::initLineOrder() {
+    m_lineOrder.change([this](GridCells &grid) { LineOrder::initLineOrder(grid, m_texts); });
+}
+
+void FormDocument::fieldsToGrid() {
+    m_lineOrder.change([this](GridCells &grid) { LineOrder::fieldsToGrid(m_texts, grid); });
+}
+
+void FormDocument::gridToFields() {
+    const LineTexts before = m_texts;
+    bool changed = false;
+    // A key that is not a number stops the walk with the earlier rows taken; those count too.
+    const auto done = qScopeGuard([&] {
+        if (changed || m_texts != before)
+            m_status.changed();
+        announce(before);
+    });
+    changed = LineOrder::gridToFields(grid(), m_texts);
+}
+
+void FormDocument::bringGridUpToDate() {
+    if (m_status.modified())
+        fieldsToGrid();
+}
+
+void FormDocument::clearLineTexts() {
+    m_lineOrder.change([](GridCells &grid) { LineOrder::clearLineTexts(grid); });
+}
+
+void FormDocument::update() {
+    m_lineOrder.setRowCount(LineOrder::GridRows);
+    fieldsToGrid();
+}
+
+void FormDocument::readInto(const QString &fileName) {
+    m_lineOrder.setCells(FormFile::readForm(fileName));
+    m_siteLines = Preview::AllRows;
+}
+
+void FormDocument::open(const QString &fileName) {
+    readInto(fileName);
+    loadCategories(categoryFileName(fileName));
+    gridToFields();
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_status.opened();
+}
+
+void FormDocument::save(const QString &fileName) {
+    bringGridUpToDate();
+    FormFile::save(fileName, grid());
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    saveCategories(categoryFileName(fileName));
+    m_status.saved();
+}
+
+void FormDocument::loadCategories(const QString &fileName) {
+    const QStringList texts = CategoryFile::load(fileName);
+    const auto keys = FieldCatalogue::editableCategoryKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        setText(keys[i], BoxColumn::Category, texts.value(int(i)));
+}
+
+void FormDocument::saveCategories(const QString &fileName) const {
+    CategoryFile::save(fileName, facts().categories());
+}
+
+void FormDocument::saveLast(const QString &lastFile) {
+    // Until this run has work of its own, LastFile.frm keeps the work of the last run.
+    if (!m_status.hasWork())
+        return;
+    bringGridUpToDate();
+    FormFile::save(lastFile, grid());
+    saveCategories(categoryFileName(lastFile));
+    LastFileLocation::saveOpenForm(lastFile, m_fileName);
+}
+
+void FormDocument::openLast(const QString &lastFile) {
+    readInto(lastFile);
+    // An autosave of an earlier version has no categories beside it: the form keeps its own.
+    const QString categories = categoryFileName(lastFile);
+    if (QFileInfo::exists(categories))
+        loadCategories(categories);
+    gridToFields();
+    m_fileName = LastFileLocation::openForm(lastFile);
+    m_status.replaced();
+}
+
+void FormDocument::newForm() {
+    initLineOrder();
+    clearLineTexts();
+    gridToFields();
+    m_fileName.clear();
+    m_siteLines = Preview::AllRows;
+    m_status.replaced();
+}
+
+void FormDocument::applyLayout(const QString &layoutFile) {
+    // The layout is read and checked whole before anything of the form changes.
+    SiteText::AppliedLayout applied =
+        SiteText::applyLayout(FormFile::readForm(layoutFile), facts(), m_texts);
+    m_lineOrder.setCells(std::move(applied.grid));
+    m_siteLines = applied.lines;
+    gridToFields();
+    m_status.changed();
+}
+
+void FormDocument::exportText(const QString &fileName, const QString &previewText) {
+    TextFile::writeFile(fileName, Preview::exportBytes(previewText));
+    m_status.exported();
+}
+
+} // namespace velmora

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "document/Facts.h"
+#include "document/FormStatus.h"
+#include "document/LineOrder.h"
+#include "document/LineOrderModel.h"
+#include "document/LineTexts.h"
+
+#include <QObject>
+#include <QString>
+
+namespace velmora {
+
+// The whole form: the texts of the 81 lines and the 24 categories, the Line Order grid, the
+// form's status and the file it was opened from or saved to. Every operation on a form is a verb
+// here; the window binds its boxes, grid and commands to them, and the command line and the tests
+// drive the same object.
+//
+// A text that really changes is announced (textChanged) and marks the form changed, whoever
+// changed it: a box being typed into, a transfer from the grid, an import.
+class FormDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FormDocument(QObject *parent = nullptr);
+
+    // The line texts.
+    QString text(int key, BoxColumn column) const { return m_texts.text(key, column); }
+    void setText(int key, BoxColumn column, const QString &text);
+    const LineTexts &texts() const { return m_texts; }
+    // The texts and categories of the lines, as the site texts and the PAD file take them.
+    Facts facts() const { return Facts::fromTexts(m_texts); }
+    // Texts and categories of the given lines from a set of facts, each as if typed.
+    void takeFacts(const Facts &facts, const QList<int> &textKeys, const QList<int> &categoryKeys);
+
+    LineOrderModel &lineOrder() { return m_lineOrder; }
+    const LineOrderModel &lineOrder() const { return m_lineOrder; }
+    const GridCells &grid() const { return m_lineOrder.cells(); }
+
+    const FormStatus &status() const { return m_status; }
+    // A box was left holding another text than it had on entry.
+    void boxLeftChanged() { m_status.boxLeftChanged(); }
+    // A row of the grid was moved.
+    void rowMoved() { m_status.changed(); }
+
+    // The form file last opened or saved, absolute; empty for a new form.
+    QString fileName() const { return m_fileName; }
+    // Its folder with a trailing slash; empty for a new form.
+    QString folder() const;
+    // How many grid rows the preview and the export hold: all 81, or the rows of a layout cut
+    // down to fewer that was applied last.
+    int siteLines() const { return m_siteLines; }
+
+    // The form's operations.
+    void start();
+    void initLineOrder();
+    void fieldsToGrid();
+    void gridToFields();
+    // Copies the texts into the grid when they hold what it does not have yet.
+    void bringGridUpToDate();
+    void clearLineTexts();
+    // Update Line Order: a grid of all lines holding the texts.
+    void update();
+    QString previewText() const { return Preview::text(grid(), m_siteLines); }
+
+    // Reads and checks the form file and its category file; a refused file changes nothing.
+    void open(const QString &fileName);
+    // Writes the form file, then its category file (a failing one is reported with the form file
+    // written, and the form stays unsaved).
+    void save(const QString &fileName);
+    void loadCategories(const QString &fileName);
+    void saveCategories(const QString &fileName) const;
+    // The autosave: the form, its categories and the name of the open form file beside lastFile;
+    // nothing until this run has work of its own.
+    void saveLast(const QString &lastFile);
+    void openLast(const QString &lastFile);
+    void newForm();
+    // Puts a site's layout around the texts; the facts stay, and so does every line of the form.
+    void applyLayout(const QString &layoutFile);
+    // Writes the export of a preview text built from this form.
+    void exportText(const QString &fileName, const QString &previewText);
+
+Q_SIGNALS:
+    void textChanged(int key, velmora::BoxColumn column);
+
+private:
+    // Announces every text that differs from before.
+    void announce(const LineTexts &before);
+    void readInto(const QString &fileName);
+
+    LineTexts m_texts;
+    LineOrderModel m_lineOrder;
+    FormStatus m_status;
+    QString m_fileName;
+    int m_siteLines = Preview::AllRows;
+};
+
+} // namespace velmora

@@ -1,0 +1,260 @@
+// The form document driven through its verbs, with no window: texts and their announcements,
+// the transfers, open, save, the autosave, new form and Apply Layout.
+#include "document/FormDocument.h"
+#include "platform/Errors.h"
+#include "storage/CategoryFile.h"
+#include "storage/FormFile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray fileBytes(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool putFile(const QString &fileName, const QByteArray &bytes) {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A form file of a header and rows "key|label|before|text|after", written out by hand.
+QByteArray formBytes(const QStringList &rows) {
+    QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+    for (const QString &row : rows) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        QStringList quoted;
+        for (const QString &cell : cells)
+            quoted << QLatin1Char('"') + cell + QLatin1Char('"');
+        bytes += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+// Every line as "key|Lkey|Bkey=|factkey|;".
+QStringList factRows() {
+    QStringList rows;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        rows << QStringLiteral("%1|L%1|B%1=|fact%1|;").arg(key);
+    return rows;
+}
+
+// The keys of the grid's rows 1 and up.
+QStringList keys(const FormDocument &doc) {
+    QStringList result;
+    for (int row = 1; row < doc.grid().rowCount(); ++row)
+        result << doc.grid().cell(GridColumn::Key, row);
+    return result;
+}
+
+} // namespace
+
+class TestFormDocument : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_doc = std::make_unique<FormDocument>();
+        m_doc->start();
+    }
+
+    void aTextChangeIsAnnouncedAndMarksTheForm() {
+        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
+        QVERIFY(!m_doc->status().modified());
+        m_doc->setText(26, BoxColumn::Text, FieldCatalogue::defaultText(26, BoxColumn::Text));
+        QCOMPARE(changed.count(), 0); // the same text is no change
+        QVERIFY(!m_doc->status().modified());
+        m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.1"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 26);
+        QVERIFY(m_doc->status().modified());
+        QVERIFY(m_doc->status().unsaved());
+        // The Description keeps its line breaks as CR LF, whatever it is given.
+        m_doc->setText(52, BoxColumn::Text, QStringLiteral("one\ntwo\rthree"));
+        QCOMPARE(m_doc->text(52, BoxColumn::Text), QStringLiteral("one\r\ntwo\r\nthree"));
+    }
+
+    // A key in two rows whose texts differ changes the text on the way and back: that is a change
+    // of the form, though the text ends as it was.
+    void gridToFieldsMarksATextChangedOnTheWay() {
+        QVERIFY(putFile(m_dir->filePath(QStringLiteral("twice.frm")),
+                        formBytes({QStringLiteral("1|L|B=|other|;"), QStringLiteral("1|L|B=|x|;")})));
+        m_doc->open(m_dir->filePath(QStringLiteral("twice.frm")));
+        QCOMPARE(m_doc->text(1, BoxColumn::Text), QStringLiteral("x"));
+        QVERIFY(!m_doc->status().modified());
+        m_doc->setText(1, BoxColumn::Text, QStringLiteral("x"));
+        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
+        m_doc->gridToFields();
+        QCOMPARE(m_doc->text(1, BoxColumn::Text), QStringLiteral("x"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(m_doc->status().modified());
+    }
+
+    // Writing the texts into the grid announces each written column once, not each cell.
+    void fieldsToGridAnnouncesAColumnOnce() {
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            m_doc->setText(key, BoxColumn::Before, QStringLiteral("b%1").arg(key));
+            m_doc->setText(key, BoxColumn::Text, QStringLiteral("t%1").arg(key));
+            m_doc->setText(key, BoxColumn::After, QStringLiteral("a%1").arg(key));
+        }
+        QSignalSpy data(&m_doc->lineOrder(), &QAbstractItemModel::dataChanged);
+        m_doc->fieldsToGrid();
+        QCOMPARE(data.count(), 3);
+        QCOMPARE(m_doc->grid().cell(GridColumn::Text, 81), QStringLiteral("t81"));
+        QCOMPARE(m_doc->previewText().split(QLatin1Char('\n')).at(80), QStringLiteral("b81t81a81"));
+    }
+
+    void openTakesTheFileAndItsCategories() {
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        QVERIFY(putFile(m_dir->filePath(QStringLiteral("facts.col")), "License\r\nBug Tracker\r\n"));
+        m_doc->open(form);
+        QCOMPARE(m_doc->fileName(), QFileInfo(form).absoluteFilePath());
+        QCOMPARE(m_doc->folder(), QFileInfo(form).absolutePath() + QLatin1Char('/'));
+        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("fact26"));
+        QCOMPARE(m_doc->text(26, BoxColumn::Before), QStringLiteral("B26="));
+        QCOMPARE(m_doc->text(58, BoxColumn::Category), QStringLiteral("License"));
+        QCOMPARE(m_doc->text(59, BoxColumn::Category), QStringLiteral("Bug Tracker"));
+        QVERIFY(!m_doc->status().modified());
+        QVERIFY(!m_doc->status().unsaved());
+        QVERIFY(m_doc->status().hasWork());
+    }
+
+    // A form file cut short inside a text is refused whole; the form stays as it was.
+    void aCutOffFormChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray whole = formBytes(factRows());
+        QTest::newRow("inside the last text") << whole.left(whole.size() - 3);
+        QTest::newRow("inside a middle row") << whole.left(whole.indexOf("fact40") + 3);
+        QTest::newRow("inside a Description") << formBytes({QStringLiteral("1|L|B=|x|;")}) +
+                                                     "\"52\",\"L\",\"B=\",\"first\r\nsecond";
+    }
+    void aCutOffFormChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        const QString form = m_dir->filePath(QStringLiteral("cut.frm"));
+        QVERIFY(putFile(form, bytes));
+        m_doc->setText(1, BoxColumn::Text, QStringLiteral("typed"));
+        const QByteArray gridBefore = FormFile::write(m_doc->grid());
+        try {
+            m_doc->open(form);
+            QFAIL("a cut-off form must be refused");
+        } catch (const FormFileError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("cut off")), qPrintable(e.message()));
+            QVERIFY(e.message().contains(form));
+        }
+        QCOMPARE(m_doc->text(1, BoxColumn::Text), QStringLiteral("typed"));
+        QCOMPARE(FormFile::write(m_doc->grid()), gridBefore);
+        QVERIFY(m_doc->fileName().isEmpty());
+        try {
+            m_doc->applyLayout(form);
+            QFAIL("a cut-off layout must be refused");
+        } catch (const FormFileError &) {
+        }
+        QCOMPARE(FormFile::write(m_doc->grid()), gridBefore);
+    }
+
+    // With the facts open, a layout of 12 rows puts its rows first; every other line follows in
+    // key order with the wrappers it had, so that Save keeps every fact. The site text ends after
+    // the layout's rows.
+    void applyLayoutThenSaveKeepsEveryFact() {
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        m_doc->open(facts);
+        QStringList layoutRows;
+        for (int key : {25, 26, 28, 35, 37, 1, 2, 3, 4, 5, 6, 7})
+            layoutRows << QStringLiteral("%1|Site%1|S%1: |x|\\").arg(key);
+        const QString layout = m_dir->filePath(QStringLiteral("site.frm"));
+        QVERIFY(putFile(layout, formBytes(layoutRows)));
+
+        m_doc->applyLayout(layout);
+        QVERIFY(m_doc->status().modified());
+        QVERIFY(m_doc->status().unsaved());
+        QCOMPARE(m_doc->grid().rowCount(), 82);
+        const QStringList order = keys(*m_doc);
+        QCOMPARE(order.mid(0, 12).join(QLatin1Char(',')),
+                 QStringLiteral("25,26,28,35,37,1,2,3,4,5,6,7"));
+        QCOMPARE(order.at(12), QStringLiteral("8"));
+        QCOMPARE(order.last(), QStringLiteral("81"));
+        QCOMPARE(m_doc->text(26, BoxColumn::Before), QStringLiteral("S26: "));
+        QCOMPARE(m_doc->text(40, BoxColumn::Before), QStringLiteral("B40="));
+        QCOMPARE(m_doc->grid().cell(GridColumn::Text, 13), QStringLiteral("fact8"));
+        QCOMPARE(m_doc->grid().cell(GridColumn::Before, 13), QStringLiteral("B8="));
+
+        m_doc->bringGridUpToDate();
+        const QStringList site = m_doc->previewText().split(QLatin1Char('\n'));
+        QCOMPARE(site.size(), 12);
+        QCOMPARE(site.first(), QStringLiteral("S25: fact25\\"));
+
+        m_doc->save(facts);
+        FormDocument reopened;
+        reopened.start();
+        reopened.open(facts);
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+            QCOMPARE(reopened.text(key, BoxColumn::Text), QStringLiteral("fact%1").arg(key));
+    }
+
+    // The autosave keeps the categories and the name of the open form beside LastFile.frm.
+    void theAutosaveBringsBackCategoriesAndTheFileName() {
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        m_doc->open(form);
+        m_doc->setText(58, BoxColumn::Category, QStringLiteral("License"));
+        m_doc->setText(81, BoxColumn::Category, QStringLiteral("Last"));
+        const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
+        m_doc->saveLast(last);
+        QCOMPARE(CategoryFile::load(m_dir->filePath(QStringLiteral("LastFile.col"))).value(0),
+                 QStringLiteral("License"));
+
+        FormDocument next;
+        next.start();
+        next.openLast(last);
+        QCOMPARE(next.text(58, BoxColumn::Category), QStringLiteral("License"));
+        QCOMPARE(next.text(81, BoxColumn::Category), QStringLiteral("Last"));
+        QCOMPARE(next.text(26, BoxColumn::Text), QStringLiteral("fact26"));
+        QCOMPARE(next.fileName(), QFileInfo(form).absoluteFilePath());
+        QVERIFY(!next.status().unsaved());
+
+        // A new form has no file: the next autosave says so.
+        next.newForm();
+        next.saveLast(last);
+        FormDocument third;
+        third.start();
+        third.openLast(last);
+        QVERIFY(third.fileName().isEmpty());
+    }
+
+    // Until this run has work, the autosave leaves the last run's files alone.
+    void theAutosaveWaitsForWork() {
+        const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
+        QVERIFY(putFile(last, "kept"));
+        m_doc->saveLast(last);
+        QCOMPARE(fileBytes(last), QByteArray("kept"));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.col"))));
+    }
+
+    void newFormEmptiesTheTextsAndForgetsTheFile() {
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        m_doc->open(form);
+        m_doc->newForm();
+        QVERIFY(m_doc->fileName().isEmpty());
+        QCOMPARE(m_doc->text(26, BoxColumn::Text), QString());
+        QCOMPARE(m_doc->text(26, BoxColumn::Before), QString());
+        QCOMPARE(m_doc->grid().cell(GridColumn::Key, 26), QStringLiteral("26"));
+        QVERIFY(!m_doc->status().unsaved());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FormDocument> m_doc;
+};
+
+QTEST_GUILESS_MAIN(TestFormDocument)
+#include "tst_document_formdocument.moc"
