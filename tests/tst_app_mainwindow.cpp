@@ -2,6 +2,7 @@
 // and closing. Every test starts the three windows afresh with their own settings and folder.
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "document/FormDocument.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
@@ -118,7 +119,7 @@ struct FormState {
 
 FormState stateOf(const T_Form1 &form) {
     FormState state;
-    state.grid = FormFile::write(*form.StringGrid());
+    state.grid = FormFile::write(form.document().grid());
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         for (BoxColumn column :
              {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
@@ -600,7 +601,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         const QString name = path(QStringLiteral("x.frm"));
-        QByteArray form = FormFile::write(*this->form->StringGrid());
+        QByteArray form = FormFile::write(this->form->document().grid());
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("x.frm")));
         } else if (kind == QLatin1String("pipe")) {
@@ -825,7 +826,7 @@ private Q_SLOTS:
                  box(2, BoxColumn::Text)->text());
         form->StringGrid()->scrollToBottom();
         QCoreApplication::processEvents();
-        const QByteArray shown = FormFile::write(*form->StringGrid());
+        const QByteArray shown = FormFile::write(form->document().grid());
         timer.restart();
         m_services->answerNext(path(QStringLiteral("million-again.frm")));
         QVERIFY(click("SaveFile_SB"));
@@ -938,7 +939,7 @@ private Q_SLOTS:
 
     void repeatedKeyChangedOnTheWaySetsModified() {
         QVERIFY(click("UpdateList_SB")); // the grid now holds exactly what the boxes hold
-        QByteArray bytes = FormFile::write(*form->StringGrid());
+        QByteArray bytes = FormFile::write(form->document().grid());
         // Key 1 stands in rows 1 and 2: the first row's text differs from the box, the last
         // row's equals it.
         QVERIFY(bytes.contains("\"1\",\"Comp. Name\",\"CompanyName=\",\"\",\";\""));
@@ -956,7 +957,7 @@ private Q_SLOTS:
 
     void unchangedFormOpenedAgainStaysUnmodified() {
         QVERIFY(click("UpdateList_SB"));
-        QVERIFY(writeBytes(form->lastFileName(), FormFile::write(*form->StringGrid())));
+        QVERIFY(writeBytes(form->lastFileName(), FormFile::write(form->document().grid())));
         QVERIFY(click("LastFile_SB"));
         QVERIFY(!form->Modified());
     }
@@ -1196,7 +1197,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(form->lastFileName()));
         form->TimerDeAutoSaveTimer();
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
-        QCOMPARE(fileBytes(form->lastFileName()), FormFile::write(*form->StringGrid()));
+        QCOMPARE(fileBytes(form->lastFileName()), FormFile::write(form->document().grid()));
         // The tick leaves Modified alone.
         QVERIFY(form->Modified());
     }

@@ -355,6 +355,35 @@ private slots:
         QCOMPARE(grid->cell(0, row), QStringLiteral("1"));
     }
 
+    // A row let go outside the grid goes nowhere, and no cell is reported under the release.
+    void dragLetGoOutsideTheGridMovesNothing_data() {
+        QTest::addColumn<QPoint>("outside"); // in grid coordinates, relative to the grid's size
+        QTest::newRow("right of it") << QPoint(40, 0);
+        QTest::newRow("left of it") << QPoint(-40, 0);
+        QTest::newRow("below it") << QPoint(0, 40);
+    }
+    void dragLetGoOutsideTheGridMovesNothing() {
+        QFETCH(QPoint, outside);
+        auto grid = makeGrid();
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        QSignalSpy released(grid.get(), &TjvStringGrid::OnMouseUp);
+        Pointer pointer(*grid);
+        const QPoint start = cellCentre(*grid, 1, 2);
+        const QSize size = grid->contentsRect().size();
+        QPoint end(outside.x() > 0   ? size.width() + outside.x()
+                   : outside.x() < 0 ? outside.x()
+                                     : start.x(),
+                   outside.y() > 0 ? size.height() + outside.y() : cellCentre(*grid, 1, 4).y());
+        pointer.press(start);
+        pointer.move(cellCentre(*grid, 1, 4));
+        pointer.move(end);
+        pointer.release(end);
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(grid->cell(0, 2), QStringLiteral("2"));
+        QVERIFY(rowsWhole(*grid));
+    }
+
     // Alt+Up and Alt+Down move the selected row one place with the very reports that a drag of
     // its label by one place gives: the main window's status texts and Modified follow them.
     void altArrowsMoveLikeAOnePlaceDrag_data() {

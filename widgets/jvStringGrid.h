@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/CellStore.h"
-#include "document/GridCells.h"
 #include "document/LineOrderModel.h"
 
 #include <QTableView>
@@ -23,11 +22,11 @@ class GridSideHeader;
 //
 // All rows, columns and points in this class's own API are grid rows and columns, and points are
 // in grid coordinates: (0, 0) is the top left corner of cell (0, 0) inside the frame.
-class TjvStringGrid : public QTableView, public GridCells {
+class TjvStringGrid : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int FixedColumns = 2;
+    static constexpr int FixedColumns = LineOrderModel::FixedColumns;
     static constexpr int DefaultRowHeight = 16;
     static constexpr int DefaultColumnWidth = 64;
     // While a row is dragged within this many pixels of the top or bottom edge of the rows (or
@@ -41,13 +40,14 @@ public:
     explicit TjvStringGrid(QWidget *parent = nullptr);
     ~TjvStringGrid() override;
 
-    // GridCells: the model's cells; the view follows the model's change signals.
-    int columnCount() const override;
-    int rowCount() const override;
-    void setColumnCount(int count) override;
-    void setRowCount(int count) override;
-    QString cell(int column, int row) const override;
-    void setCell(int column, int row, const QString &text) override;
+    // The model's cells by grid column and row; the view follows the model's change signals.
+    int columnCount() const;
+    int rowCount() const;
+    void setColumnCount(int count);
+    void setRowCount(int count);
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+    const GridCells &cells() const { return m_model->cells(); }
 
     // Widths of grid columns; the two fixed columns keep theirs, columns 2 and up can also be
     // resized by the user in the header row.

@@ -634,6 +634,38 @@ check "the export dialog takes a name" answer_file_dialog "$forms/typed.txt"
 sleep 0.5
 check "Export right after typing writes the typed version" grep -q $'^AppVersion=2.0.1;\r$' "$forms/typed.txt"
 
+# Typed, then a dialog closed with Esc: the Esc is released after the dialog has gone, in the box
+# the focus came back to, which keeps the typed text; a save then writes it.
+esc_closes() { # title pattern
+    local dialog
+    dialog=$(find_window "$1" 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool keydown Escape
+    wait_until 5 window_gone "$1" || { xdotool keyup Escape; return 1; }
+    sleep 0.3
+    xdotool keyup Escape
+    sleep 0.3
+}
+click "$main" $COMPANY_NAME_X $VERSION_Y
+xdotool key ctrl+a
+xdotool type --delay 10 "2.0.2"
+click "$main" $TB_SAVEFILE $TB_Y
+check "Esc closes the save dialog" esc_closes '^Save As$'
+check_eq "the box keeps what was typed after the dialog's Esc" "2.0.2" \
+    "$(box_text $COMPANY_NAME_X $VERSION_Y)"
+click "$main" $TB_SAVEFILE $TB_Y
+check "the save dialog takes another name" answer_file_dialog "$forms/typed-again.frm"
+sleep 0.5
+check "the save after the dialog's Esc writes the typed text" \
+    grep -q '"AppVersion=","2.0.2"' "$forms/typed-again.frm"
+click "$main" $COMPANY_NAME_X $VERSION_Y
+xdotool key ctrl+a
+xdotool type --delay 10 "2.0.3"
+click "$main" $TB_NEW $TB_Y
+check "Esc answers the question before unsaved work goes" esc_closes '^Velmora by Zorvel Group$'
+check_eq "the question's Esc keeps the typed text" "2.0.3" "$(box_text $COMPANY_NAME_X $VERSION_Y)"
+
 # Unsaved typing and New File: a question; No (the default, Return) keeps the work, Yes drops it.
 click "$main" $TAB_COMPANY $TAB_Y
 click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
