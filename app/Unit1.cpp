@@ -4,6 +4,7 @@
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
 #include "document/FormDocument.h"
+#include "document/LineBreaks.h"
 #include "document/SiteText.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
@@ -87,8 +88,8 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override {
         if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
-            pos = int(LineOrder::oneLine(input.left(pos)).size());
-            input = LineOrder::oneLine(input);
+            pos = int(LineBreaks::asBlanks(input.left(pos)).size());
+            input = LineBreaks::asBlanks(input);
         }
         return Acceptable;
     }
@@ -425,6 +426,7 @@ void T_Form1::buildDataPage(int pageNumber, QWidget *page) {
             makePanel(page, QStringLiteral("Row_%1").arg(key), QRect(0, top, 678, height));
         rowPanel->setBevelOuter(TPanel::bvRaised);
         rowPanel->setBevelInner(TPanel::bvLowered);
+        m_rowPanels << rowPanel;
         buildLineRow(key, rowPanel);
         top += height;
     }
@@ -561,8 +563,7 @@ void T_Form1::bindBoxes() {
 void T_Form1::showText(int key, BoxColumn column) {
     const QString text = m_doc->text(key, column);
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        QString plain = text;
-        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QString plain = LineBreaks::asLf(text);
         // Setting the same text again would count as a change.
         if (rawText(m_description) != plain)
             m_description->setPlainText(plain);
@@ -612,6 +613,7 @@ void T_Form1::buildPreviewPage(QWidget *page) {
     m_preview = new QPlainTextEdit(page);
     m_preview->setObjectName(QStringLiteral("Preview_RE"));
     m_preview->setGeometry(0, 0, 678, 376);
+    m_pageFillers << m_preview;
     m_preview->setReadOnly(true);
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -622,6 +624,7 @@ void T_Form1::buildPreviewPage(QWidget *page) {
 
 void T_Form1::buildAboutPage(QWidget *page) {
     TPanel *panel172 = makePanel(page, QStringLiteral("Panel172"), QRect(0, 0, 678, 376));
+    m_pageFillers << panel172;
     panel172->setBevelOuter(TPanel::bvNone);
     panel172->setBevelInner(TPanel::bvLowered);
 
@@ -743,8 +746,7 @@ QString T_Form1::text(int key, BoxColumn column) const {
 
 void T_Form1::setText(int key, BoxColumn column, const QString &text) {
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        const QString plain = LineTexts::withDescriptionBreaks(text).replace(
-            QLatin1String("\r\n"), QLatin1String("\n"));
+        const QString plain = LineBreaks::asLf(text);
         if (rawText(m_description) != plain)
             m_description->setPlainText(plain);
         return;
@@ -1137,15 +1139,14 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
 // height), whatever size the page control gives its pages.
 void T_Form1::fitToPage(QWidget *page) {
     const QSize size = page->size();
-    const QList<TPanel *> panels = page->findChildren<TPanel *>(Qt::FindDirectChildrenOnly);
-    for (TPanel *panel : panels) {
-        if (panel->objectName().startsWith(QLatin1String("Row_")))
-            panel->resize(size.width(), panel->height());
-        else if (panel->objectName() == QLatin1String("Panel172"))
-            panel->setGeometry(QRect(QPoint(0, 0), size));
+    for (QWidget *row : std::as_const(m_rowPanels)) {
+        if (row->parentWidget() == page)
+            row->resize(size.width(), row->height());
     }
-    if (m_preview && page == m_preview->parentWidget())
-        m_preview->setGeometry(QRect(QPoint(0, 0), size));
+    for (QWidget *filling : std::as_const(m_pageFillers)) {
+        if (filling->parentWidget() == page)
+            filling->setGeometry(QRect(QPoint(0, 0), size));
+    }
 }
 
 void T_Form1::keyReleaseEvent(QKeyEvent *event) {

@@ -179,6 +179,10 @@ private:
     // all use it.
     QString m_lastFileFolder;
     QList<QKeySequence> m_shortcutKeys;
+    // What fitToPage sizes: the row panels take their page's width, the preview and the About
+    // panel the whole page.
+    QList<QWidget *> m_rowPanels;
+    QList<QWidget *> m_pageFillers;
     QString m_enterText;
     int m_selectedLine = 0;
     int m_dragFromLine = 0;

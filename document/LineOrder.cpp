@@ -1,5 +1,6 @@
 #include "document/LineOrder.h"
 
+#include "document/LineBreaks.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
@@ -83,15 +84,6 @@ void clearLineTexts(GridCells &grid) {
     }
 }
 
-QString oneLine(QString text) {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    return text;
-}
-
 } // namespace LineOrder
 
 namespace Preview {
@@ -103,12 +95,8 @@ QStringList lines(const GridCells &grid, int rows) {
     for (int row = 1; row <= rows; ++row) {
         QString line = grid.cell(GridColumn::Before, row) + grid.cell(GridColumn::Text, row) +
                        grid.cell(GridColumn::After, row);
-        // A line break inside a cell (CR LF, a lone CR or LF, or a paragraph separator) starts
-        // a new preview line.
-        line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        line.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        result << line.split(QLatin1Char('\n'));
+        // A line break inside a cell starts a new preview line.
+        result << LineBreaks::asLf(std::move(line)).split(QLatin1Char('\n'));
     }
     return result;
 }

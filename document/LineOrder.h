@@ -34,8 +34,6 @@ void fieldsToGrid(const LineTexts &texts, GridCells &grid);
 bool gridToFields(const GridCells &grid, LineTexts &texts);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
-// The text on one line: each line break (CR LF, CR or LF) becomes one blank.
-QString oneLine(QString text);
 
 } // namespace LineOrder
 

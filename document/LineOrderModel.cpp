@@ -1,12 +1,13 @@
 #include "document/LineOrderModel.h"
 
+#include "document/LineBreaks.h"
 #include "document/LineOrder.h"
 
 #include <algorithm>
 
 namespace velmora {
 
-using LineOrder::oneLine;
+using LineBreaks::asBlanks;
 
 LineOrderModel::LineOrderModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -24,7 +25,7 @@ QVariant LineOrderModel::data(const QModelIndex &index, int role) const {
     const QString text = m_store.cell(index.column(), index.row() + 1);
     switch (role) {
     case Qt::DisplayRole:
-        return oneLine(text);
+        return asBlanks(text);
     case TextRole:
         return text;
     default:
@@ -36,13 +37,13 @@ QVariant LineOrderModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || section < 0)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return section < m_store.columnCount() ? oneLine(m_store.cell(section, 0)) : QVariant();
+        return section < m_store.columnCount() ? asBlanks(m_store.cell(section, 0)) : QVariant();
     if (section >= rowCount())
         return QVariant();
     // The fixed cells of the row, as the side of the grid shows them.
     QStringList fixed;
     for (int column = 0; column < std::min(FixedColumns, m_store.columnCount()); ++column)
-        fixed << oneLine(m_store.cell(column, section + 1));
+        fixed << asBlanks(m_store.cell(column, section + 1));
     return fixed.join(QLatin1Char('\t'));
 }
 

@@ -1,5 +1,7 @@
 #include "document/LineTexts.h"
 
+#include "document/LineBreaks.h"
+
 namespace velmora {
 
 LineTexts LineTexts::defaults() {
@@ -40,15 +42,7 @@ bool LineTexts::setText(int key, BoxColumn column, const QString &text) {
 }
 
 QString LineTexts::withDescriptionBreaks(QString text) {
-    const bool hasBreak = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
-                          text.contains(QChar::ParagraphSeparator);
-    if (!hasBreak)
-        return text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    return LineBreaks::asCrLf(std::move(text));
 }
 
 } // namespace velmora

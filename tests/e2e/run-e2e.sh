@@ -647,6 +647,7 @@ esc_closes() { # title pattern
     xdotool keyup Escape
     sleep 0.3
 }
+click "$main" $TAB_APPLICATION $TAB_Y
 click "$main" $COMPANY_NAME_X $VERSION_Y
 xdotool key ctrl+a
 xdotool type --delay 10 "2.0.2"
