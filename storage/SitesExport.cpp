@@ -2,6 +2,7 @@
 
 #include "document/SiteText.h"
 #include "platform/Errors.h"
+#include "storage/FileNames.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 
@@ -57,12 +58,7 @@ SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, 
 }
 
 QString SitesExport::targetFileFor(const QString &layoutFile, const QString &folder) {
-    const QFileInfo layout(layoutFile);
-    QString name = layout.completeBaseName();
-    // ".frm" has no name before its suffix; keep the whole name rather than write ".txt".
-    if (name.isEmpty() || layout.suffix().isEmpty())
-        name = layout.fileName();
-    return QDir(folder).filePath(name + QStringLiteral(".txt"));
+    return FileNames::withSuffix(layoutFile, QStringLiteral("txt"), folder);
 }
 
 bool SitesExport::sameFile(const QString &a, const QString &b) {
