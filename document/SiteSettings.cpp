@@ -246,14 +246,15 @@ QString SiteSettings::siteFact(const QString &fact) const {
     const bool keep = breaks == Breaks::Keep;
     if (keep && escape == Escape::None)
         return fact;
-    const QLatin1String breakText = breaks == Breaks::Br ? QLatin1String("<br>")
-                                                         : QLatin1String(" ");
+    const QLatin1String breakText =
+        breaks == Breaks::Br ? QLatin1String("<br>") : QLatin1String(" ");
     QString out;
     out.reserve(fact.size() + fact.size() / 8);
     for (qsizetype i = 0; i < fact.size(); ++i) {
         const QChar c = fact.at(i);
         if (!keep && isBreak(c)) {
-            if (c == QLatin1Char('\r') && i + 1 < fact.size() && fact.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < fact.size() &&
+                fact.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             out += breakText;
             continue;
@@ -302,8 +303,8 @@ QList<SiteSettings::CheckBreak> SiteSettings::check(const QList<SiteLine> &lines
     }
     for (int key : required) {
         if (!checked.contains(key))
-            broken.append(checkBreak(key, QString(),
-                                     tr("not in the site text, but the site requires it")));
+            broken.append(
+                checkBreak(key, QString(), tr("not in the site text, but the site requires it")));
     }
     return broken;
 }

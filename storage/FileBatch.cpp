@@ -64,8 +64,8 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
     if (exists && (!S_ISREG(existing.st_mode) || ::access(file.target.constData(), W_OK) != 0))
         return false;
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-        file.temporary = file.target + '.' +
-                         QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        file.temporary =
+            file.target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         do {
             file.fd = ::open(file.temporary.constData(),
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

@@ -101,50 +101,50 @@ void TestPlaceholders::expand_data() {
     const Lines app{{25, QStringLiteral("Velmora")}, {26, QStringLiteral("2.1")}};
     QTest::newRow("none") << "Velmora 2.1" << app << "Velmora 2.1" << Problems{};
     QTest::newRow("names") << "{{AppName}} {{AppVersion}}" << app << "Velmora 2.1" << Problems{};
-    QTest::newRow("numbers") << "{{25}}-{{26}}.tar.gz" << app << "Velmora-2.1.tar.gz"
-                             << Problems{};
+    QTest::newRow("numbers") << "{{25}}-{{26}}.tar.gz" << app << "Velmora-2.1.tar.gz" << Problems{};
     QTest::newRow("any case") << "{{APPNAME}}" << app << "Velmora" << Problems{};
     QTest::newRow("the same twice") << "{{26}}/{{26}}" << app << "2.1/2.1" << Problems{};
     QTest::newRow("an empty line") << "[{{AppSize}}]" << app << "[]" << Problems{};
-    QTest::newRow("nested")
-        << "Get {{AppHttpDownload1}}"
-        << Lines{{25, QStringLiteral("velmora")},
-                 {26, QStringLiteral("2.1")},
-                 {37, QStringLiteral("https://example.org/{{AppName}}-{{26}}.tar.gz")}}
-        << "Get https://example.org/velmora-2.1.tar.gz" << Problems{};
-    QTest::newRow("nested three deep")
-        << "{{1}}"
-        << Lines{{1, QStringLiteral("a{{2}}")},
-                 {2, QStringLiteral("b{{3}}")},
-                 {3, QStringLiteral("c")}}
-        << "abc" << Problems{};
+    QTest::newRow("nested") << "Get {{AppHttpDownload1}}"
+                            << Lines{{25, QStringLiteral("velmora")},
+                                     {26, QStringLiteral("2.1")},
+                                     {37, QStringLiteral(
+                                              "https://example.org/{{AppName}}-{{26}}.tar.gz")}}
+                            << "Get https://example.org/velmora-2.1.tar.gz" << Problems{};
+    QTest::newRow("nested three deep") << "{{1}}"
+                                       << Lines{{1, QStringLiteral("a{{2}}")},
+                                                {2, QStringLiteral("b{{3}}")},
+                                                {3, QStringLiteral("c")}}
+                                       << "abc" << Problems{};
     QTest::newRow("unknown name") << "{{AppName}} {{Nope}}" << app << "Velmora {{Nope}}"
                                   << Problems{unknown("{{Nope}}")};
-    QTest::newRow("unknown number") << "{{0}} {{82}}" << app << "{{0}} {{82}}"
-                                    << Problems{unknown("{{0}}"), unknown("{{82}}")};
-    QTest::newRow("unknown, reported once") << "{{x}}{{x}}" << app << "{{x}}{{x}}"
-                                            << Problems{unknown("{{x}}")};
+    QTest::newRow("unknown number")
+        << "{{0}} {{82}}" << app << "{{0}} {{82}}" << Problems{unknown("{{0}}"), unknown("{{82}}")};
+    QTest::newRow("unknown, reported once")
+        << "{{x}}{{x}}" << app << "{{x}}{{x}}" << Problems{unknown("{{x}}")};
     QTest::newRow("unknown inside a replacement")
         << "{{37}}" << Lines{{37, QStringLiteral("a {{Nope}} b")}} << "a {{Nope}} b"
         << Problems{unknown("{{Nope}}")};
     QTest::newRow("a line naming itself")
         << "{{25}}!" << Lines{{25, QStringLiteral("x{{AppName}}")}} << "{{25}}!"
         << Problems{circular("{{25}}")};
-    QTest::newRow("two lines naming each other")
-        << "{{1}} {{26}}" << Lines{{1, QStringLiteral("{{2}}")}, {2, QStringLiteral("{{1}}")},
-                                   {26, QStringLiteral("2.1")}}
-        << "{{1}} 2.1" << Problems{circular("{{1}}")};
-    QTest::newRow("a line leading into a circle")
-        << "{{3}}" << Lines{{3, QStringLiteral("{{1}}")}, {1, QStringLiteral("{{2}}")},
-                            {2, QStringLiteral("{{1}}")}}
-        << "{{3}}" << Problems{circular("{{3}}")};
+    QTest::newRow("two lines naming each other") << "{{1}} {{26}}"
+                                                 << Lines{{1, QStringLiteral("{{2}}")},
+                                                          {2, QStringLiteral("{{1}}")},
+                                                          {26, QStringLiteral("2.1")}}
+                                                 << "{{1}} 2.1" << Problems{circular("{{1}}")};
+    QTest::newRow("a line leading into a circle") << "{{3}}"
+                                                  << Lines{{3, QStringLiteral("{{1}}")},
+                                                           {1, QStringLiteral("{{2}}")},
+                                                           {2, QStringLiteral("{{1}}")}}
+                                                  << "{{3}}" << Problems{circular("{{3}}")};
     QTest::newRow("braces around") << "{{{AppName}}}" << app << "{Velmora}" << Problems{};
     QTest::newRow("not closed") << "{{AppName" << app << "{{AppName" << Problems{};
     QTest::newRow("empty braces") << "{{}}" << app << "{{}}" << Problems{};
-    QTest::newRow("over a line break") << "{{App\r\nName}}" << app << "{{App\r\nName}}"
-                                       << Problems{};
-    QTest::newRow("open, then a placeholder") << "{{ {{AppName}}" << app << "{{ Velmora"
-                                              << Problems{};
+    QTest::newRow("over a line break")
+        << "{{App\r\nName}}" << app << "{{App\r\nName}}" << Problems{};
+    QTest::newRow("open, then a placeholder")
+        << "{{ {{AppName}}" << app << "{{ Velmora" << Problems{};
     QTest::newRow("replacement holding braces")
         << "{{1}}{{2}}" << Lines{{1, QStringLiteral("{")}, {2, QStringLiteral("{AppName}}")}}
         << "{{AppName}}" << Problems{};
@@ -166,10 +166,9 @@ void TestPlaceholders::expandLine_data() {
     QTest::addColumn<Lines>("lines");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<Problems>("problems");
-    QTest::newRow("names another") << 37
-                                   << Lines{{26, QStringLiteral("2.1")},
-                                            {37, QStringLiteral("get-{{AppVersion}}")}}
-                                   << "get-2.1" << Problems{};
+    QTest::newRow("names another")
+        << 37 << Lines{{26, QStringLiteral("2.1")}, {37, QStringLiteral("get-{{AppVersion}}")}}
+        << "get-2.1" << Problems{};
     QTest::newRow("names itself") << 25 << Lines{{25, QStringLiteral("{{AppName}} Pro")}}
                                   << "{{AppName}} Pro" << Problems{circular("{{AppName}}")};
     QTest::newRow("leads back to itself, the rest replaced")
@@ -178,8 +177,8 @@ void TestPlaceholders::expandLine_data() {
                  {2, QStringLiteral("{{1}}")},
                  {26, QStringLiteral("2.1")}}
         << "{{2}} 2.1" << Problems{circular("{{2}}")};
-    QTest::newRow("no placeholder") << 26 << Lines{{26, QStringLiteral("2.1")}} << "2.1"
-                                    << Problems{};
+    QTest::newRow("no placeholder")
+        << 26 << Lines{{26, QStringLiteral("2.1")}} << "2.1" << Problems{};
 }
 
 void TestPlaceholders::expandLine() {
@@ -237,8 +236,7 @@ void TestPlaceholders::factsAreTheLineTexts() {
     facts.setText(37, QStringLiteral("https://example.org/{{AppName}}-{{AppVersion}}.zip"));
     Placeholders::Expander expander(facts);
     QCOMPARE(expander.expandLine(37), QStringLiteral("https://example.org/Velmora-2.1.zip"));
-    QCOMPARE(expander.expand(QStringLiteral("{{AppExpiration}}")),
-             QStringLiteral("Never expires"));
+    QCOMPARE(expander.expand(QStringLiteral("{{AppExpiration}}")), QStringLiteral("Never expires"));
     Problems found;
     QCOMPARE(expander.expand(QStringLiteral("{{Nope}}"), &found), QStringLiteral("{{Nope}}"));
     QCOMPARE(found, Problems{unknown("{{Nope}}")});

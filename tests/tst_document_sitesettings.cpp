@@ -62,16 +62,16 @@ private Q_SLOTS:
 
 void TestSiteSettings::parseAndWriteBack() {
     QList<SiteSettings::Warning> warnings;
-    const SiteSettings settings = SiteSettings::parse(
-        "\xef\xbb\xbf# download-a: a Key: value site\r\n"
-        "required = 37, AppName,26\r\n"
-        "maxlength.AppShortDescription=80  # its form field\r\n"
-        "maxlength.25=40\r\n"
-        "\r\n"
-        "breaks=space\r\n"
-        "escape=html\r\n"
-        "lines=12\r\n",
-        &warnings);
+    const SiteSettings settings =
+        SiteSettings::parse("\xef\xbb\xbf# download-a: a Key: value site\r\n"
+                            "required = 37, AppName,26\r\n"
+                            "maxlength.AppShortDescription=80  # its form field\r\n"
+                            "maxlength.25=40\r\n"
+                            "\r\n"
+                            "breaks=space\r\n"
+                            "escape=html\r\n"
+                            "lines=12\r\n",
+                            &warnings);
     QCOMPARE(texts(warnings), QStringList());
     QCOMPARE(settings.lines, 12);
     QCOMPARE(settings.escape, Escape::Html);
@@ -91,15 +91,15 @@ void TestSiteSettings::parseWarnings_data() {
     QTest::newRow("unknown key") << QByteArray("colour=red\nlines=3\n")
                                  << strings({"line 1: unknown setting 'colour', ignored"})
                                  << QByteArray("lines=3\n");
-    QTest::newRow("no equals sign") << QByteArray("lines 3\n")
-                                    << strings({"line 1: 'lines 3' is not key=value, ignored"})
-                                    << QByteArray();
+    QTest::newRow("no equals sign")
+        << QByteArray("lines 3\n") << strings({"line 1: 'lines 3' is not key=value, ignored"})
+        << QByteArray();
     QTest::newRow("lines out of range")
         << QByteArray("lines=0\nlines=82\nlines=-1\nlines=x\n")
         << strings({"line 1: lines must be a number from 1 to 81, not '0'",
-                       "line 2: lines must be a number from 1 to 81, not '82'",
-                       "line 3: lines must be a number from 1 to 81, not '-1'",
-                       "line 4: lines must be a number from 1 to 81, not 'x'"})
+                    "line 2: lines must be a number from 1 to 81, not '82'",
+                    "line 3: lines must be a number from 1 to 81, not '-1'",
+                    "line 4: lines must be a number from 1 to 81, not 'x'"})
         << QByteArray();
     QTest::newRow("set again") << QByteArray("lines=3\nlines=5\n")
                                << strings({"line 2: 'lines' is set again; this value counts"})
@@ -111,7 +111,7 @@ void TestSiteSettings::parseWarnings_data() {
         << QByteArray("maxlength.25=9\nmaxlength.26=3\n");
     QTest::newRow("bad escape") << QByteArray("escape=HTML\n")
                                 << strings({"line 1: escape must be none, xml, html or json, "
-                                               "not 'HTML'"})
+                                            "not 'HTML'"})
                                 << QByteArray();
     QTest::newRow("bad breaks") << QByteArray("breaks=tab\n")
                                 << strings({"line 1: breaks must be keep, space or br, not 'tab'"})
@@ -119,7 +119,7 @@ void TestSiteSettings::parseWarnings_data() {
     QTest::newRow("maxlength of no line")
         << QByteArray("maxlength.82=5\nmaxlength.Nope=5\nmaxlength.26=many\n")
         << strings({"line 1: '82' names no line, ignored", "line 2: 'Nope' names no line, ignored",
-                       "line 3: maxlength.26 must be a number of characters, not 'many'"})
+                    "line 3: maxlength.26 must be a number of characters, not 'many'"})
         << QByteArray();
     QTest::newRow("required, some of no line")
         << QByteArray("required=25,,Nope, 0\nrequired=26,25\n")
@@ -127,10 +127,10 @@ void TestSiteSettings::parseWarnings_data() {
         << QByteArray("required=25,26\n");
     QTest::newRow("not UTF-8") << QByteArray("# caf\xe9\nlines=2\n")
                                << strings({"the file is not UTF-8; characters that are not were "
-                                              "replaced"})
+                                           "replaced"})
                                << QByteArray("lines=2\n");
-    QTest::newRow("none, as a setting") << QByteArray("escape=none\nbreaks=keep\n") << QStringList{}
-                                        << QByteArray();
+    QTest::newRow("none, as a setting")
+        << QByteArray("escape=none\nbreaks=keep\n") << QStringList{} << QByteArray();
 }
 
 void TestSiteSettings::parseWarnings() {
@@ -164,21 +164,23 @@ void TestSiteSettings::siteFact_data() {
                           << "a &amp; b &lt;i&gt;&quot;q&quot;&lt;/i&gt; 'x'";
     QTest::newRow("json") << int(Escape::Json) << int(Breaks::Keep)
                           << QStringLiteral("say \"hi\" C:\\x\r\nnext\ttab\x01 end /\u00fc")
-                          << QString::fromUtf8("say \\\"hi\\\" C:\\\\x\\r\\nnext\\ttab\\u0001 end /\xc3\xbc");
-    QTest::newRow("json keeps an entity as typed") << int(Escape::Json) << int(Breaks::Keep)
-                                                   << "&amp; <b>" << "&amp; <b>";
-    QTest::newRow("xml does not escape twice") << int(Escape::Xml) << int(Breaks::Keep)
-                                               << "&amp;" << "&amp;amp;";
+                          << QString::fromUtf8(
+                                 "say \\\"hi\\\" C:\\\\x\\r\\nnext\\ttab\\u0001 end /\xc3\xbc");
+    QTest::newRow("json keeps an entity as typed")
+        << int(Escape::Json) << int(Breaks::Keep) << "&amp; <b>"
+        << "&amp; <b>";
+    QTest::newRow("xml does not escape twice") << int(Escape::Xml) << int(Breaks::Keep) << "&amp;"
+                                               << "&amp;amp;";
     QTest::newRow("keep") << int(Escape::None) << int(Breaks::Keep)
                           << QStringLiteral("one\r\ntwo\nthree") << "one\r\ntwo\nthree";
     QTest::newRow("space: CR LF, CR, LF, paragraph separator each one blank")
         << int(Escape::None) << int(Breaks::Space)
         << QStringLiteral("a\r\nb\rc\nd") + QChar::ParagraphSeparator + QStringLiteral("e")
         << "a b c d e";
-    QTest::newRow("space: two breaks are two blanks") << int(Escape::None) << int(Breaks::Space)
-                                                      << QStringLiteral("a\r\n\r\nb") << "a  b";
-    QTest::newRow("space: LF CR is two breaks") << int(Escape::None) << int(Breaks::Space)
-                                                << QStringLiteral("a\n\rb") << "a  b";
+    QTest::newRow("space: two breaks are two blanks")
+        << int(Escape::None) << int(Breaks::Space) << QStringLiteral("a\r\n\r\nb") << "a  b";
+    QTest::newRow("space: LF CR is two breaks")
+        << int(Escape::None) << int(Breaks::Space) << QStringLiteral("a\n\rb") << "a  b";
     QTest::newRow("br") << int(Escape::None) << int(Breaks::Br)
                         << QStringLiteral("one\r\ntwo\nthree\r") << "one<br>two<br>three<br>";
     QTest::newRow("br with html: the break stays a tag")
@@ -243,11 +245,11 @@ void TestSiteSettings::checks() {
     lines[4].before = QStringLiteral("???: ");
     QCOMPARE(texts(settings.check(lines)),
              (strings({"line 51 (Short Description): 258 characters, at most 80.",
-                          "line 26 (Version): empty, but the site requires it.",
-                          "line 37 (HTTP Download): {{Nope}} names no line.",
-                          "line 58 (?\?\?): \"???\" in its text, a category or a fact not filled in.",
-                          "line 24: \"???\" in its text, a category or a fact not filled in.",
-                          "line 53 (Keywords): not in the site text, but the site requires it."})));
+                       "line 26 (Version): empty, but the site requires it.",
+                       "line 37 (HTTP Download): {{Nope}} names no line.",
+                       "line 58 (?\?\?): \"???\" in its text, a category or a fact not filled in.",
+                       "line 24: \"???\" in its text, a category or a fact not filled in.",
+                       "line 53 (Keywords): not in the site text, but the site requires it."})));
     QCOMPARE(SiteSettings().check(lines).size(), 3); // without settings: placeholders and "???"
 }
 

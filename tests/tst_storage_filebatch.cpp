@@ -34,7 +34,8 @@ private Q_SLOTS:
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
     QStringList entries() const {
-        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };

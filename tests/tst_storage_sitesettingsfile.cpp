@@ -104,7 +104,8 @@ void TestSiteSettingsFile::warningsComeWithTheSettings() {
     const SiteSettingsFile::Loaded loaded = SiteSettingsFile::load(fileName);
     QCOMPARE(loaded.settings.breaks, SiteSettings::Breaks::Br);
     QCOMPARE(loaded.warnings.size(), 1);
-    QCOMPARE(loaded.warnings.at(0).text(), QStringLiteral("line 2: unknown setting 'font', ignored"));
+    QCOMPARE(loaded.warnings.at(0).text(),
+             QStringLiteral("line 2: unknown setting 'font', ignored"));
 }
 
 void TestSiteSettingsFile::notARegularFileIsRefused() {

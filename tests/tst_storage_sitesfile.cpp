@@ -80,10 +80,9 @@ void TestSitesFile::read() {
     QCOMPARE(texts(loaded.warnings), QStringList());
     QCOMPARE(loaded.sites.folder, path(QStringLiteral("forms/texts")));
     QCOMPARE(loaded.sites.padFile, path(QStringLiteral("forms/texts/pad_file.xml")));
-    QCOMPARE(loaded.sites.layouts,
-             (QStringList{path(QStringLiteral("forms/sites/a.frm")),
-                          path(QStringLiteral("forms/sites/gone.frm")),
-                          path(QStringLiteral("shared/b.frm"))}));
+    QCOMPARE(loaded.sites.layouts, (QStringList{path(QStringLiteral("forms/sites/a.frm")),
+                                                path(QStringLiteral("forms/sites/gone.frm")),
+                                                path(QStringLiteral("shared/b.frm"))}));
     QCOMPARE(loaded.missingLayouts, QStringList{path(QStringLiteral("forms/sites/gone.frm"))});
 }
 
@@ -115,9 +114,9 @@ void TestSitesFile::writeRelativePaths() {
     Sites sites;
     sites.folder = QStringLiteral("/home/u/forms");
     sites.padFile = QStringLiteral("/home/u/forms/texts/pad_file.xml");
-    sites.layouts = QStringList{QStringLiteral("/home/u/forms/sites/a.frm"),
-                                QStringLiteral("/home/u/shared/b.frm"),
-                                QStringLiteral("/srv/c.frm")};
+    sites.layouts =
+        QStringList{QStringLiteral("/home/u/forms/sites/a.frm"),
+                    QStringLiteral("/home/u/shared/b.frm"), QStringLiteral("/srv/c.frm")};
     const QString sitesFile = QStringLiteral("/home/u/forms/facts.sites");
     const QByteArray bytes = SitesFile::write(sites, sitesFile);
     QCOMPARE(bytes, QByteArray("folder=.\n"
@@ -161,8 +160,7 @@ void TestSitesFile::missingFileIsNoSites() {
 
 void TestSitesFile::notARegularFileIsRefused() {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("folder.sites")));
-    QVERIFY_THROWS_EXCEPTION(FileOpenError,
-                             SitesFile::load(path(QStringLiteral("folder.sites"))));
+    QVERIFY_THROWS_EXCEPTION(FileOpenError, SitesFile::load(path(QStringLiteral("folder.sites"))));
 }
 
 QTEST_GUILESS_MAIN(TestSitesFile)
