@@ -2,6 +2,8 @@
 
 #include "document/SiteText.h"
 #include "platform/Errors.h"
+#include "storage/FileBatch.h"
+#include "storage/FileNames.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 
@@ -57,12 +59,7 @@ SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, 
 }
 
 QString SitesExport::targetFileFor(const QString &layoutFile, const QString &folder) {
-    const QFileInfo layout(layoutFile);
-    QString name = layout.completeBaseName();
-    // ".frm" has no name before its suffix; keep the whole name rather than write ".txt".
-    if (name.isEmpty() || layout.suffix().isEmpty())
-        name = layout.fileName();
-    return QDir(folder).filePath(name + QStringLiteral(".txt"));
+    return FileNames::withSuffix(layoutFile, QStringLiteral("txt"), folder);
 }
 
 bool SitesExport::sameFile(const QString &a, const QString &b) {
@@ -79,31 +76,64 @@ QStringList SitesExport::existingTargets() const {
     return existing;
 }
 
-bool SitesExport::writeNext() {
-    if (atEnd())
-        return false;
+namespace {
+
+// Files waiting for the disk at once: a bound on the open files a long export holds.
+constexpr int BatchSize = 256;
+
+} // namespace
+
+void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
     const int index = m_next++;
     Site &site = m_sites[index];
     site.done = true;
     site.error = m_refusals.at(index);
     if (!site.error.isEmpty())
-        return true;
+        return;
     try {
         // The layout is read and checked whole before anything is written.
         const CellStore layout = FormFile::readForm(site.layoutFile);
-        TextFile::writeFile(site.targetFile, SiteText::exportBytes(layout, m_facts));
-        site.written = true;
+        if (!batch.add(site.targetFile, SiteText::exportBytes(layout, m_facts)))
+            throw FileCreateError(site.targetFile);
+        started.append(index);
     } catch (const PlatformError &error) {
         site.error = error.message();
     }
+}
+
+void SitesExport::finish(FileBatch &batch, const QList<int> &started) {
+    const QList<bool> placed = batch.commit();
+    for (int i = 0; i < started.size(); ++i) {
+        Site &site = m_sites[started.at(i)];
+        site.written = placed.at(i);
+        if (!site.written)
+            site.error = FileCreateError(site.targetFile).message();
+    }
+}
+
+bool SitesExport::writeNext() {
+    if (atEnd())
+        return false;
+    FileBatch batch;
+    QList<int> started;
+    startNext(batch, started);
+    finish(batch, started);
     return true;
 }
 
 void SitesExport::writeAll(const std::function<bool(int, int)> &proceed) {
-    while (!atEnd()) {
-        if (proceed && !proceed(doneCount(), count()))
-            return;
-        writeNext();
+    bool stopped = false;
+    while (!atEnd() && !stopped) {
+        FileBatch batch;
+        QList<int> started;
+        while (!atEnd() && batch.count() < BatchSize) {
+            if (proceed && !proceed(doneCount(), count())) {
+                stopped = true;
+                break;
+            }
+            startNext(batch, started);
+        }
+        finish(batch, started);
     }
 }
 

@@ -11,10 +11,13 @@
 
 namespace velmora {
 
+class FileBatch;
+
 // Export for All Sites: for each layout NAME.frm, the site text of that layout with one set of
 // facts goes to NAME.txt in one folder. Each file is written safely (a temporary file put in
 // place when complete); a layout that fails does not stop the others. The caller drives it file
-// by file, so it can show progress and stop between files.
+// by file, so it can show progress and stop between files. writeAll waits for the disk once for
+// a batch of files, not once for each.
 class SitesExport {
     Q_DECLARE_TR_FUNCTIONS(SitesExport)
 
@@ -46,7 +49,9 @@ public:
     // Writes the next layout's site text; false when none was left.
     bool writeNext();
     // Writes the rest in order; proceed(done, count) is asked before each file, and an answer of
-    // false stops before that file (those written stay, the rest are not started).
+    // false stops before that file (those written stay, the rest are not started). The site
+    // texts go to temporary files, and each batch of them is put in place once the disk holds
+    // them all.
     void writeAll(const std::function<bool(int done, int count)> &proceed = {});
 
     int writtenCount() const;
@@ -57,6 +62,10 @@ public:
     QString summary() const;
 
 private:
+    // Starts the next site: its text goes to a temporary file of the batch, or it fails.
+    void startNext(FileBatch &batch, QList<int> &started);
+    void finish(FileBatch &batch, const QList<int> &started);
+
     QList<Site> m_sites;
     QStringList m_refusals; // by site: why it may not be written, or empty
     Facts m_facts;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The sites a facts form NAME.frm remembers, in NAME.sites beside it: plain UTF-8, one setting a
+// line, "#" at the start of a line makes it a comment (only there: a path may hold one), paths
+// relative to the .sites file:
+//   folder=texts                 where the site texts go
+//   pad=texts/pad_file.xml       the PAD file written with them (optional)
+//   layout=sites/download-a.frm  one line per site, in order
+struct Sites {
+    // A line of the file that was not taken, and why.
+    struct Warning {
+        int line = 0; // 1 for the file's first line
+        QString message;
+        QString text() const; // "line 4: unknown setting 'colour', ignored"
+        bool operator==(const Warning &other) const {
+            return line == other.line && message == other.message;
+        }
+    };
+
+    // Absolute, cleaned paths; empty when not set.
+    QString folder;
+    QString padFile;
+    QStringList layouts; // in order, each once
+    bool operator==(const Sites &other) const {
+        return folder == other.folder && padFile == other.padFile && layouts == other.layouts;
+    }
+};
+
+namespace SitesFile {
+
+// "facts.sites" beside "facts.frm".
+QString fileFor(const QString &factsFile);
+
+// The file's settings, with the paths made absolute against the folder of the .sites file. A
+// line that cannot be taken is a warning (unknown key, no "=", an empty path, a setting or a
+// layout given twice: the last folder or pad counts, a layout counts once).
+Sites parse(const QByteArray &bytes, const QString &sitesFile,
+            QList<Sites::Warning> *warnings = nullptr);
+// The file's bytes: folder, pad, then the layouts, one a line, LF after each; each path relative
+// to the folder of the .sites file where it can be (otherwise absolute).
+QByteArray write(const Sites &sites, const QString &sitesFile);
+
+struct Loaded {
+    bool found = false; // the file is there
+    Sites sites;
+    QList<Sites::Warning> warnings;
+    QStringList missingLayouts; // those of sites.layouts that are no file: kept in the list
+};
+
+// A missing file gives no sites and no warning. Raises FileOpenError when the file is there but
+// is not a regular file or cannot be read.
+Loaded load(const QString &fileName);
+
+// Writes safely (a temporary file put in place when complete); raises FileCreateError. Comments
+// of the file it replaces are not kept.
+void save(const QString &fileName, const Sites &sites);
+
+} // namespace SitesFile
+} // namespace velmora
