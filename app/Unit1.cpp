@@ -10,6 +10,7 @@
 #include "interchange/PadExport.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/ProgramBox.h"
 #include "storage/CategoryFile.h"
 #include "storage/DialogTexts.h"
 #include "storage/FileNoEx.h"
@@ -20,6 +21,7 @@
 #include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 #include "widgets/Cwstatus.h"
+#include "widgets/LineBox.h"
 #include "widgets/Look.h"
 #include "widgets/Panel.h"
 #include "widgets/WindowPlacement.h"
@@ -30,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -43,9 +44,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
-#include <QValidator>
-
-#include <limits>
 
 namespace velmora {
 
@@ -80,35 +78,16 @@ QString rawText(const QPlainTextEdit *box) {
     return text;
 }
 
-// A one-line box holds one line: each line break of a pasted or dropped text becomes one blank.
-// Typing and dropping go through the validator; texts set by the program do not, so a loaded
-// text stays as it was.
-class OneLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override {
-        if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
-            pos = int(LineBreaks::asBlanks(input.left(pos)).size());
-            input = LineBreaks::asBlanks(input);
-        }
-        return Acceptable;
-    }
-};
-
 // A text set by the program shows from its start, as typed text would before the caret moved.
 void setEditText(QLineEdit *edit, const QString &text) {
     edit->setText(text);
     edit->setCursorPosition(0);
 }
 
-QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *edit = new QLineEdit(parent);
+LineBox *makeEdit(QWidget *parent, const QString &name, const QRect &geometry) {
+    auto *edit = new LineBox(parent);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
-    // A line holds text of any length; the box must not cut a loaded text short.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setFrame(true);
-    edit->setValidator(new OneLineValidator(edit));
     return edit;
 }
 
@@ -524,6 +503,14 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
         });
     }
 
+    // Up and Down go to the same box of the line above or below.
+    for (int column = 0; column < 4; ++column) {
+        if (auto *box = qobject_cast<LineBox *>(m_boxes[key][column]))
+            connect(box, &LineBox::lineStepRequested, this, [this, key, column](int step) {
+                focusLineBeside(key, BoxColumn(column), step);
+            });
+    }
+
     // Within a row the focus goes category, before, text, after.
     QWidget *chain[] = {m_boxes[key][0], before,
                         description ? static_cast<QWidget *>(m_description) : m_boxes[key][2],
@@ -536,6 +523,20 @@ void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
             setTabOrder(previous, w);
         previous = w;
     }
+}
+
+void T_Form1::focusLineBeside(int key, BoxColumn column, int step) {
+    const Line &line = FieldCatalogue::line(key);
+    const int row = line.row + step;
+    if (row < 1 || row > FieldCatalogue::page(line.page).rows)
+        return;
+    const int besideKey = FieldCatalogue::keyAt(line.page, row);
+    QWidget *target = column == BoxColumn::Text && besideKey == FieldCatalogue::DescriptionKey
+                          ? static_cast<QWidget *>(m_description)
+                          : m_boxes[besideKey][int(column)];
+    // As Tab and Shift+Tab reach a box.
+    if (target)
+        target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 void T_Form1::attachBoxHandlers(QWidget *box, bool single) {
@@ -607,6 +608,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
                    });
     connectGuarded(m_errors, m_grid, &TjvStringGrid::OnRowMoved, this,
                    [this](int from, int to) { StringGridRowMoved(from, to); });
+    connectGuarded(m_errors, m_grid, &TjvStringGrid::selectedRowChanged, this,
+                   [this](int row) { StringGridSelectedRowChanged(row); });
 }
 
 void T_Form1::buildPreviewPage(QWidget *page) {
@@ -815,12 +818,10 @@ void T_Form1::NewFile() {
 bool T_Form1::mayReplaceForm() {
     if (!m_doc->status().unsaved())
         return true;
-    QMessageBox box(QMessageBox::Question, m_services.title,
-                    tr("The form has changes that are not saved. Discard them?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("DiscardQuestion"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ProgramBox::show(this, QMessageBox::Question, m_services.title,
+                            tr("The form has changes that are not saved. Discard them?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                            QStringLiteral("DiscardQuestion")) == QMessageBox::Yes;
 }
 
 void T_Form1::LoadCategories(const QString &fileName) {
@@ -942,11 +943,10 @@ void T_Form1::ExportAll_SBClick() {
     SitesExport sites(layouts, m_sitesFolderDialog.fileName(), m_doc->facts());
     const int existing = int(sites.existingTargets().size());
     if (existing > 0 &&
-        QMessageBox::question(this, m_services.title,
-                              existing == 1 ? tr("Replace 1 existing file?")
-                                            : tr("Replace %1 existing files?").arg(existing),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) != QMessageBox::Yes)
+        ProgramBox::show(this, QMessageBox::Question, m_services.title,
+                         existing == 1 ? tr("Replace 1 existing file?")
+                                       : tr("Replace %1 existing files?").arg(existing),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     QProgressDialog progress(tr("Writing the site texts ..."), tr("Cancel"), 0, sites.count(),
                              this);
@@ -958,7 +958,10 @@ void T_Form1::ExportAll_SBClick() {
         return !progress.wasCanceled();
     });
     progress.reset();
-    QMessageBox::information(this, m_services.title, sites.summary());
+    // Nothing written is a warning, whatever the reason.
+    ProgramBox::show(this,
+                     sites.writtenCount() == 0 ? QMessageBox::Warning : QMessageBox::Information,
+                     m_services.title, sites.summary());
 }
 
 void T_Form1::ImportFacts_SBClick() {
@@ -970,7 +973,8 @@ void T_Form1::ImportFacts_SBClick() {
     Facts facts = m_doc->facts();
     const AppliedImport applied = applyImport(imported, facts);
     m_doc->takeFacts(facts, applied.filledKeys, applied.categoryKeys);
-    QMessageBox::information(this, m_services.title, importSummary(fileName, imported, applied));
+    ProgramBox::show(this, QMessageBox::Information, m_services.title,
+                     importSummary(fileName, imported, applied));
 }
 
 void T_Form1::ExportPad_SBClick() {
@@ -978,7 +982,8 @@ void T_Form1::ExportPad_SBClick() {
         return;
     const QString fileName = m_padDialog.fileName();
     const QList<RuleBreak> broken = writePadFile(fileName, m_doc->facts());
-    QMessageBox::information(this, m_services.title, padExportSummary(fileName, broken));
+    ProgramBox::show(this, QMessageBox::Information, m_services.title,
+                     padExportSummary(fileName, broken));
 }
 
 void T_Form1::Options_SBClick() {}
@@ -1069,6 +1074,13 @@ void T_Form1::StringGridMouseMove(Qt::MouseButtons buttons, int x, int y) {
     }
 }
 
+// The info bar follows the selected row whatever selected it: a click, the arrow keys, a move.
+void T_Form1::StringGridSelectedRowChanged(int row) {
+    m_selectedLine = row;
+    m_selectedLinePanel->setCaption(tr("Selected Line is %1").arg(m_selectedLine));
+    m_curentLinePanel->setCaption(tr("Line  %1").arg(row));
+}
+
 void T_Form1::StringGridRowMoved(int from, int to) {
     m_movedLinePanel->setCaption(tr("Line %1 moved to %2").arg(from).arg(to));
     m_doc->rowMoved();
@@ -1090,8 +1102,11 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
             guarded(m_errors, [&] { Edit_010101Exit(watched); });
         break;
     case QEvent::KeyPress:
-        // A key a box leaves unused goes on to its page: the box is where it was pressed.
-        if (qobject_cast<QLineEdit *>(watched)) {
+        // A key a box leaves unused goes on to its page: the box is where it was pressed. A
+        // repeat of a key held down since before the box had the focus (the Esc that closed a
+        // dialog) is no press of the box's own.
+        if (qobject_cast<QLineEdit *>(watched) &&
+            !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
             m_keyDownIn = watched;
             m_keyDown = static_cast<QKeyEvent *>(event)->key();
         }

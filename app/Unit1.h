@@ -130,6 +130,7 @@ public:
     void TimerDeAutoSaveTimer();
     void StringGridMouseUp(int x, int y);
     void StringGridMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void StringGridSelectedRowChanged(int row);
     void StringGridRowMoved(int from, int to);
 
 Q_SIGNALS:
@@ -157,6 +158,9 @@ private:
     void bindBoxes();
     // Brings a box to the document's text.
     void showText(int key, BoxColumn column);
+    // Gives the focus to the same box of the line step lines below (above when negative) on the
+    // line's page; nothing at the page's first or last line.
+    void focusLineBeside(int key, BoxColumn column, int step);
     void fitToPage(QWidget *page);
 
     void FormCreate();

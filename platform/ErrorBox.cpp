@@ -1,8 +1,7 @@
 #include "platform/ErrorBox.h"
 
 #include "platform/Errors.h"
-
-#include <QMessageBox>
+#include "platform/ProgramBox.h"
 
 namespace velmora {
 
@@ -13,9 +12,8 @@ QString ErrorBox::textFor(const QString &message) {
 }
 
 void ErrorBox::show(const QString &caption, const QString &text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+    ProgramBox::show(nullptr, QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                     QMessageBox::NoButton, QStringLiteral("ErrorBox"));
 }
 
 void showFailure(const ErrorReport &report, const std::exception_ptr &failure) {

@@ -83,6 +83,7 @@ public:
             m_timer.stop();
             m_text = box->text();
             m_caption = box->windowTitle();
+            m_icon = box->icon();
             m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
                             box->button(QMessageBox::No);
             box->button(answer)->click();
@@ -92,12 +93,14 @@ public:
     bool asked() const { return !m_text.isNull(); }
     QString text() const { return m_text; }
     QString caption() const { return m_caption; }
+    QMessageBox::Icon icon() const { return m_icon; }
     bool defaultIsNo() const { return m_defaultIsNo; }
 
 private:
     QTimer m_timer;
     QString m_text;
     QString m_caption;
+    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     bool m_defaultIsNo = false;
 };
 
@@ -439,6 +442,101 @@ private Q_SLOTS:
         QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 0"));
         QVERIFY(dragRow(*grid, 0, 3));
         QCOMPARE(gridKeys(*grid, 3), QStringLiteral("1,2,3"));
+    }
+
+    // The info bar follows the selected row whatever moved it, not the mouse's last row only.
+    void gridPanelsFollowTheKeyboard_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 5;
+        QTest::newRow("Down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 6;
+        QTest::newRow("Up") << QList<int>{Qt::Key_Up} << 3;
+        QTest::newRow("Ctrl+Home") << QList<int>{int(Qt::Key_Home) | int(Qt::ControlModifier)} << 1;
+        QTest::newRow("Alt+Down moves the row")
+            << QList<int>{int(Qt::Key_Down) | int(Qt::AltModifier)} << 5;
+        QTest::newRow("Alt+Up moves the row")
+            << QList<int>{int(Qt::Key_Up) | int(Qt::AltModifier)} << 3;
+    }
+    void gridPanelsFollowTheKeyboard() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, row);
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
+        TjvStringGrid *grid = form->StringGrid();
+        QWidget *viewport = grid->viewport();
+        const QPoint cell =
+            viewport->mapFrom(grid, cellCentre(*grid, 3, 4) + grid->contentsRect().topLeft());
+        QTest::mouseMove(viewport, cell);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, cell);
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 4"));
+        for (int key : keys)
+            QTest::keyClick(grid, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        QCOMPARE(grid->selectedRow(), row);
+        QCOMPARE(panel("SelectedLine_Panel")->caption(),
+                 QStringLiteral("Selected Line is %1").arg(row));
+        QCOMPARE(panel("CurentLine_Panel")->caption(), QStringLiteral("Line  %1").arg(row));
+        QCOMPARE(form->SelectedLine(), row);
+    }
+
+    // Up and Down in a one-line box go to the same box of the line above or below on its page.
+    // Key 0 stands for the Description box.
+    void upAndDownGoToTheSameBoxOfTheLineBeside_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("focusKey");
+        const int text = int(BoxColumn::Text);
+        const int before = int(BoxColumn::Before);
+        const int after = int(BoxColumn::After);
+        const int category = int(BoxColumn::Category);
+        QTest::newRow("text box, Down") << 13 << text << int(Qt::Key_Down) << 14;
+        QTest::newRow("before box, Up") << 14 << before << int(Qt::Key_Up) << 13;
+        QTest::newRow("after box beside a button, Down") << 27 << after << int(Qt::Key_Down) << 28;
+        QTest::newRow("keypad Down")
+            << 2 << text << (int(Qt::Key_Down) | int(Qt::KeypadModifier)) << 3;
+        QTest::newRow("category box, Down") << 58 << category << int(Qt::Key_Down) << 59;
+        QTest::newRow("into the Description") << 51 << text << int(Qt::Key_Down) << 0;
+        QTest::newRow("past the Description") << 52 << before << int(Qt::Key_Down) << 53;
+        QTest::newRow("first line of a page, Up") << 13 << text << int(Qt::Key_Up) << 13;
+        QTest::newRow("last line of a page, Down") << 12 << after << int(Qt::Key_Down) << 12;
+        QTest::newRow("last line of the short page") << 57 << text << int(Qt::Key_Down) << 57;
+        QTest::newRow("Shift+Down stays")
+            << 13 << text << (int(Qt::Key_Down) | int(Qt::ShiftModifier)) << 13;
+    }
+    void upAndDownGoToTheSameBoxOfTheLineBeside() {
+        QFETCH(int, key);
+        QFETCH(int, column);
+        QFETCH(int, press);
+        QFETCH(int, focusKey);
+        form->PageControl1()->setCurrentIndex(FieldCatalogue::line(key).page - 1);
+        QLineEdit *start = box(key, BoxColumn(column));
+        start->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key(press & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(press & Qt::KeyboardModifierMask));
+        QWidget *expected = focusKey == 0 ? static_cast<QWidget *>(form->descriptionBox())
+                                          : box(focusKey, BoxColumn(column));
+        QCOMPARE(QApplication::focusWidget(), expected);
+        // The box is entered as by Tab: its text is ready to be typed over, and Esc knows it.
+        if (focusKey != 0 && focusKey != key) {
+            QVERIFY(box(focusKey, BoxColumn(column))->hasSelectedText() ||
+                    box(focusKey, BoxColumn(column))->text().isEmpty());
+            QCOMPARE(form->EnterText(), box(focusKey, BoxColumn(column))->text());
+        }
+    }
+
+    void descriptionKeepsItsOwnUpAndDown() {
+        QPlainTextEdit *description = form->descriptionBox();
+        description->setPlainText(QStringLiteral("one\ntwo"));
+        form->PageControl1()->setCurrentIndex(FieldCatalogue::line(52).page - 1);
+        description->setFocus();
+        description->moveCursor(QTextCursor::End);
+        QTest::keyClick(description, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), description);
+        QCOMPARE(description->textCursor().blockNumber(), 0);
+        QTest::keyClick(description, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), description);
+        QCOMPARE(description->textCursor().blockNumber(), 1);
     }
 
     void escRestoresTheTextAtFocus() {
@@ -1024,6 +1122,7 @@ private Q_SLOTS:
         QVERIFY2(summary.text().contains(QLatin1String("2 files written")),
                  qPrintable(summary.text()));
         QVERIFY(summary.text().contains(QLatin1String("c.frm")));
+        QCOMPARE(summary.icon(), QMessageBox::Information);
         QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
         QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("out/c.txt"))));
@@ -1038,6 +1137,20 @@ private Q_SLOTS:
         QVERIFY(click("ExportAll_SB"));
         QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
+    }
+
+    void exportForAllSitesThatWritesNothingWarns() {
+        QVERIFY(writeBytes(path(QStringLiteral("broken.frm")), "not a form\r\n"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+        m_services->answerNext(QStringList{path(QStringLiteral("broken.frm"))});
+        m_services->answerNext(path(QStringLiteral("out")));
+        QuestionAnswer summary(QMessageBox::Ok);
+        QVERIFY(click("ExportAll_SB"));
+        QVERIFY(summary.asked());
+        QVERIFY2(summary.text().startsWith(QLatin1String("0 files written.")),
+                 qPrintable(summary.text()));
+        QCOMPARE(summary.icon(), QMessageBox::Warning);
+        QCOMPARE(summary.caption(), m_services->services().title);
     }
 
     void importFactsFillsTheBoxesAsTyping() {

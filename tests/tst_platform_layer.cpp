@@ -4,6 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/ProgramBox.h"
 #include "platform/Services.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace velmora;
@@ -108,18 +110,62 @@ private Q_SLOTS:
     void realErrorBoxShowsTitleAndCriticalIcon() {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int width = 0;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
+            width = box->width();
             box->accept();
         });
         Services().errorReport()(QStringLiteral("Cannot open file a.frm"));
         QCOMPARE(caption, QStringLiteral("Velmora by Zorvel Group"));
         QCOMPARE(text, QStringLiteral("Cannot open file a.frm."));
         QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY2(width >= ProgramBox::widthForCaption(caption), qPrintable(QString::number(width)));
+    }
+
+    // A box with a short text is still wide enough for its caption, which a window manager draws
+    // in a bold title font beside its own buttons; the answer and the default button are kept.
+    void boxesAreWideEnoughForTheirCaption_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("summary") << QStringLiteral("3 files written.") << int(QMessageBox::Yes);
+        QTest::newRow("question") << QStringLiteral("Replace 3 existing files?")
+                                  << int(QMessageBox::No);
+        QTest::newRow("empty text") << QString() << int(QMessageBox::Yes);
+    }
+    void boxesAreWideEnoughForTheirCaption() {
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        const QString caption = QStringLiteral("Velmora by Zorvel Group");
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        QVERIFY(ProgramBox::widthForCaption(caption) >
+                QFontMetrics(titleFont).horizontalAdvance(caption));
+        int width = 0;
+        QString name;
+        bool defaultIsNo = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            name = box->objectName();
+            defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
+                          box->button(QMessageBox::No);
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QCOMPARE(ProgramBox::show(nullptr, QMessageBox::Question, caption, text,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                  QStringLiteral("Asked")),
+                 QMessageBox::StandardButton(answer));
+        QVERIFY2(width >= ProgramBox::widthForCaption(caption),
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(
+                     ProgramBox::widthForCaption(caption))));
+        QCOMPARE(name, QStringLiteral("Asked"));
+        QVERIFY(defaultIsNo);
     }
 
     void programFolderOfTheServices_data() {

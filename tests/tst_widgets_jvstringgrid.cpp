@@ -605,11 +605,15 @@ private slots:
         pointer.press(cellCentre(*grid, 3, 3));
         pointer.release(cellCentre(*grid, 3, 3));
         QCOMPARE(grid->selectedRow(), 3);
+        QSignalSpy reported(grid.get(), &TjvStringGrid::selectedRowChanged);
         for (int key : keys)
             QTest::keyClick(grid.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                             Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QCOMPARE(grid->selectedRow(), selected);
         QCOMPARE(grid->selectionModel()->selectedRows().count(), 1);
+        // The rows the keys select are reported, the last one being the row selected now.
+        QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported.last().at(0).toInt(), selected);
     }
 
     void pressOutsideCellsKeepsSelection() {

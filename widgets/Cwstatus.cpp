@@ -2,10 +2,10 @@
 
 #include "platform/Application.h"
 #include "platform/KeyState.h"
+#include "platform/ProgramBox.h"
 
 #include <QEvent>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTime>
 #include <QTimer>
@@ -129,9 +129,8 @@ void TcwStatusBar::SetPanelText(int index, const QString &text) {
     TPanel *panels[] = {StatusPanel->TextPanel, StatusPanel->CapsPanel, StatusPanel->NumPanel,
                         StatusPanel->ScrollPanel, StatusPanel->TimePanel};
     if (index < 0 || index > 4) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                        QStringLiteral("Invalid Index Value"), QMessageBox::Ok, this);
-        box.exec();
+        ProgramBox::show(this, QMessageBox::Warning, QStringLiteral("Warning"),
+                         QStringLiteral("Invalid Index Value"));
         return;
     }
     if (panels[index]->caption() != text)

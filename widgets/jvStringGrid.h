@@ -78,6 +78,8 @@ signals:
     void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
     void OnRowMoved(int From, int To);
+    // A row (1 or more) became the selected one, by a click, the keyboard or the program.
+    void selectedRowChanged(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

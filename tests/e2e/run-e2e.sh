@@ -287,7 +287,7 @@ TB_NEW=20 TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW
 TB_APPLY_LAYOUT=324 TB_EXPORT_ALL=358
 # Pages start at 3, 63. Text box of line 1: 220,3 333x22 on row 1; Description box: 220,4
 # 333x105 on the row at 87; the "..." buttons: 652,4 21x21 on the rows at 58 and 232.
-COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106
+COMPANY_NAME_X=390 COMPANY_NAME_Y=77
 DESCRIPTION_X=390 DESCRIPTION_Y=200
 DOTS_X=665 PLATFORMS_DOTS_Y=135 INSTALL_DOTS_Y=309
 # Line Order grid: column 1 spans 4..133; row 1 is centred at 117, rows 16 high.
@@ -620,9 +620,11 @@ check_eq "the failed export leaves nothing behind" "$before_listing" \
 
 # === Nothing typed is lost ======================================================================
 echo "== nothing typed is lost"
-# Typed into a box and saved and exported at once, with no page change in between.
+# Typed into a box and saved and exported at once, with no page change in between. The Version
+# box is reached from the Application Name box above it with Down.
 click "$main" $TAB_APPLICATION $TAB_Y
-click "$main" $COMPANY_NAME_X $VERSION_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool key Down
 xdotool type --delay 10 "2.0.1"
 click "$main" $TB_SAVEFILE $TB_Y
 check "the save dialog takes the form's name" answer_file_dialog "$forms/typed.frm"
