@@ -136,12 +136,10 @@ RuleBreak sizeBreak(const Pad::SizeParts &size, const QString &text, const Facts
         problem = tr("%1 is not a size; give a number and bytes, KB, MB or GB.");
         break;
     }
-    return {QStringLiteral("File_Info"),
-            path,
-            Pad::oneLine(text),
-            tr("The size in bytes, K and MB, from a number with its unit"),
-            lineSource(facts, sizeKey),
-            problem.arg(quoted(text))};
+    return {
+        QStringLiteral("File_Info"), path,
+        Pad::oneLine(text),          tr("The size in bytes, K and MB, from a number with its unit"),
+        lineSource(facts, sizeKey),  problem.arg(quoted(text))};
 }
 
 bool isSizeElement(const Pad::Element &e) {
@@ -207,10 +205,9 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
         if (const auto found = written.constFind(path); found != written.constEnd()) {
             if (PadRules::keeps(*rule, found->text))
                 continue;
-            const QString source =
-                found->key ? lineSource(facts, found->key) : QString();
-            breaks.append({element, path, found->text, rule->words, source,
-                           problemOf(*rule, found->text)});
+            const QString source = found->key ? lineSource(facts, found->key) : QString();
+            breaks.append(
+                {element, path, found->text, rule->words, source, problemOf(*rule, found->text)});
         } else if (isSizeElement(e) && size.fault != Pad::SizeParts::Fault::None) {
             if (!sizeReported)
                 breaks.append(sizeBreak(size, facts.text(28), facts));
@@ -234,11 +231,10 @@ QString padExportSummary(const QString &fileName, const QList<RuleBreak> &broken
     QString text =
         QCoreApplication::translate("PadExport", "The PAD file %1 is written.").arg(fileName);
     if (!broken.isEmpty()) {
-        text +=
-            QLatin1String("\n\n") +
-            QCoreApplication::translate("PadExport",
-                                        "A download site's PAD check would refuse it for these:") +
-            QLatin1Char('\n');
+        text += QLatin1String("\n\n") +
+                QCoreApplication::translate(
+                    "PadExport", "A download site's PAD check would refuse it for these:") +
+                QLatin1Char('\n');
         for (const RuleBreak &rule : broken)
             text += QLatin1Char('\n') + rule.message();
     }

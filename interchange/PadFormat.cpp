@@ -314,8 +314,8 @@ SizeParts sizeParts(const QString &text) {
         }
         bytes = qint64(std::llround(exact));
     } else {
-        parts.fault = numberOnly.match(t).hasMatch() ? SizeParts::Fault::NoUnit
-                                                     : SizeParts::Fault::NotASize;
+        parts.fault =
+            numberOnly.match(t).hasMatch() ? SizeParts::Fault::NoUnit : SizeParts::Fault::NotASize;
         return parts;
     }
     parts.bytes = QString::number(bytes);

@@ -224,14 +224,20 @@ private slots:
         const QString missing = u": required, missing."_s;
         QStringList expected;
         for (const char *element :
-             {"Company_Name (line 1, Comp. Name)", "City_Town (an \"Another\" line named City_Town)",
-              "Country (line 7, Comp. State)", "Company_WebSite_URL (line 11, Comp. Home Page)",
+             {"Company_Name (line 1, Comp. Name)",
+              "City_Town (an \"Another\" line named City_Town)",
+              "Country (line 7, Comp. State)",
+              "Company_WebSite_URL (line 11, Comp. Home Page)",
               "Author_First_Name (line 13, First Name)",
-              "Author_Last_Name (line 14, Last Name)", "Author_Email (line 22, Aut. e-mail)",
+              "Author_Last_Name (line 14, Last Name)",
+              "Author_Email (line 22, Aut. e-mail)",
               "Contact_First_Name (line 13, First Name)",
-              "Contact_Last_Name (line 14, Last Name)", "Contact_Email (line 22, Aut. e-mail)",
-              "Sales_Email (line 10, Comp. e-mail)", "Support_Email (line 34, App. e-mail)",
-              "General_Email (line 10, Comp. e-mail)", "Program_Name (line 25, App. Name)",
+              "Contact_Last_Name (line 14, Last Name)",
+              "Contact_Email (line 22, Aut. e-mail)",
+              "Sales_Email (line 10, Comp. e-mail)",
+              "Support_Email (line 34, App. e-mail)",
+              "General_Email (line 10, Comp. e-mail)",
+              "Program_Name (line 25, App. Name)",
               "Program_Version (line 26, Version)",
               "Program_Release_Month (line 35, Creation Date)",
               "Program_Release_Day (line 35, Creation Date)",
@@ -242,7 +248,8 @@ private slots:
               "Program_OS_Support (line 27, Platforms)",
               "Program_Language (an \"Another\" line named Languages)",
               "Program_Category_Class (line 49, App Main Category)",
-              "File_Size_Bytes (line 28, Size)", "File_Size_K (line 28, Size)",
+              "File_Size_Bytes (line 28, Size)",
+              "File_Size_K (line 28, Size)",
               "File_Size_MB (line 28, Size)",
               "Application_Info_URL (line 46, App`s Home Page)",
               "Application_Screenshot_URL (line 45, Screenshot)",
@@ -286,18 +293,31 @@ private slots:
         for (const RuleBreak &b : breaks)
             (b.isMissing() ? missing : broken) << b.element;
         QCOMPARE(broken, QStringList{});
-        QCOMPARE(missing,
-                 (QStringList{u"City_Town"_s, u"Country"_s, u"Company_WebSite_URL"_s,
-                              u"Author_First_Name"_s, u"Author_Last_Name"_s, u"Author_Email"_s,
-                              u"Contact_First_Name"_s, u"Contact_Last_Name"_s,
-                              u"Contact_Email"_s, u"Sales_Email"_s, u"Support_Email"_s,
-                              u"General_Email"_s, u"Program_Type"_s,
-                              u"Program_Release_Status"_s, u"Program_Install_Support"_s,
-                              u"Program_OS_Support"_s, u"Program_Language"_s,
-                              u"Program_Category_Class"_s, u"File_Size_Bytes"_s,
-                              u"File_Size_K"_s, u"File_Size_MB"_s,
-                              u"Application_Screenshot_URL"_s, u"Application_Icon_URL"_s,
-                              u"Application_XML_File_URL"_s, u"Primary_Download_URL"_s}));
+        QCOMPARE(missing, (QStringList{u"City_Town"_s,
+                                       u"Country"_s,
+                                       u"Company_WebSite_URL"_s,
+                                       u"Author_First_Name"_s,
+                                       u"Author_Last_Name"_s,
+                                       u"Author_Email"_s,
+                                       u"Contact_First_Name"_s,
+                                       u"Contact_Last_Name"_s,
+                                       u"Contact_Email"_s,
+                                       u"Sales_Email"_s,
+                                       u"Support_Email"_s,
+                                       u"General_Email"_s,
+                                       u"Program_Type"_s,
+                                       u"Program_Release_Status"_s,
+                                       u"Program_Install_Support"_s,
+                                       u"Program_OS_Support"_s,
+                                       u"Program_Language"_s,
+                                       u"Program_Category_Class"_s,
+                                       u"File_Size_Bytes"_s,
+                                       u"File_Size_K"_s,
+                                       u"File_Size_MB"_s,
+                                       u"Application_Screenshot_URL"_s,
+                                       u"Application_Icon_URL"_s,
+                                       u"Application_XML_File_URL"_s,
+                                       u"Primary_Download_URL"_s}));
     }
 
     // How one line's text goes out.
@@ -349,8 +369,8 @@ private slots:
         row("a third additional location fills a free element", 43, u"https://c.example/a.zip"_s,
             {u"Additional_Download_URL_1=https://c.example/a.zip"_s});
         row("blanks only are empty", 25, u"   "_s, {});
-        row("platforms of the dialog, separator after each", 27, u"Windows 98;Windows 2000;LINUX;"_s,
-            {u"Program_OS_Support=Win98,Win2000,Linux"_s});
+        row("platforms of the dialog, separator after each", 27,
+            u"Windows 98;Windows 2000;LINUX;"_s, {u"Program_OS_Support=Win98,Win2000,Linux"_s});
         row("one platform of the dialog", 27, u"Linux;"_s, {u"Program_OS_Support=Linux"_s});
         row("a platform PAD has no name for goes out as typed", 27, u"Windows 95; Linux;"_s,
             {u"Program_OS_Support=Windows 95,Linux"_s});

@@ -661,13 +661,10 @@ private slots:
         }
         // A line named by the import gets the name as its key; the line that already held
         // the order page keeps its own.
-        const QMap<int, QString> beforeTexts = {{59, u"City_Town="_s},
-                                                {62, u"Program_Release_Status="_s},
-                                                {63, u"Languages="_s},
-                                                {64, u"Changes="_s},
-                                                {65, u"Description(45)="_s},
-                                                {66, u"Description(250)="_s},
-                                                {67, u"PADFile="_s}};
+        const QMap<int, QString> beforeTexts = {
+            {59, u"City_Town="_s}, {62, u"Program_Release_Status="_s}, {63, u"Languages="_s},
+            {64, u"Changes="_s},   {65, u"Description(45)="_s},        {66, u"Description(250)="_s},
+            {67, u"PADFile="_s}};
         QCOMPARE(applied.beforeTexts, beforeTexts);
         QCOMPARE(facts.text(60), u"typed by the user"_s);
         QCOMPARE(facts.text(61), QString());
