@@ -158,6 +158,12 @@ ImportedFacts readFacts(const QByteArray &bytes, const QString &fileNameForMessa
     return facts;
 }
 
+QString extraBeforeText(const QString &name) {
+    QString text = name;
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text + QLatin1Char('=');
+}
+
 AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
     AppliedImport applied;
     for (auto it = imported.lines.constBegin(); it != imported.lines.constEnd(); ++it) {
@@ -185,6 +191,7 @@ AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
             }
             facts.setCategory(target, extra.name);
             applied.categoryKeys << target;
+            applied.beforeTexts.insert(target, extraBeforeText(extra.name));
         }
         facts.setText(target, extra.value);
         applied.filledKeys << target;

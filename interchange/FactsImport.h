@@ -77,16 +77,25 @@ struct AppliedImport {
     // Lines of pages "Another" whose category was set to a fact's name; the window sets these
     // category boxes.
     QList<int> categoryKeys;
+    // The before text of each line of categoryKeys, "NAME=" as the named lines have
+    // "AppVersion=" (extraBeforeText); the window sets these before boxes. Facts hold no before
+    // texts, so applyImport leaves them to its caller.
+    QMap<int, QString> beforeTexts;
     // Names of extra facts for which no free line was left on page "Another [1]".
     QStringList unplaced;
     int filledCount() const { return int(filledKeys.size()); }
 };
 
+// The before text of a line that holds the extra fact of that name: the name without its blanks
+// and "=" ("Bug Tracker" gives "BugTracker=").
+QString extraBeforeText(const QString &name);
+
 // Gives every line the file has a value for that value; lines the file says nothing about keep
 // their texts. An extra fact goes to the line of pages "Another" whose category already is its
 // name (a second import of the same file refreshes that line), else to the first line of page
 // "Another [1]" whose text is empty and whose category is "???" or empty, and that line's
-// category becomes the fact's name. A pure function over the facts.
+// category becomes the fact's name and its before text extraBeforeText (in beforeTexts). A pure
+// function over the facts.
 AppliedImport applyImport(const ImportedFacts &imported, Facts &facts);
 
 // The final information box's text: how many lines were filled from which file, then the

@@ -6,12 +6,153 @@
 #include "interchange/PadRules.h"
 #include "storage/TextFile.h"
 
+#include <QHash>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace velmora {
 
+namespace {
+
+QString tr(const char *text) {
+    return QCoreApplication::translate("velmora::PadExport", text);
+}
+
+// The caption that names a line to its author: its category where no other line has the same,
+// else its grid label; on pages "Another" the category typed.
+QString lineCaption(const Facts &facts, int key) {
+    if (FieldCatalogue::hasEditableCategory(key))
+        return facts.category(key).trimmed();
+    const Line &line = FieldCatalogue::line(key);
+    int sharing = 0;
+    for (int other = 1; other < FieldCatalogue::FirstEditableKey; ++other)
+        if (qstrcmp(FieldCatalogue::line(other).category, line.category) == 0)
+            ++sharing;
+    if (line.category[0] != '\0' && sharing == 1)
+        return QString::fromLatin1(line.category);
+    return QString::fromLatin1(line.gridLabel).trimmed();
+}
+
+QString lineSource(const Facts &facts, int key) {
+    return tr("line %1, %2").arg(QString::number(key), lineCaption(facts, key));
+}
+
+QString namedSource(const QString &name) {
+    return tr("an \"Another\" line named %1").arg(name);
+}
+
+// A value shown in a message: one line, shortened when long.
+QString quoted(const QString &value) {
+    constexpr qsizetype longest = 60;
+    QString shown = Pad::oneLine(value);
+    if (shown.size() > longest)
+        shown = shown.left(longest - 3) + QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// A rule's list of values, shortened when long.
+QString listed(const QStringList &values) {
+    constexpr qsizetype shownWhenLong = 6;
+    if (values.size() <= shownWhenLong + 2)
+        return values.join(QLatin1String(", "));
+    return values.first(shownWhenLong).join(QLatin1String(", ")) +
+           tr(" and %1 more").arg(values.size() - shownWhenLong);
+}
+
+QString counted(qsizetype count, bool digits) {
+    if (digits)
+        return count == 1 ? tr("1 digit") : tr("%1 digits").arg(count);
+    return count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+}
+
+QString characterName(char32_t c) {
+    switch (c) {
+    case U'\n':
+    case U'\r':
+        return tr("a line break");
+    case U'\t':
+        return tr("a tab");
+    case U' ':
+        return tr("a blank");
+    default:
+        return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+    }
+}
+
+// What is wrong with a value that breaks the rule, in the author's words.
+QString problemOf(const PadRules::Rule &rule, const QString &value) {
+    if (const QStringList allowed = PadRules::allowedValues(rule); !allowed.isEmpty()) {
+        QStringList items{value};
+        if (PadRules::allowsSeveral(rule)) {
+            items.clear();
+            for (const QString &item : value.split(QLatin1Char(',')))
+                if (!item.trimmed().isEmpty())
+                    items << item.trimmed();
+        }
+        QStringList unknown;
+        for (const QString &item : items)
+            if (!allowed.contains(item))
+                unknown << quoted(item);
+        if (!unknown.isEmpty())
+            return tr("%1 not in the list: %2.")
+                .arg(unknown.join(QLatin1String(", ")), listed(allowed));
+    }
+    if (const PadRules::Length length = PadRules::lengthOf(rule); length.most >= 0) {
+        const QList<uint> characters = value.toUcs4();
+        const bool digits = rule.words.endsWith(QLatin1String("digits"));
+        if (characters.size() > length.most)
+            return tr("%1, at most %2.")
+                .arg(counted(characters.size(), digits), QString::number(length.most));
+        if (characters.size() < length.least)
+            return tr("%1, at least %2.")
+                .arg(counted(characters.size(), digits), QString::number(length.least));
+        // The first character the rule refuses in a text of the length it allows.
+        for (const uint code : characters) {
+            const char32_t c = code;
+            QString probe;
+            for (int i = 0; i < std::max(length.least, 1); ++i)
+                probe += QString::fromUcs4(&c, 1);
+            if (!PadRules::keeps(rule, probe))
+                return tr("%1 is not allowed (%2).").arg(characterName(c), rule.words);
+        }
+    }
+    return tr("%1 breaks the rule: %2.").arg(quoted(value), rule.words);
+}
+
+RuleBreak sizeBreak(const Pad::SizeParts &size, const QString &text, const Facts &facts) {
+    constexpr int sizeKey = 28;
+    const QString path = QStringLiteral("Program_Info/File_Info");
+    QString problem;
+    switch (size.fault) {
+    case Pad::SizeParts::Fault::NoUnit:
+        problem = tr("%1 has no unit; give the size in bytes, KB, MB or GB.");
+        break;
+    case Pad::SizeParts::Fault::TooLarge:
+        problem = tr("%1 is more than PAD counts (16 digits of bytes).");
+        break;
+    case Pad::SizeParts::Fault::NotASize:
+    case Pad::SizeParts::Fault::None:
+        problem = tr("%1 is not a size; give a number and bytes, KB, MB or GB.");
+        break;
+    }
+    return {
+        QStringLiteral("File_Info"), path,
+        Pad::oneLine(text),          tr("The size in bytes, K and MB, from a number with its unit"),
+        lineSource(facts, sizeKey),  problem.arg(quoted(text))};
+}
+
+bool isSizeElement(const Pad::Element &e) {
+    return e.part == Pad::Part::Bytes || e.part == Pad::Part::Kilobytes ||
+           e.part == Pad::Part::Megabytes;
+}
+
+} // namespace
+
 QString RuleBreak::message() const {
-    return element + QLatin1String(": ") + rule;
+    if (source.isEmpty())
+        return element + QLatin1String(": ") + problem;
+    return element + QLatin1String(" (") + source + QLatin1String("): ") + problem;
 }
 
 QByteArray writePad(const Facts &facts) {
@@ -44,12 +185,39 @@ QByteArray writePad(const Facts &facts) {
 }
 
 QList<RuleBreak> checkPadRules(const Facts &facts) {
+    QHash<QString, Pad::Value> written;
+    for (const Pad::Value &value : Pad::values(facts))
+        written.insert(value.path, value);
+    const Pad::SizeParts size = Pad::sizeParts(facts.text(28));
+    bool sizeReported = false;
+
     QList<RuleBreak> breaks;
-    for (const Pad::Value &value : Pad::values(facts)) {
-        const PadRules::Rule *rule = PadRules::ruleFor(value.path);
-        if (rule && !PadRules::keeps(*rule, value.text))
+    QString previous;
+    for (const Pad::Element &e : Pad::elements()) {
+        const QString path = QLatin1String(e.path);
+        if (path == previous)
+            continue; // the element's other rows
+        previous = path;
+        const PadRules::Rule *rule = PadRules::ruleFor(path);
+        if (!rule)
+            continue;
+        const QString element = Pad::elementName(e.path);
+        if (const auto found = written.constFind(path); found != written.constEnd()) {
+            if (PadRules::keeps(*rule, found->text))
+                continue;
+            const QString source = found->key ? lineSource(facts, found->key) : QString();
             breaks.append(
-                {value.path.section(QLatin1Char('/'), -1), value.path, value.text, rule->words});
+                {element, path, found->text, rule->words, source, problemOf(*rule, found->text)});
+        } else if (isSizeElement(e) && size.fault != Pad::SizeParts::Fault::None) {
+            if (!sizeReported)
+                breaks.append(sizeBreak(size, facts.text(28), facts));
+            sizeReported = true;
+        } else if (PadRules::required(*rule)) {
+            const Pad::Source source = Pad::sourceOf(path);
+            breaks.append({element, path, QString(), rule->words,
+                           source.key ? lineSource(facts, source.key) : namedSource(source.name),
+                           tr("required, missing.")});
+        }
     }
     return breaks;
 }
@@ -63,10 +231,10 @@ QString padExportSummary(const QString &fileName, const QList<RuleBreak> &broken
     QString text =
         QCoreApplication::translate("PadExport", "The PAD file %1 is written.").arg(fileName);
     if (!broken.isEmpty()) {
-        text +=
-            QLatin1String("\n\n") +
-            QCoreApplication::translate("PadExport", "A download site would reject these values:") +
-            QLatin1Char('\n');
+        text += QLatin1String("\n\n") +
+                QCoreApplication::translate(
+                    "PadExport", "A download site's PAD check would refuse it for these:") +
+                QLatin1Char('\n');
         for (const RuleBreak &rule : broken)
             text += QLatin1Char('\n') + rule.message();
     }

@@ -8,14 +8,19 @@
 
 namespace velmora {
 
-// A value Export PAD writes that breaks its element's PAD rule: what a download site's PAD check
-// would reject.
+// A broken PAD rule of the file Export PAD writes: a value that breaks its element's rule, or an
+// element that must be in every file and is left out. What a download site's PAD check rejects.
 struct RuleBreak {
     QString element; // "Program_Version"
     QString path;    // below the root: "Program_Info/Program_Version"
-    QString value;   // as written
+    QString value;   // as written (or the line's text that gave nothing); empty when left out
     QString rule;    // the rule in words
-    // "Program_Version: Alphanumeric with punctuations (allowed: ._-) 1-15 characters"
+    // Where the value comes from in the author's words: "line 26, Version", or for an element no
+    // line feeds: "an "Another" line named City_Town".
+    QString source;
+    QString problem; // what is wrong: "required, missing.", "258 characters, at most 80."
+    bool isMissing() const { return value.isEmpty(); }
+    // "Char_Desc_80 (line 51, Short Description): 258 characters, at most 80."
     QString message() const;
 };
 
@@ -25,15 +30,16 @@ struct RuleBreak {
 // fact is empty is left out, and so is a group left with no element.
 QByteArray writePad(const Facts &facts);
 
-// Every value writePad writes that breaks its element's rule, in PAD's order.
+// Every broken rule of the file writePad writes, in PAD's order: each value that breaks its
+// element's rule, each element whose rule refuses an empty text and that is left out, and a size
+// line whose size cannot be told (once, for the three size elements it leaves out).
 QList<RuleBreak> checkPadRules(const Facts &facts);
 
 // Writes the PAD file through a temporary file (an old file stays whole when writing fails;
-// FileCreateError then) and returns the broken rules of what it wrote.
+// FileCreateError then) and returns every broken rule of what it wrote.
 QList<RuleBreak> writePadFile(const QString &fileName, const Facts &facts);
 
-// The final information box's text: the file written, then each value a download site would
-// reject with its rule in words.
+// The final information box's text: the file written, then each broken rule's message.
 QString padExportSummary(const QString &fileName, const QList<RuleBreak> &broken);
 
 } // namespace velmora

@@ -1,11 +1,13 @@
 #include "interchange/PadFormat.h"
 
 #include "VelmoraVersion.h"
+#include "interchange/PadRules.h"
 
 #include <QRegularExpression>
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace velmora::Pad {
 
@@ -18,6 +20,11 @@ constexpr Element line(const char *path, int key, int rank = 0, Part part = Part
 constexpr Element fallback(const char *path, int key, int rank, Part part = Part::Text) {
     return {path, part, key, 0, nullptr, rank, false};
 }
+// Read into a line when the elements of lower rank are missing; written from the line when the
+// element's earlier rows give nothing.
+constexpr Element alsoFrom(const char *path, int key, int rank) {
+    return {path, Part::Text, key, 0, nullptr, rank, true};
+}
 constexpr Element extra(const char *path, const char *name) {
     return {path, Part::Text, 0, 0, name, 0, true};
 }
@@ -29,8 +36,9 @@ constexpr Element ftpOrOther(const char *path, int ftpKey, int otherKey) {
 }
 
 // Which PAD element feeds which line, in PAD's order. Read: each line takes the present element
-// of lowest rank. Written: the rows marked so, from their lines; the extras from the line of
-// pages "Another" whose category is their name.
+// of lowest rank. Written: a line of pages "Another" whose category is the element's name, else
+// the first of the element's rows marked so that gives a text: from its line, or for an extra
+// from the line of pages "Another" whose category is the extra's name.
 constexpr std::array kElements = {
     fixed("MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION"),
     fixed("MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR"),
@@ -39,6 +47,7 @@ constexpr std::array kElements = {
     line("Company_Info/Address_1", 3),
     line("Company_Info/Address_2", 4),
     fallback("Company_Info/City_Town", 4, 1),
+    extra("Company_Info/City_Town", "City_Town"),
     line("Company_Info/State_Province", 6),
     line("Company_Info/Zip_Postal_Code", 5),
     line("Company_Info/Country", 7),
@@ -50,12 +59,13 @@ constexpr std::array kElements = {
     line("Company_Info/Contact_Info/Contact_First_Name", 13, 1),
     line("Company_Info/Contact_Info/Contact_Last_Name", 14, 1),
     line("Company_Info/Contact_Info/Contact_Email", 22, 1),
-    fallback("Company_Info/Support_Info/Sales_Email", 10, 1),
+    // The company's e-mail and telephone serve sales and support unless an own line gives them.
+    alsoFrom("Company_Info/Support_Info/Sales_Email", 10, 1),
     line("Company_Info/Support_Info/Support_Email", 34),
-    fallback("Company_Info/Support_Info/Support_Email", 10, 2),
+    alsoFrom("Company_Info/Support_Info/Support_Email", 10, 2),
     line("Company_Info/Support_Info/General_Email", 10),
-    fallback("Company_Info/Support_Info/Sales_Phone", 8, 1),
-    fallback("Company_Info/Support_Info/Support_Phone", 8, 2),
+    alsoFrom("Company_Info/Support_Info/Sales_Phone", 8, 1),
+    alsoFrom("Company_Info/Support_Info/Support_Phone", 8, 2),
     line("Company_Info/Support_Info/General_Phone", 8),
     line("Company_Info/Support_Info/Fax_Phone", 9),
     line("Program_Info/Program_Name", 25),
@@ -65,16 +75,18 @@ constexpr std::array kElements = {
     line("Program_Info/Program_Release_Year", 35, 0, Part::Year),
     line("Program_Info/Program_Cost_Dollars", 31, 0, Part::Cost),
     line("Program_Info/Program_Type", 30),
-    line("Program_Info/Program_Install_Support", 33),
-    line("Program_Info/Program_OS_Support", 27),
+    extra("Program_Info/Program_Release_Status", "Program_Release_Status"),
+    line("Program_Info/Program_Install_Support", 33, 0, Part::InstallKind),
+    line("Program_Info/Program_OS_Support", 27, 0, Part::Platforms),
     extra("Program_Info/Program_Language", "Languages"),
     extra("Program_Info/Program_Change_Info", "Changes"),
     line("Program_Info/Program_Specific_Category", 50),
     line("Program_Info/Program_Category_Class", 49),
     line("Program_Info/Program_System_Requirements", 29),
-    line("Program_Info/File_Info/File_Size_Bytes", 28, 1, Part::Bytes),
+    // An exact byte count is read before the rounded units.
+    line("Program_Info/File_Info/File_Size_Bytes", 28, 0, Part::Bytes),
     line("Program_Info/File_Info/File_Size_K", 28, 2, Part::Kilobytes),
-    line("Program_Info/File_Info/File_Size_MB", 28, 0, Part::Megabytes),
+    line("Program_Info/File_Info/File_Size_MB", 28, 1, Part::Megabytes),
     line("Program_Info/Expire_Info/Has_Expire_Info", 32, 0, Part::HasExpiry),
     line("Program_Info/Expire_Info/Expire_Count", 32, 0, Part::ExpiryCount),
     line("Program_Info/Expire_Info/Expire_Based_On", 32, 0, Part::ExpiryBasis),
@@ -109,15 +121,6 @@ QString twoDigits(const QString &part) {
     if (part.size() == 1 && part.at(0).isDigit())
         return QLatin1Char('0') + part;
     return part;
-}
-
-// A number as PAD writes sizes: no exponent, no trailing zeros after the point.
-QString plainNumber(double value) {
-    QString text = QString::number(value, 'f', 2);
-    while (text.contains(QLatin1Char('.')) &&
-           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
 }
 
 // Characters XML 1.0 cannot hold, which no box should hold either: they are left out.
@@ -169,14 +172,9 @@ std::array<QString, 2> additionalDownloads(const Facts &facts) {
     return addresses;
 }
 
-// The text of the first line of pages "Another" whose category is the name.
-QString extraFact(const Facts &facts, const char *name) {
-    const QString wanted = QLatin1String(name);
-    for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
-        if (facts.category(key).trimmed().compare(wanted, Qt::CaseInsensitive) == 0 &&
-            !facts.text(key).trimmed().isEmpty())
-            return facts.text(key).trimmed();
-    return QString();
+// Categories of "Another" lines compare with blanks and "_" alike and in any case.
+QString comparableName(const QString &name) {
+    return name.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 QString fixedValue(const char *path) {
@@ -194,6 +192,29 @@ QString fixedValue(const char *path) {
 
 Elements elements() {
     return {kElements.data(), kElements.size()};
+}
+
+QString elementName(const char *path) {
+    return QString::fromLatin1(path).section(QLatin1Char('/'), -1);
+}
+
+Source sourceOf(const QString &path) {
+    for (const Element &e : elements()) {
+        if (!e.written || path != QLatin1String(e.path) || e.part == Part::Fixed)
+            continue;
+        if (e.extra)
+            return {0, QLatin1String(e.extra)};
+        return {e.key, QString()};
+    }
+    return {0, path.section(QLatin1Char('/'), -1)};
+}
+
+int anotherLine(const Facts &facts, const QString &name) {
+    const QString wanted = comparableName(name);
+    for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
+        if (comparableName(facts.category(key)) == wanted && !facts.text(key).trimmed().isEmpty())
+            return key;
+    return 0;
 }
 
 QString oneLine(const QString &text) {
@@ -257,45 +278,102 @@ DateParts dateParts(const QString &text) {
 }
 
 SizeParts sizeParts(const QString &text) {
-    static const QRegularExpression size = exactly(R"(([0-9]+(?:[.,][0-9]+)?)\s*([a-z]*))");
+    // A byte count may group its thousands with ",", "." or blanks, the same one throughout.
+    static const QRegularExpression byteCount =
+        exactly(R"((\d{1,3}(?:([,.\s\x{a0}\x{202f}])\d{3})(?:\2\d{3})*|\d+)\s*(?:bytes?|b))");
+    static const QRegularExpression scaled =
+        exactly(R"((\d+(?:[.,]\d+)?)\s*(k|kb|kib|m|mb|mib|g|gb|gib))");
+    static const QRegularExpression numberOnly = exactly(R"(\d[\d.,\s\x{a0}\x{202f}]*)");
+    // PAD counts bytes in at most 16 digits.
+    constexpr qint64 mostBytes = 9'999'999'999'999'999;
     const QString t = oneLine(text);
     SizeParts parts;
-    const QRegularExpressionMatch m = size.match(t);
-    if (!m.hasMatch()) {
-        parts.megabytes = t;
+    if (t.isEmpty())
+        return parts;
+    qint64 bytes = 0;
+    if (const QRegularExpressionMatch m = byteCount.match(t); m.hasMatch()) {
+        QString digits = m.captured(1);
+        digits.removeIf([](QChar c) { return !c.isDigit(); });
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        if (digits.size() > 16) {
+            parts.fault = SizeParts::Fault::TooLarge;
+            return parts;
+        }
+        bytes = digits.toLongLong();
+    } else if (const QRegularExpressionMatch s = scaled.match(t); s.hasMatch()) {
+        const double value = s.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        const QChar unit = s.captured(2).at(0).toLower();
+        const double factor = unit == u'k'   ? 1024.0
+                              : unit == u'm' ? 1024.0 * 1024
+                                             : 1024.0 * 1024 * 1024;
+        const double exact = value * factor;
+        if (!(exact < double(mostBytes))) {
+            parts.fault = SizeParts::Fault::TooLarge;
+            return parts;
+        }
+        bytes = qint64(std::llround(exact));
+    } else {
+        parts.fault =
+            numberOnly.match(t).hasMatch() ? SizeParts::Fault::NoUnit : SizeParts::Fault::NotASize;
         return parts;
     }
-    QString number = m.captured(1);
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QString unit = m.captured(2).toLower();
-    const double value = number.toDouble();
-    // The other units are worked out only for sizes PAD's byte count can hold.
-    constexpr double maxBytes = 1e16;
-    auto kilobytesOf = [](double bytes) {
-        return QString::number(qint64(std::llround(bytes / 1024)));
-    };
-    auto bytesOf = [](double bytes) { return QString::number(qint64(std::llround(bytes))); };
-    if (unit == u"b" || unit == u"byte" || unit == u"bytes") {
-        parts.bytes = number;
-        if (value < maxBytes && !number.contains(QLatin1Char('.')))
-            parts.kilobytes = kilobytesOf(value);
-    } else if (unit == u"k" || unit == u"kb" || unit == u"kib") {
-        parts.kilobytes = number;
-    } else if (unit.isEmpty() || unit == u"m" || unit == u"mb" || unit == u"mib") {
-        parts.megabytes = number;
-        if (const double bytes = value * 1024 * 1024; bytes < maxBytes) {
-            parts.kilobytes = kilobytesOf(bytes);
-            parts.bytes = bytesOf(bytes);
-        }
-    } else if (const double bytes = value * 1024 * 1024 * 1024;
-               (unit == u"g" || unit == u"gb" || unit == u"gib") && bytes < maxBytes) {
-        parts.megabytes = plainNumber(value * 1024);
-        parts.kilobytes = kilobytesOf(bytes);
-        parts.bytes = bytesOf(bytes);
-    } else {
-        parts.megabytes = t;
-    }
+    parts.bytes = QString::number(bytes);
+    parts.kilobytes = QString::number((bytes + 512) / 1024);
+    parts.megabytes = QString::number(double(bytes) / (1024.0 * 1024), 'f', 2);
     return parts;
+}
+
+QString platforms(const QString &text) {
+    const QString t = oneLine(text);
+    const PadRules::Rule *rule =
+        PadRules::ruleFor(QStringLiteral("Program_Info/Program_OS_Support"));
+    if (t.isEmpty() || PadRules::keeps(*rule, t))
+        return t;
+    // The Platforms dialog's names of systems PAD names otherwise.
+    static const std::array<std::array<const char *, 2>, 2> dialogNames = {{
+        {"Windows 2000", "Win2000"},
+        {"Windows 98", "Win98"},
+    }};
+    const QStringList known = PadRules::allowedValues(*rule);
+    static const QRegularExpression separator(QStringLiteral("[;,]"));
+    QStringList items;
+    for (const QString &typed : t.split(separator)) {
+        QString item = typed.trimmed();
+        if (item.isEmpty())
+            continue;
+        for (const auto &[dialog, pad] : dialogNames)
+            if (item.compare(QLatin1String(dialog), Qt::CaseInsensitive) == 0)
+                item = QLatin1String(pad);
+        for (const QString &name : known)
+            if (item.compare(name, Qt::CaseInsensitive) == 0)
+                item = name;
+        items << item;
+    }
+    return items.join(QLatin1Char(','));
+}
+
+QString installKind(const QString &text) {
+    const QString t = oneLine(text);
+    const PadRules::Rule *rule =
+        PadRules::ruleFor(QStringLiteral("Program_Info/Program_Install_Support"));
+    if (t.isEmpty() || PadRules::keeps(*rule, t))
+        return t;
+    // The Install Support dialog's options, as its boxes hold them at first and its buttons
+    // name them.
+    static const std::array<std::array<const char *, 2>, 4> dialogOptions = {{
+        {"None", "No Install Support"},
+        {"Install", "Install Only"},
+        {"Uninstall", "Uninstall Only"},
+        {"Install / Uninstall", "Install and Uninstall"},
+    }};
+    for (const auto &[dialog, pad] : dialogOptions)
+        if (t.compare(QLatin1String(dialog), Qt::CaseInsensitive) == 0)
+            return QLatin1String(pad);
+    for (const QString &name : PadRules::allowedValues(*rule))
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    return t;
 }
 
 ExpiryParts expiryParts(const QString &text) {
@@ -339,59 +417,81 @@ QList<Value> values(const Facts &facts) {
     const std::array<QString, 2> downloads = additionalDownloads(facts);
     int downloadSlot = 0;
 
-    QList<Value> out;
-    for (const Element &e : elements()) {
-        if (!e.written)
-            continue;
+    // The text of one row and the line it comes from.
+    auto fromRow = [&](const Element &e) -> std::pair<QString, int> {
         const QString fact = facts.text(e.key);
-        QString text;
         switch (e.part) {
         case Part::Fixed:
-            text = fixedValue(e.path);
-            break;
+            return {fixedValue(e.path), 0};
         case Part::Text:
-            text = e.extra ? extraFact(facts, e.extra) : fact;
-            break;
+            if (e.extra) {
+                const int key = anotherLine(facts, QLatin1String(e.extra));
+                return {facts.text(key), key};
+            }
+            return {fact, e.key};
+        case Part::Platforms:
+            return {platforms(fact), e.key};
+        case Part::InstallKind:
+            return {installKind(fact), e.key};
         case Part::Description:
-            text = lfOnly(fact);
-            break;
+            return {lfOnly(fact), e.key};
         case Part::Cost:
-            text = cost(fact);
-            break;
+            return {cost(fact), e.key};
         case Part::Year:
-            text = date.year;
-            break;
+            return {date.year, e.key};
         case Part::Month:
-            text = date.month;
-            break;
+            return {date.month, e.key};
         case Part::Day:
-            text = date.day;
-            break;
+            return {date.day, e.key};
         case Part::Bytes:
-            text = size.bytes;
-            break;
+            return {size.bytes, e.key};
         case Part::Kilobytes:
-            text = size.kilobytes;
-            break;
+            return {size.kilobytes, e.key};
         case Part::Megabytes:
-            text = size.megabytes;
-            break;
+            return {size.megabytes, e.key};
         case Part::HasExpiry:
-            text = expiry.hasExpiry;
-            break;
+            return {expiry.hasExpiry, e.key};
         case Part::ExpiryCount:
-            text = expiry.count;
-            break;
+            return {expiry.count, e.key};
         case Part::ExpiryBasis:
-            text = expiry.basis;
-            break;
+            return {expiry.basis, e.key};
         case Part::FtpOrOther:
-            text = downloads[std::size_t(downloadSlot++)];
-            break;
+            return {downloads[std::size_t(downloadSlot++)], e.key};
         }
-        text = xmlCharactersOnly(text).trimmed();
-        if (!text.isEmpty())
-            out.append({QLatin1String(e.path), text});
+        return {};
+    };
+
+    QList<Value> out;
+    const Elements all = elements();
+    for (const Element *e = all.begin(); e != all.end();) {
+        // The rows of one element stand together.
+        const Element *next = e + 1;
+        while (next != all.end() && qstrcmp(next->path, e->path) == 0)
+            ++next;
+        Value value{QLatin1String(e->path), QString(), 0};
+        if (e->part != Part::Fixed)
+            value.key = anotherLine(facts, elementName(e->path));
+        if (value.key) {
+            value.text = facts.text(value.key);
+            // Every row is still asked, so that each keeps its place (the download slots).
+            for (const Element *row = e; row != next; ++row)
+                if (row->written)
+                    fromRow(*row);
+        } else {
+            for (const Element *row = e; row != next; ++row) {
+                if (!row->written)
+                    continue;
+                const auto [text, key] = fromRow(*row);
+                if (value.text.trimmed().isEmpty()) {
+                    value.text = text;
+                    value.key = key;
+                }
+            }
+        }
+        value.text = xmlCharactersOnly(value.text).trimmed();
+        if (!value.text.isEmpty())
+            out.append(value);
+        e = next;
     }
     return out;
 }

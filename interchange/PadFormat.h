@@ -19,6 +19,8 @@ constexpr const char *DescriptionLanguage = "English";
 enum class Part {
     Fixed,       // written with a value of our own, not a fact
     Text,        // the line's text, one line
+    Platforms,   // the Platforms line: PAD's names of the systems, separated by ","
+    InstallKind, // the Install Support line: one of PAD's four kinds
     Description, // the line's text with its line breaks
     Cost,        // a price with '.' as decimal separator
     Year,        // the date line, in parts
@@ -40,7 +42,7 @@ struct Element {
     int otherKey;      // FtpOrOther: the line of an address that is not ftp://
     const char *extra; // the category name of a fact without a line of its own
     int rank;          // of the elements read into one line, the lowest rank present wins
-    bool written;      // Export PAD writes this element from the line
+    bool written;      // Export PAD writes this element from the line (or the extra fact)
 };
 
 struct Elements {
@@ -50,8 +52,25 @@ struct Elements {
     const Element *end() const { return first + count; }
 };
 
-// Every element we read or write, in the order PAD files hold them.
+// Every element we read or write, in the order PAD files hold them. An element may have several
+// rows (its sources), next to each other.
 Elements elements();
+
+// The element's name: the last part of its path.
+QString elementName(const char *path);
+
+// Where an element's value comes from when it is written: a line, or a line of pages "Another"
+// whose category is a name.
+struct Source {
+    int key = 0;  // the line; 0 when the element has no line of its own
+    QString name; // the category of the "Another" line that gives it, when key is 0
+};
+// The first source of the element at path (below the root) that Export PAD reads.
+Source sourceOf(const QString &path);
+
+// The line of pages "Another" whose category is the name (blanks and "_" alike, any case) and
+// whose text is not empty; 0 when there is none.
+int anotherLine(const Facts &facts, const QString &name);
 
 // Single-line text as a line box holds it: trimmed, a line break with the blanks around it
 // read as one blank.
@@ -71,10 +90,25 @@ struct DateParts {
 };
 DateParts dateParts(const QString &text);
 
+// The size line in PAD's three elements: File_Size_Bytes exact when the text counts bytes
+// (thousands separated by ",", "." or blanks), else worked out like the other two from
+// 1 KB = 1,024 bytes; File_Size_K a whole number, File_Size_MB with two decimals. A text whose
+// size cannot be told (a number without its unit, ...) gives none of them.
 struct SizeParts {
+    enum class Fault { None, NoUnit, NotASize, TooLarge };
     QString bytes, kilobytes, megabytes;
+    Fault fault = Fault::None;
 };
 SizeParts sizeParts(const QString &text);
+
+// The Platforms line as PAD lists systems: the items of the Platforms dialog's separated list
+// without the empty ones, each system the dialog names under PAD's name for it where PAD has one,
+// separated by ",". A text that keeps PAD's rule already, and an item PAD has no name for, go out
+// as typed.
+QString platforms(const QString &text);
+// The Install Support line as PAD's kind of install support, where the text is one of the
+// Install Support dialog's options; any other text as typed.
+QString installKind(const QString &text);
 
 struct ExpiryParts {
     QString hasExpiry, count, basis;
@@ -88,6 +122,7 @@ QString cost(const QString &text);
 struct Value {
     QString path; // below the root
     QString text;
+    int key = 0; // the line the text comes from; 0 for a value of our own
 };
 QList<Value> values(const Facts &facts);
 

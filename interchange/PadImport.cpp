@@ -147,6 +147,8 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
         case Part::ExpiryBasis:
             break; // read whole below
         case Part::Text:
+        case Part::Platforms:
+        case Part::InstallKind:
         case Part::Cost:
             if (e.extra) {
                 const QString fact = Pad::oneLine(value);

@@ -207,4 +207,61 @@ bool keeps(const Rule &rule, const QString &value) {
     return rule.expression.match(value).hasMatch();
 }
 
+bool required(const Rule &rule) {
+    return !keeps(rule, QString());
+}
+
+QStringList allowedValues(const Rule &rule) {
+    if (!rule.words.contains(QLatin1String("must be selected from list")))
+        return {};
+    // The list is the rule's innermost group: "^(A|B)\Z", "^((A|B)[, ]*)+\Z", "^(A|B|,)+\Z".
+    const QString pattern = rule.expression.pattern();
+    qsizetype open = -1;
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern.at(i) == u'\\') {
+            ++i;
+            continue;
+        }
+        if (pattern.at(i) == u'(' && pattern.at(i + 1) != u'(') {
+            open = i;
+            break;
+        }
+    }
+    if (open < 0)
+        return {};
+    QStringList values;
+    QString value;
+    for (qsizetype i = open + 1; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            value += pattern.at(++i);
+        } else if (c == u'|' || c == u')') {
+            if (!value.isEmpty() && value != QLatin1String(","))
+                values << value;
+            value.clear();
+            if (c == u')')
+                break;
+        } else {
+            value += c;
+        }
+    }
+    return values;
+}
+
+bool allowsSeveral(const Rule &rule) {
+    return !allowedValues(rule).isEmpty() &&
+           rule.expression.pattern().endsWith(QLatin1String(")+\\Z"));
+}
+
+Length lengthOf(const Rule &rule) {
+    // "Text string 2-40 characters", "Numerical 3-16 digits", "Text string 2-40 alphabetic";
+    // addresses and URLs count parts of the text, not the whole.
+    static const QRegularExpression words(
+        QStringLiteral("^(?!Email|URL)\\D*(\\d+)-(\\d+) (characters|digits|alphabetic)$"));
+    const QRegularExpressionMatch m = words.match(rule.words);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt(), m.captured(2).toInt()};
+}
+
 } // namespace velmora::PadRules

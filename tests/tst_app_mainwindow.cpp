@@ -1199,7 +1199,8 @@ private Q_SLOTS:
         const QByteArray bytes = fileBytes(pad);
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
-        QVERIFY2(summary.text().contains(QLatin1String("Program_Version: ")),
+        QVERIFY2(summary.text().contains(
+                     QLatin1String("Program_Version (line 26, Version): 21 characters")),
                  qPrintable(summary.text()));
     }
 

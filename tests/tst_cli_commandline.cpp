@@ -466,8 +466,9 @@ void TestCommandLine::importAndPadCarryTheFacts() {
     run = runVelmora(m_dir.path(), {QStringLiteral("pad"), QStringLiteral("imported.frm"),
                                     QStringLiteral("-o"), QStringLiteral("out.xml")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray("velmora: out.xml: Program_Version: Alphanumeric with "
-                                 "punctuations (allowed: ._-) 1-15 characters\n"));
+    QVERIFY2(run.err.contains("velmora: out.xml: Program_Version (line 26, Version): 21 "
+                              "characters, at most 15.\n"),
+             run.err.constData());
     const QByteArray pad = readBack(path(QStringLiteral("out.xml")));
     QVERIFY(pad.contains("<Company_Name>Acme &amp; Sons</Company_Name>"));
     QVERIFY(pad.contains("<Application_Order_URL>https://acme.example/buy</Application_Order_URL>"));

@@ -271,6 +271,12 @@ private slots:
         QCOMPARE(facts.category(62), u"AppStream ID"_s);
         QCOMPARE(facts.text(62), u"org.example.QuillNotes"_s);
         QCOMPARE(facts.text(32), u"Never expires"_s); // not in the file: kept
+        // Each named line gets its name, without blanks, as the key of its before text.
+        QCOMPARE(applied.beforeTexts, (QMap<int, QString>{{58, u"License="_s},
+                                                          {59, u"BugTracker="_s},
+                                                          {60, u"Help="_s},
+                                                          {61, u"SourceCode="_s},
+                                                          {62, u"AppStreamID="_s}}));
     }
 };
 

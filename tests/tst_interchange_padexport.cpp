@@ -1,5 +1,6 @@
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
+#include "tst_interchange_padform.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace velmora;
+using namespace velmora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,6 +79,15 @@ QStringList messages(const QList<RuleBreak> &breaks) {
     return out;
 }
 
+// The messages of the values written that break their rule, without the elements left out.
+QStringList brokenValues(const Facts &facts) {
+    QStringList out;
+    for (const RuleBreak &b : checkPadRules(facts))
+        if (!b.isMissing())
+            out << b.message();
+    return out;
+}
+
 Facts imported(const QByteArray &file) {
     Facts facts = Facts::defaults();
     applyImport(readFacts(file, u"x.xml"_s), facts);
@@ -112,7 +123,7 @@ Facts everyFact() {
         {25, u"Quill Notes"_s},
         {26, u"2.4.1"_s},
         {27, u"Win7 x64,Linux"_s},
-        {28, u"31.47 MB"_s},
+        {28, u"33000000 bytes"_s},
         {29, u"4 GB RAM, \"fast\" disk"_s},
         {30, u"Shareware"_s},
         {31, u"19.95"_s},
@@ -202,7 +213,111 @@ private slots:
                               u"MASTER_PAD_VERSION_INFO/MASTER_PAD_INFO=Portable Application "
                               "Description, or PAD for short: the facts about a program that its "
                               "author gives to download sites."_s}));
-        QVERIFY(checkPadRules(Facts::defaults()).isEmpty());
+    }
+
+    // Each element that must be in every file and is left out is named, with the line that
+    // feeds it or the name of the "Another" line that gives it.
+    void everyRequiredElementLeftOutIsNamed() {
+        const QList<RuleBreak> breaks = checkPadRules(Facts::defaults());
+        for (const RuleBreak &b : breaks)
+            QVERIFY2(b.isMissing(), qPrintable(b.message()));
+        const QString missing = u": required, missing."_s;
+        QStringList expected;
+        for (const char *element :
+             {"Company_Name (line 1, Comp. Name)",
+              "City_Town (an \"Another\" line named City_Town)",
+              "Country (line 7, Comp. State)",
+              "Company_WebSite_URL (line 11, Comp. Home Page)",
+              "Author_First_Name (line 13, First Name)",
+              "Author_Last_Name (line 14, Last Name)",
+              "Author_Email (line 22, Aut. e-mail)",
+              "Contact_First_Name (line 13, First Name)",
+              "Contact_Last_Name (line 14, Last Name)",
+              "Contact_Email (line 22, Aut. e-mail)",
+              "Sales_Email (line 10, Comp. e-mail)",
+              "Support_Email (line 34, App. e-mail)",
+              "General_Email (line 10, Comp. e-mail)",
+              "Program_Name (line 25, App. Name)",
+              "Program_Version (line 26, Version)",
+              "Program_Release_Month (line 35, Creation Date)",
+              "Program_Release_Day (line 35, Creation Date)",
+              "Program_Release_Year (line 35, Creation Date)",
+              "Program_Type (line 30, Application Type)",
+              "Program_Release_Status (an \"Another\" line named Program_Release_Status)",
+              "Program_Install_Support (line 33, Install Suport)",
+              "Program_OS_Support (line 27, Platforms)",
+              "Program_Language (an \"Another\" line named Languages)",
+              "Program_Category_Class (line 49, App Main Category)",
+              "File_Size_Bytes (line 28, Size)",
+              "File_Size_K (line 28, Size)",
+              "File_Size_MB (line 28, Size)",
+              "Application_Info_URL (line 46, App`s Home Page)",
+              "Application_Screenshot_URL (line 45, Screenshot)",
+              "Application_Icon_URL (line 44, Program Icon)",
+              "Application_XML_File_URL (an \"Another\" line named PAD File)",
+              "Primary_Download_URL (line 37, HTTP Download)"})
+            expected << QString::fromUtf8(element) + missing;
+        QCOMPARE(messages(breaks), expected);
+    }
+
+    void aFullFormKeepsEveryRule() {
+        const Facts facts = passingPadForm();
+        QCOMPARE(messages(checkPadRules(facts)), QStringList{});
+        const QStringList written = writtenFacts(facts);
+        // The dialogs' texts in PAD's words; the company's e-mail and telephone serve sales and
+        // support; the named "Another" lines go into their elements.
+        for (const QString &element :
+             {u"Program_OS_Support=Win98,Linux"_s, u"Program_Install_Support=Install Only"_s,
+              u"Sales_Email=info@quill.example.org"_s, u"Support_Email=help@quill.example.org"_s,
+              u"Sales_Phone=+44 20 7946 0000"_s, u"Support_Phone=+44 20 7946 0000"_s,
+              u"City_Town=Portsea"_s, u"Program_Release_Status=New Release"_s})
+            QVERIFY2(written.contains(element), qPrintable(element));
+    }
+
+    // Every element missing from the PAD file of an AppStream import is named.
+    void anAppStreamImportNamesWhatItLacks() {
+        const QByteArray metaInfo =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<component type=\"desktop-application\">\n"
+            "  <id>org.example.QuillNotes</id>\n"
+            "  <name>Quill Notes</name>\n"
+            "  <summary>Notes that fold and unfold</summary>\n"
+            "  <developer_name>Quill Works</developer_name>\n"
+            "  <project_license>GPL-3.0-or-later</project_license>\n"
+            "  <description><p>Notes in an outline.</p></description>\n"
+            "  <url type=\"homepage\">https://quill.example.org</url>\n"
+            "  <releases><release version=\"2.4.1\" date=\"2023-09-05\"/></releases>\n"
+            "</component>\n";
+        const QList<RuleBreak> breaks = checkPadRules(imported(metaInfo));
+        QStringList missing, broken;
+        for (const RuleBreak &b : breaks)
+            (b.isMissing() ? missing : broken) << b.element;
+        QCOMPARE(broken, QStringList{});
+        QCOMPARE(missing, (QStringList{u"City_Town"_s,
+                                       u"Country"_s,
+                                       u"Company_WebSite_URL"_s,
+                                       u"Author_First_Name"_s,
+                                       u"Author_Last_Name"_s,
+                                       u"Author_Email"_s,
+                                       u"Contact_First_Name"_s,
+                                       u"Contact_Last_Name"_s,
+                                       u"Contact_Email"_s,
+                                       u"Sales_Email"_s,
+                                       u"Support_Email"_s,
+                                       u"General_Email"_s,
+                                       u"Program_Type"_s,
+                                       u"Program_Release_Status"_s,
+                                       u"Program_Install_Support"_s,
+                                       u"Program_OS_Support"_s,
+                                       u"Program_Language"_s,
+                                       u"Program_Category_Class"_s,
+                                       u"File_Size_Bytes"_s,
+                                       u"File_Size_K"_s,
+                                       u"File_Size_MB"_s,
+                                       u"Application_Screenshot_URL"_s,
+                                       u"Application_Icon_URL"_s,
+                                       u"Application_XML_File_URL"_s,
+                                       u"Primary_Download_URL"_s}));
     }
 
     // How one line's text goes out.
@@ -226,20 +341,6 @@ private slots:
             {u"Program_Release_Month=11"_s, u"Program_Release_Year=2023"_s});
         row("a date that cannot be read goes to the year", 35, u"next spring"_s,
             {u"Program_Release_Year=next spring"_s});
-        row("size in MB", 28, u"31.47 MB"_s,
-            {u"File_Size_Bytes=32998687"_s, u"File_Size_K=32225"_s, u"File_Size_MB=31.47"_s});
-        row("size with a decimal comma, no blank", 28, u"2,5MB"_s,
-            {u"File_Size_Bytes=2621440"_s, u"File_Size_K=2560"_s, u"File_Size_MB=2.5"_s});
-        row("size without a unit", 28, u"12"_s,
-            {u"File_Size_Bytes=12582912"_s, u"File_Size_K=12288"_s, u"File_Size_MB=12"_s});
-        row("size in bytes: no MB, which would win on reading", 28, u"33000000 bytes"_s,
-            {u"File_Size_Bytes=33000000"_s, u"File_Size_K=32227"_s});
-        row("size in KB", 28, u"850 KB"_s, {u"File_Size_K=850"_s});
-        row("size in GB", 28, u"1.5 GB"_s,
-            {u"File_Size_Bytes=1610612736"_s, u"File_Size_K=1572864"_s, u"File_Size_MB=1536"_s});
-        row("a size beyond what PAD can count", 28, u"99999999 GB"_s,
-            {u"File_Size_MB=99999999 GB"_s});
-        row("a size that cannot be read", 28, u"about 3 MB"_s, {u"File_Size_MB=about 3 MB"_s});
         row("never expires", 32, u"Never expires"_s, {u"Has_Expire_Info=N"_s});
         row("never, in other words", 32, u"never"_s, {u"Has_Expire_Info=N"_s});
         row("expires after days", 32, u"30 days"_s,
@@ -268,6 +369,25 @@ private slots:
         row("a third additional location fills a free element", 43, u"https://c.example/a.zip"_s,
             {u"Additional_Download_URL_1=https://c.example/a.zip"_s});
         row("blanks only are empty", 25, u"   "_s, {});
+        row("platforms of the dialog, separator after each", 27,
+            u"Windows 98;Windows 2000;LINUX;"_s, {u"Program_OS_Support=Win98,Win2000,Linux"_s});
+        row("one platform of the dialog", 27, u"Linux;"_s, {u"Program_OS_Support=Linux"_s});
+        row("a platform PAD has no name for goes out as typed", 27, u"Windows 95; Linux;"_s,
+            {u"Program_OS_Support=Windows 95,Linux"_s});
+        row("platforms that keep the rule go out as typed", 27, u"Win7 x64, Linux Gnome"_s,
+            {u"Program_OS_Support=Win7 x64, Linux Gnome"_s});
+        row("install support: the dialog's None", 33, u"None"_s,
+            {u"Program_Install_Support=No Install Support"_s});
+        row("install support: the dialog's Uninstall", 33, u"Uninstall"_s,
+            {u"Program_Install_Support=Uninstall Only"_s});
+        row("install support: the dialog's Another goes out as typed", 33, u"Another"_s,
+            {u"Program_Install_Support=Another"_s});
+        row("the company's e-mail serves sales and support", 10, u"info@q.example.org"_s,
+            {u"Sales_Email=info@q.example.org"_s, u"Support_Email=info@q.example.org"_s,
+             u"General_Email=info@q.example.org"_s});
+        row("the company's telephone serves sales and support", 8, u"555-0100 22"_s,
+            {u"Sales_Phone=555-0100 22"_s, u"Support_Phone=555-0100 22"_s,
+             u"General_Phone=555-0100 22"_s});
     }
     void elementFormats() {
         QFETCH(int, key);
@@ -276,6 +396,74 @@ private slots:
         Facts facts = emptyFacts();
         facts.setText(key, text);
         QCOMPARE(writtenFacts(facts), written);
+    }
+
+    // The size line in its three elements, 1 KB being 1,024 bytes; a size that cannot be told is
+    // written in none of them and named once.
+    void sizes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("breaks");
+        auto row = [](const char *text, const QStringList &written,
+                      const QStringList &breaks = {}) {
+            QTest::newRow(text) << QString::fromUtf8(text) << written << breaks;
+        };
+        auto three = [](const char *bytes, const char *k, const char *mb) {
+            return QStringList{u"File_Size_Bytes="_s + QLatin1String(bytes),
+                               u"File_Size_K="_s + QLatin1String(k),
+                               u"File_Size_MB="_s + QLatin1String(mb)};
+        };
+        row("512344 bytes", three("512344", "500", "0.49"));
+        row("512,344 bytes", three("512344", "500", "0.49"));
+        row("512.344 bytes", three("512344", "500", "0.49"));
+        row("512 344 bytes", three("512344", "500", "0.49"));
+        row("1\u00a0234\u00a0567 B", three("1234567", "1206", "1.18"));
+        row("33000000 Bytes", three("33000000", "32227", "31.47"));
+        row("0012345 bytes", three("12345", "12", "0.01"));
+        row("9999999999999999 bytes", three("9999999999999999", "9765625000000", "9536743164.06"),
+            {u"File_Size_K (line 28, Size): 13 digits, at most 12."_s,
+             u"File_Size_MB (line 28, Size): 13 digits, at most 8."_s});
+        row("500 KB", three("512000", "500", "0.49"));
+        row("500K", three("512000", "500", "0.49"));
+        row("1.5 KiB", three("1536", "2", "0.00"));
+        row("31.47 MB", three("32998687", "32225", "31.47"));
+        row("2,5MB", three("2621440", "2560", "2.50"));
+        row("12 M", three("12582912", "12288", "12.00"));
+        row("7 MiB", three("7340032", "7168", "7.00"));
+        row("1.5 GB", three("1610612736", "1572864", "1536.00"));
+        row("1 byte", three("1", "0", "0.00"),
+            {u"File_Size_Bytes (line 28, Size): 1 digit, at least 3."_s});
+        row("512344", {},
+            {u"File_Info (line 28, Size): \"512344\" has no unit; give the size in bytes, KB, MB "
+             "or GB."_s});
+        row("512,344", {},
+            {u"File_Info (line 28, Size): \"512,344\" has no unit; give the size in bytes, KB, "
+             "MB or GB."_s});
+        row("about 3 MB", {},
+            {u"File_Info (line 28, Size): \"about 3 MB\" is not a size; give a number and "
+             "bytes, KB, MB or GB."_s});
+        row("1,234.567 bytes", {},
+            {u"File_Info (line 28, Size): \"1,234.567 bytes\" is not a size; give a number and "
+             "bytes, KB, MB or GB."_s});
+        row("99999999 GB", {},
+            {u"File_Info (line 28, Size): \"99999999 GB\" is more than PAD counts (16 digits of "
+             "bytes)."_s});
+        row("12345678901234567 bytes", {},
+            {u"File_Info (line 28, Size): \"12345678901234567 bytes\" is more than PAD counts "
+             "(16 digits of bytes)."_s});
+    }
+    void sizes() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, breaks);
+        Facts facts = passingPadForm();
+        facts.setText(28, text);
+        QStringList sizes;
+        for (const QString &element : writtenFacts(facts))
+            if (element.startsWith(u"File_Size_"))
+                sizes << element;
+        QCOMPARE(sizes, written);
+        QCOMPARE(messages(checkPadRules(facts)), breaks);
     }
 
     void additionalDownloadsKeepTheirPlaces() {
@@ -303,6 +491,32 @@ private slots:
                               u"Application_Order_URL=https://shop.example/buy"_s}));
     }
 
+    // A line of pages "Another" named after an element goes into it, before any line feeding it.
+    void elementsByTheirName() {
+        Facts facts = emptyFacts();
+        facts.setText(10, u"info@q.example.org"_s);
+        const QList<QPair<QString, QString>> named = {
+            {u"city_town"_s, u"Portsea"_s},
+            {u"Sales Email"_s, u"sales@q.example.org"_s},
+            {u"Program_Release_Status"_s, u"Beta"_s},
+            {u"Program_Language"_s, u"German"_s},
+        };
+        int key = 70;
+        for (const auto &[name, text] : named) {
+            facts.setCategory(key, name);
+            facts.setText(key++, text);
+        }
+        QCOMPARE(writtenFacts(facts),
+                 (QStringList{u"City_Town=Portsea"_s, u"Sales_Email=sales@q.example.org"_s,
+                              u"Support_Email=info@q.example.org"_s,
+                              u"General_Email=info@q.example.org"_s,
+                              u"Program_Release_Status=Beta"_s, u"Program_Language=German"_s}));
+        facts.setText(71, u"sales at q"_s);
+        QCOMPARE(brokenValues(facts),
+                 QStringList{u"Sales_Email (line 71, Sales Email): \"sales at q\" breaks the "
+                             "rule: Email address 2-30@2-63.2-20 characters."_s});
+    }
+
     void charactersXmlCannotHoldAreLeftOut() {
         Facts facts = emptyFacts();
         facts.setText(25, u"Bell\u0007 and \xd800half"_s);
@@ -313,7 +527,7 @@ private slots:
         const Facts facts = everyFact();
         const QByteArray file = writePad(facts);
         // Values that break their rule go out all the same.
-        QCOMPARE(messages(checkPadRules(facts)).size(), 2);
+        QCOMPARE(brokenValues(facts).size(), 2);
         const ImportedFacts back = readFacts(file, u"pad.xml"_s);
         QVERIFY(back.warnings.isEmpty());
         QCOMPARE(back.version, u"4.0"_s);
@@ -345,9 +559,12 @@ private slots:
         const ImportedFacts first = readFacts(original, u"x.xml"_s);
         const Facts facts = imported(original);
         const ImportedFacts second = readFacts(writePad(facts), u"pad.xml"_s);
-        QCOMPARE(second.lines, first.lines);
+        // The company's e-mail also went out as the support e-mail.
+        QMap<int, QString> lines = first.lines;
+        lines.insert(34, first.lines.value(10));
+        QCOMPARE(second.lines, lines);
         QCOMPARE(second.extras, first.extras);
-        QCOMPARE(imported(writePad(facts)), facts);
+        QCOMPARE(imported(writePad(imported(writePad(facts)))), imported(writePad(facts)));
     }
 
     // A value that keeps its element's rule in an imported file keeps it in the file Export PAD
@@ -438,9 +655,11 @@ private slots:
             if (element.section(u'=', 0, 0) == writtenElement)
                 values << element.section(u'=', 1);
         QCOMPARE(values, writtenValue.isEmpty() ? QStringList{} : QStringList{writtenValue});
-        QCOMPARE(messages(checkPadRules(facts)), QStringList{});
+        QCOMPARE(brokenValues(facts), QStringList{});
     }
 
+    // One line changed in a form that keeps every rule: the rules it breaks, in the author's
+    // words.
     void ruleCheck_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
@@ -448,75 +667,103 @@ private slots:
         auto row = [](const char *name, int key, const QString &text, const QStringList &breaks) {
             QTest::newRow(name) << key << text << breaks;
         };
-        const QString version = u"Program_Version: Alphanumeric with punctuations (allowed: ._-) "
-                                "1-15 characters"_s;
         row("version keeps its rule", 26, u"2.4.1-beta_2"_s, {});
-        row("version with a blank", 26, u"2.4 beta"_s, {version});
-        row("version too long", 26, u"1.2.3.4.5.6.7.8.9"_s, {version});
-        row("an empty fact is left out, not checked", 26, QString(), {});
+        row("version with a blank", 26, u"2.4 beta"_s,
+            {u"Program_Version (line 26, Version): a blank is not allowed (Alphanumeric with "
+             "punctuations (allowed: ._-) 1-15 characters)."_s});
+        row("version too long", 26, u"1.2.3.4.5.6.7.8.9"_s,
+            {u"Program_Version (line 26, Version): 17 characters, at most 15."_s});
+        row("version left empty", 26, QString(),
+            {u"Program_Version (line 26, Version): required, missing."_s});
         row("company name of one letter", 1, u"Q"_s,
-            {u"Company_Name: Text string 2-40 characters"_s});
+            {u"Company_Name (line 1, Comp. Name): 1 character, at least 2."_s});
+        row("company name with markup", 1, u"Quill <Ltd>"_s,
+            {u"Company_Name (line 1, Comp. Name): \"<\" is not allowed (Text string 2-40 "
+             "characters)."_s});
         row("address with letters of Latin-1", 3, u"Stra\u00dfe 5, M\u00fcnchen"_s, {});
         row("address with a letter beyond Latin-1", 3, u"ul. \u0141\u00f3dzka 5"_s,
-            {u"Address_1: Text string 0-40 characters"_s});
+            {u"Address_1 (line 3, Comp. Adress Line 1): \"\u0141\" is not allowed (Text string "
+             "0-40 characters)."_s});
         row("author e-mail, written twice", 22, u"ada at example"_s,
-            {u"Author_Email: Email address 2-30@2-63.2-20 characters"_s,
-             u"Contact_Email: Email address 2-30@2-63.2-20 characters"_s});
-        row("phone with letters", 8, u"call 555"_s,
-            {u"General_Phone: Numeric with punctuations (allowed: #*()-/_) 7-40 characters"_s});
-        row("month 13", 35, u"2023-13-01"_s, {u"Program_Release_Month: 2 digits 01-12"_s});
+            {u"Author_Email (line 22, Aut. e-mail): \"ada at example\" breaks the rule: Email "
+             "address 2-30@2-63.2-20 characters."_s,
+             u"Contact_Email (line 22, Aut. e-mail): \"ada at example\" breaks the rule: Email "
+             "address 2-30@2-63.2-20 characters."_s});
+        const QString phone = u" (line 8, Comp. Telephone): \"c\" is not allowed (Numeric with "
+                              "punctuations (allowed: #*()-/_) 7-40 characters)."_s;
+        row("phone with letters, for sales and support too", 8, u"call 555"_s,
+            {u"Sales_Phone"_s + phone, u"Support_Phone"_s + phone, u"General_Phone"_s + phone});
+        row("month 13", 35, u"2023-13-01"_s,
+            {u"Program_Release_Month (line 35, Creation Date): \"13\" breaks the rule: 2 digits "
+             "01-12."_s});
         row("a date that cannot be read", 35, u"yesterday"_s,
-            {u"Program_Release_Year: 4 digits 1900-2199"_s});
-        row("a size beyond what PAD can count", 28, u"99999999 GB"_s,
-            {u"File_Size_MB: Numerical 1-8 digits"_s});
-        row("a size that cannot be read", 28, u"about 3 MB"_s,
-            {u"File_Size_MB: Numerical 1-8 digits"_s});
-        row("a size too large for MB", 28, u"123456789 MB"_s,
-            {u"File_Size_MB: Numerical 1-8 digits"_s});
+            {u"Program_Release_Month (line 35, Creation Date): required, missing."_s,
+             u"Program_Release_Day (line 35, Creation Date): required, missing."_s,
+             u"Program_Release_Year (line 35, Creation Date): \"yesterday\" breaks the rule: 4 "
+             "digits 1900-2199."_s});
         row("an expiry that cannot be read", 32, u"after a month"_s,
-            {u"Expire_Count: Numerical 0-15 digits"_s});
+            {u"Expire_Count (line 32, Expiration): \"a\" is not allowed (Numerical 0-15 "
+             "digits)."_s});
         row("price in words", 31, u"Free"_s,
-            {u"Program_Cost_Dollars: Numeric with \".\" as decimal separator"_s});
+            {u"Program_Cost_Dollars (line 31, Cost): \"Free\" breaks the rule: Numeric with "
+             "\".\" as decimal separator."_s});
         row("program type not from the list", 30, u"Open Source"_s,
-            {u"Program_Type: Program type identifier, must be selected from list"_s});
+            {u"Program_Type (line 30, Application Type): \"Open Source\" not in the list: "
+             "Shareware, Freeware, Adware, Demo, Commercial, Data Only."_s});
         row("operating systems from the list", 27, u"Linux, Mac OS X,Win7 x64"_s, {});
-        row("operating system not from the list", 27, u"Linux, Haiku"_s,
-            {u"Program_OS_Support: Operating system ids, must be selected from list"_s});
+        row("operating systems of the dialog", 27, u"Windows 2000;LINUX;"_s, {});
+        row("operating systems PAD has no name for", 27, u"Windows 95;Linux;Haiku"_s,
+            {u"Program_OS_Support (line 27, Platforms): \"Windows 95\", \"Haiku\" not in the "
+             "list: Android, BlackBerry, Handheld/Mobile Other, iPhone, iPad, iPod and 32 "
+             "more."_s});
+        row("install support of the dialog", 33, u"Install / Uninstall"_s, {});
+        row("install support not from the list", 33, u"Portable"_s,
+            {u"Program_Install_Support (line 33, Install Suport): \"Portable\" not in the list: "
+             "Install and Uninstall, Install Only, No Install Support, Uninstall Only."_s});
         row("category class from the list", 49, u"Development::C / C++ / C#"_s, {});
+        row("category class not from the list", 49, u"Office"_s,
+            {u"Program_Category_Class (line 49, App Main Category): \"Office\" not in the list: "
+             "Audio & Multimedia::Audio Encoders/Decoders, Audio & Multimedia::Audio File "
+             "Players, Audio & Multimedia::Audio File Recorders, Audio & Multimedia::CD Burners, "
+             "Audio & Multimedia::CD Players, Audio & Multimedia::Multimedia Creation Tools and "
+             "149 more."_s});
         row("screenshot in WebP", 45, u"https://x.example/shot.webp"_s,
-            {u"Application_Screenshot_URL: URL http or https:// + 2-120 characters with "
-             "extension gif, jpg, or png"_s});
-        row("short description of 81 characters", 51, QString(81, u'x'),
-            {u"Char_Desc_80: Single line (no breaks, no HTML) text string 0-80 characters"_s});
+            {u"Application_Screenshot_URL (line 45, Screenshot): \"https://x.example/shot.webp\" "
+             "breaks the rule: URL http or https:// + 2-120 characters with extension gif, jpg, "
+             "or png."_s});
+        row("short description of 258 characters", 51, QString(258, u'x'),
+            {u"Char_Desc_80 (line 51, Short Description): 258 characters, at most 80."_s});
         row("description with markup", 52, u"<b>Bold</b>"_s,
-            {u"Char_Desc_2000: Multiple lines (no HTML) text string 0-2000 characters"_s});
+            {u"Char_Desc_2000 (line 52, Description): \"<\" is not allowed (Multiple lines (no "
+             "HTML) text string 0-2000 characters)."_s});
         row("description of 2000 characters with line breaks", 52,
             QString(999, u'x') + u"\r\n"_s + QString(1000, u'y'), {});
         row("download that is no file", 37, u"https://x.example/download"_s,
-            {u"Primary_Download_URL: URL ftp or http or https:// + 2-120 characters with "
-             "extension exe, zip, or other"_s});
+            {u"Primary_Download_URL (line 37, HTTP Download): \"https://x.example/download\" "
+             "breaks the rule: URL ftp or http or https:// + 2-120 characters with extension exe, "
+             "zip, or other."_s});
+        row("a long value is shortened", 37, u"https://x.example/"_s + QString(80, u'a'),
+            {u"Primary_Download_URL (line 37, HTTP Download): \"https://x.example/"_s +
+             QString(39, u'a') +
+             u"...\" breaks the rule: URL ftp or http or https:// + 2-120 characters with "
+             "extension exe, zip, or other."_s});
+        row("languages from the list with a blank", 60, u"English, German"_s,
+            {u"Program_Language (line 60, Languages): \"English, German\" breaks the rule: "
+             "Language identifiers, must be selected from list."_s});
+        row("a language not from the list", 60, u"English,Klingon"_s,
+            {u"Program_Language (line 60, Languages): \"Klingon\" not in the list: Abkhazian, "
+             "Afar, Afrikaans, Albanian, Amharic, Arabic and 133 more."_s});
+        row("release status left empty", 59, QString(),
+            {u"Program_Release_Status (an \"Another\" line named Program_Release_Status): "
+             "required, missing."_s});
     }
     void ruleCheck() {
         QFETCH(int, key);
         QFETCH(QString, text);
         QFETCH(QStringList, breaks);
-        Facts facts = Facts::defaults();
+        Facts facts = passingPadForm();
         facts.setText(key, text);
         QCOMPARE(messages(checkPadRules(facts)), breaks);
-    }
-
-    void ruleBreaksOfExtras() {
-        Facts facts = Facts::defaults();
-        setExtras(facts, {{u"Languages"_s, u"English, German"_s},
-                          {u"PAD File"_s, u"https://x.example/pad.json"_s}});
-        const QList<RuleBreak> breaks = checkPadRules(facts);
-        QCOMPARE(messages(breaks),
-                 (QStringList{u"Program_Language: Language identifiers, must be selected from "
-                              "list"_s,
-                              u"Application_XML_File_URL: URL http or https:// + 2-120 "
-                              "characters with extension xml"_s}));
-        QCOMPARE(breaks.at(0).path, u"Program_Info/Program_Language"_s);
-        QCOMPARE(breaks.at(0).value, u"English, German"_s);
     }
 
     void writesAFile() {
@@ -526,8 +773,15 @@ private slots:
         facts.setText(26, u"2.4 beta"_s);
         const QList<RuleBreak> breaks = writePadFile(name, facts);
         QCOMPARE(messages(breaks), messages(checkPadRules(facts)));
-        QVERIFY(messages(breaks).contains(u"Program_Version: Alphanumeric with punctuations "
-                                          "(allowed: ._-) 1-15 characters"_s));
+        const auto version = std::find_if(breaks.begin(), breaks.end(), [](const RuleBreak &b) {
+            return b.element == u"Program_Version";
+        });
+        QVERIFY(version != breaks.end());
+        QCOMPARE(version->message(), u"Program_Version (line 26, Version): a blank is not allowed "
+                                     "(Alphanumeric with punctuations (allowed: ._-) 1-15 "
+                                     "characters)."_s);
+        QCOMPARE(version->path, u"Program_Info/Program_Version"_s);
+        QCOMPARE(version->value, u"2.4 beta"_s);
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), writePad(facts));

@@ -148,7 +148,7 @@ const QStringList kPad311Lines = {
     u"25=Quill Notes"_s,
     u"26=2.4.1"_s,
     u"27=Win7 x64,Linux"_s,
-    u"28=31.47 MB"_s,
+    u"28=33000000 bytes"_s, // the exact count, not the rounded units
     u"29=4 GB RAM"_s,
     u"30=Shareware"_s,
     u"31=19.95"_s,
@@ -168,6 +168,8 @@ const QStringList kPad311Lines = {
     u"51=Notes that fold and unfold"_s,
     u"52=First paragraph.\r\n\r\nSecond paragraph."_s,
     u"53=notes,outliner"_s,
+    u"City_Town=Portsea"_s,
+    u"Program_Release_Status=Minor Update"_s,
     u"Languages=English,German"_s,
     u"Changes=Faster search"_s,
     u"Description (45)=Notes that fold"_s,
@@ -306,6 +308,7 @@ private slots:
                            u"34=s@example.org"_s,
                            u"51=Short"_s,
                            u"52=Four fifty"_s,
+                           u"City_Town=Springfield"_s,
                            u"Description (45)=Short"_s,
                            u"Description (250)=Two fifty"_s,
                            u"Description (450)=Four fifty"_s};
@@ -643,17 +646,26 @@ private slots:
         QCOMPARE(facts.text(75), u"https://quill.example.org/buy?id=7&q=1"_s);
         QCOMPARE(facts.category(75), u"order page"_s);
         const QList<QPair<QString, QString>> placed = {
+            {u"City_Town"_s, u"Portsea"_s},
+            {u"Program_Release_Status"_s, u"Minor Update"_s},
             {u"Languages"_s, u"English,German"_s},
             {u"Changes"_s, u"Faster search"_s},
             {u"Description (45)"_s, u"Notes that fold"_s},
             {u"Description (250)"_s, u"Notes that fold and unfold, with search."_s},
             {u"PAD File"_s, u"https://quill.example.org/pad.xml"_s},
         };
-        const QList<int> keys = {59, 62, 63, 64, 65};
+        const QList<int> keys = {59, 62, 63, 64, 65, 66, 67};
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(facts.category(keys[i]), placed[i].first);
             QCOMPARE(facts.text(keys[i]), placed[i].second);
         }
+        // A line named by the import gets the name as its key; the line that already held
+        // the order page keeps its own.
+        const QMap<int, QString> beforeTexts = {
+            {59, u"City_Town="_s}, {62, u"Program_Release_Status="_s}, {63, u"Languages="_s},
+            {64, u"Changes="_s},   {65, u"Description(45)="_s},        {66, u"Description(250)="_s},
+            {67, u"PADFile="_s}};
+        QCOMPARE(applied.beforeTexts, beforeTexts);
         QCOMPARE(facts.text(60), u"typed by the user"_s);
         QCOMPARE(facts.text(61), QString());
         QCOMPARE(applied.categoryKeys, keys);
