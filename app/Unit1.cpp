@@ -972,7 +972,7 @@ void T_Form1::ImportFacts_SBClick() {
     const ImportedFacts imported = readFactsFile(fileName);
     Facts facts = m_doc->facts();
     const AppliedImport applied = applyImport(imported, facts);
-    m_doc->takeFacts(facts, applied.filledKeys, applied.categoryKeys);
+    m_doc->takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
     ProgramBox::show(this, QMessageBox::Information, m_services.title,
                      importSummary(fileName, imported, applied));
 }

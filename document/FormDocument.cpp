@@ -22,11 +22,14 @@ void FormDocument::setText(int key, BoxColumn column, const QString &text) {
 }
 
 void FormDocument::takeFacts(const Facts &facts, const QList<int> &textKeys,
-                             const QList<int> &categoryKeys) {
+                             const QList<int> &categoryKeys,
+                             const QMap<int, QString> &beforeTexts) {
     for (int key : textKeys)
         setText(key, BoxColumn::Text, facts.text(key));
     for (int key : categoryKeys)
         setText(key, BoxColumn::Category, facts.category(key));
+    for (auto it = beforeTexts.cbegin(); it != beforeTexts.cend(); ++it)
+        setText(it.key(), BoxColumn::Before, it.value());
 }
 
 void FormDocument::announce(const LineTexts &before) {

@@ -6,6 +6,7 @@
 #include "document/LineOrderModel.h"
 #include "document/LineTexts.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -30,8 +31,10 @@ public:
     const LineTexts &texts() const { return m_texts; }
     // The texts and categories of the lines, as the site texts and the PAD file take them.
     Facts facts() const { return Facts::fromTexts(m_texts); }
-    // Texts and categories of the given lines from a set of facts, each as if typed.
-    void takeFacts(const Facts &facts, const QList<int> &textKeys, const QList<int> &categoryKeys);
+    // Texts and categories of the given lines from a set of facts, and before texts by key, each
+    // as if typed.
+    void takeFacts(const Facts &facts, const QList<int> &textKeys, const QList<int> &categoryKeys,
+                   const QMap<int, QString> &beforeTexts = {});
 
     LineOrderModel &lineOrder() { return m_lineOrder; }
     const LineOrderModel &lineOrder() const { return m_lineOrder; }

@@ -1173,6 +1173,8 @@ private Q_SLOTS:
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("2.1"));
         QCOMPARE(box(58, BoxColumn::Category)->text(), QStringLiteral("Order Page"));
         QCOMPARE(box(58, BoxColumn::Text)->text(), QStringLiteral("https://acme.example/buy"));
+        // An imported extra comes with a key of its name, as the named lines have theirs.
+        QCOMPARE(box(58, BoxColumn::Before)->text(), QStringLiteral("OrderPage="));
         QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
         QVERIFY(form->Modified());
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
