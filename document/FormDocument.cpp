@@ -5,8 +5,10 @@
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 #include "storage/LastFileLocation.h"
+#include "storage/SiteSettingsFile.h"
 #include "storage/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -90,11 +92,49 @@ void FormDocument::update() {
 
 void FormDocument::readInto(const QString &fileName) {
     m_lineOrder.setCells(FormFile::readForm(fileName));
-    m_siteLines = Preview::AllRows;
+}
+
+int FormDocument::siteLines() const {
+    return m_siteSettings.lines > 0 ? std::min(m_siteSettings.lines, int(Preview::AllRows))
+                                    : int(Preview::AllRows);
+}
+
+SiteText::Made FormDocument::siteText() const {
+    return SiteText::make(grid(), siteLines(), facts(), m_siteSettings);
+}
+
+void FormDocument::setSiteSettings(const SiteSettings &settings) {
+    if (settings == m_siteSettings)
+        return;
+    m_siteSettings = settings;
+    m_status.changed();
+    showSiteLines();
+}
+
+void FormDocument::showSiteLines() {
+    m_lineOrder.setLeftOutAfter(m_siteSettings.lines > 0 ? siteLines() : -1);
+    Q_EMIT siteSettingsChanged();
+}
+
+void FormDocument::loadSiteSettings(const QString &formFile) {
+    m_siteSettings = SiteSettingsFile::load(SiteSettingsFile::fileFor(formFile)).settings;
+    showSiteLines();
+}
+
+// Only a form with settings has the file; one whose settings were all taken away loses it.
+void FormDocument::saveSiteSettings(const QString &formFile) const {
+    const QString fileName = SiteSettingsFile::fileFor(formFile);
+    if (!SiteSettingsFile::save(fileName, m_siteSettings) && QFileInfo(fileName).isFile())
+        QFile::remove(fileName);
 }
 
 void FormDocument::open(const QString &fileName) {
+    // The settings are read before anything changes: a file that cannot be read refuses the form.
+    const SiteSettingsFile::Loaded settings =
+        SiteSettingsFile::load(SiteSettingsFile::fileFor(fileName));
     readInto(fileName);
+    m_siteSettings = settings.settings;
+    showSiteLines();
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
@@ -106,6 +146,7 @@ void FormDocument::save(const QString &fileName) {
     FormFile::save(fileName, grid());
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     saveCategories(categoryFileName(fileName));
+    saveSiteSettings(fileName);
     m_status.saved();
 }
 
@@ -127,6 +168,7 @@ void FormDocument::saveLast(const QString &lastFile) {
     bringGridUpToDate();
     FormFile::save(lastFile, grid());
     saveCategories(categoryFileName(lastFile));
+    saveSiteSettings(lastFile);
     LastFileLocation::saveOpenForm(lastFile, m_fileName);
 }
 
@@ -136,6 +178,7 @@ void FormDocument::openLast(const QString &lastFile) {
     const QString categories = categoryFileName(lastFile);
     if (QFileInfo::exists(categories))
         loadCategories(categories);
+    loadSiteSettings(lastFile);
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
     m_status.replaced();
@@ -146,7 +189,8 @@ void FormDocument::newForm() {
     clearLineTexts();
     gridToFields();
     m_fileName.clear();
-    m_siteLines = Preview::AllRows;
+    m_siteSettings = SiteSettings();
+    showSiteLines();
     m_status.replaced();
 }
 
@@ -154,8 +198,13 @@ void FormDocument::applyLayout(const QString &layoutFile) {
     // The layout is read and checked whole before anything of the form changes.
     SiteText::AppliedLayout applied =
         SiteText::applyLayout(FormFile::readForm(layoutFile), facts(), m_texts);
+    SiteSettings settings = SiteSettingsFile::load(SiteSettingsFile::fileFor(layoutFile)).settings;
+    // A layout cut down to fewer rows ends its site text after them, now and once saved.
+    if (settings.lines <= 0 && applied.lines < Preview::AllRows)
+        settings.lines = applied.lines;
     m_lineOrder.setCells(std::move(applied.grid));
-    m_siteLines = applied.lines;
+    m_siteSettings = settings;
+    showSiteLines();
     gridToFields();
     m_status.changed();
 }

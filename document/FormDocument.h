@@ -5,6 +5,8 @@
 #include "document/LineOrder.h"
 #include "document/LineOrderModel.h"
 #include "document/LineTexts.h"
+#include "document/SiteSettings.h"
+#include "document/SiteText.h"
 
 #include <QMap>
 #include <QObject>
@@ -50,9 +52,13 @@ public:
     QString fileName() const { return m_fileName; }
     // Its folder with a trailing slash; empty for a new form.
     QString folder() const;
-    // How many grid rows the preview and the export hold: all 81, or the rows of a layout cut
-    // down to fewer that was applied last.
-    int siteLines() const { return m_siteLines; }
+    // The settings of the site this form makes a text for (NAME.site beside NAME.frm): empty
+    // for a form that has none, which then makes its text exactly as without them.
+    const SiteSettings &siteSettings() const { return m_siteSettings; }
+    // New settings are a change of the form.
+    void setSiteSettings(const SiteSettings &settings);
+    // How many grid rows the preview and the export hold: the settings' lines, else all 81.
+    int siteLines() const;
 
     // The form's operations.
     void start();
@@ -64,7 +70,9 @@ public:
     void clearLineTexts();
     // Update Line Order: a grid of all lines holding the texts.
     void update();
-    QString previewText() const { return Preview::text(grid(), m_siteLines); }
+    // The text the preview shows and the export writes, with what its making found.
+    SiteText::Made siteText() const;
+    QString previewText() const { return siteText().text; }
 
     // Reads and checks the form file and its category file; a refused file changes nothing.
     void open(const QString &fileName);
@@ -85,17 +93,22 @@ public:
 
 Q_SIGNALS:
     void textChanged(int key, velmora::BoxColumn column);
+    void siteSettingsChanged();
 
 private:
     // Announces every text that differs from before.
     void announce(const LineTexts &before);
     void readInto(const QString &fileName);
+    void loadSiteSettings(const QString &formFile);
+    void saveSiteSettings(const QString &formFile) const;
+    // Greys the rows the site text leaves out.
+    void showSiteLines();
 
     LineTexts m_texts;
     LineOrderModel m_lineOrder;
     FormStatus m_status;
     QString m_fileName;
-    int m_siteLines = Preview::AllRows;
+    SiteSettings m_siteSettings;
 };
 
 } // namespace velmora

@@ -28,6 +28,8 @@ QVariant LineOrderModel::data(const QModelIndex &index, int role) const {
         return asBlanks(text);
     case TextRole:
         return text;
+    case LeftOutRole:
+        return m_leftOutAfter >= 0 && index.row() + 1 > m_leftOutAfter;
     default:
         return QVariant();
     }
@@ -61,6 +63,14 @@ bool LineOrderModel::moveGridRow(int from, int to) {
     m_store.moveRow(from, to);
     endMoveRows();
     return true;
+}
+
+void LineOrderModel::setLeftOutAfter(int gridRow) {
+    if (gridRow == m_leftOutAfter)
+        return;
+    m_leftOutAfter = gridRow;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {LeftOutRole});
 }
 
 void LineOrderModel::setCells(CellStore cells) {

@@ -23,6 +23,8 @@ public:
     static constexpr int FixedColumns = 2;
     // The role of a cell's text as it stands; DisplayRole shows it on one line.
     static constexpr int TextRole = Qt::UserRole;
+    // True for a row the site text leaves out (the rows after its lines).
+    static constexpr int LeftOutRole = Qt::UserRole + 1;
 
     explicit LineOrderModel(QObject *parent = nullptr);
 
@@ -49,6 +51,9 @@ public:
     // False when either is not a row of the grid, and then nothing moves.
     bool moveGridRow(int from, int to);
 
+    // Grid rows after this one are left out of the site text; -1: none is.
+    void setLeftOutAfter(int gridRow);
+
 Q_SIGNALS:
     // The number of grid rows changed; from none or to none the header row comes or goes.
     void gridRowCountChanged(int before, int after);
@@ -57,6 +62,7 @@ private:
     void announce(int column, int firstRow, int lastRow);
 
     CellStore m_store;
+    int m_leftOutAfter = -1;
 };
 
 } // namespace velmora

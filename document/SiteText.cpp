@@ -1,5 +1,6 @@
 #include "document/SiteText.h"
 
+#include "document/LineBreaks.h"
 #include "document/LineOrder.h"
 #include "platform/Errors.h"
 
@@ -60,16 +61,59 @@ int siteLines(const GridCells &layout) {
     return std::clamp(layout.rowCount() - 1, 0, Preview::AllRows);
 }
 
-QString previewText(const CellStore &layout, const Facts &facts) {
+int siteLines(const GridCells &layout, const SiteSettings &settings) {
+    return settings.lines > 0 ? std::min(settings.lines, int(Preview::AllRows))
+                              : siteLines(layout);
+}
+
+Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings) {
+    Made made;
+    Placeholders::Expander expander(facts);
+    QStringList lines;
+    QList<SiteSettings::SiteLine> checked;
+    rows = std::clamp(rows, 0, int(Preview::AllRows));
+    lines.reserve(rows);
+    for (int row = 1; row <= rows; ++row) {
+        const std::optional<int> key = parseInt(grid.cell(GridColumn::Key, row));
+        const bool isLine = key && *key >= 1 && *key <= FieldCatalogue::LineCount;
+        QList<Placeholders::Problem> problems;
+        const QString before = expander.expand(grid.cell(GridColumn::Before, row), &problems);
+        const QString text = grid.cell(GridColumn::Text, row);
+        // A line's own text names itself when it names its line; another text in its row does
+        // not.
+        const QString fact = isLine && text == facts.text(*key)
+                                 ? expander.expandLine(*key, &problems)
+                                 : expander.expand(text, &problems);
+        const QString after = expander.expand(grid.cell(GridColumn::After, row), &problems);
+        lines << LineBreaks::asLf(before + settings.siteFact(fact) + after).split(QLatin1Char('\n'));
+        for (const Placeholders::Problem &problem : std::as_const(problems)) {
+            if (!made.placeholders.contains(problem))
+                made.placeholders << problem;
+        }
+        if (isLine)
+            checked << SiteSettings::SiteLine{*key, before, fact, after, facts.category(*key),
+                                              problems};
+    }
+    made.text = lines.join(QLatin1Char('\n'));
+    made.checks = settings.check(checked);
+    return made;
+}
+
+Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings) {
     LineTexts texts = textsOf(facts);
     AppliedLayout applied = applyLayout(layout, facts, texts);
     LineOrder::gridToFields(applied.grid, texts); // Apply Layout
     LineOrder::fieldsToGrid(texts, applied.grid); // the preview command, with Modified set
-    return Preview::text(applied.grid, applied.lines);
+    return make(applied.grid, siteLines(layout, settings), facts, settings);
 }
 
-QByteArray exportBytes(const CellStore &layout, const Facts &facts) {
-    return Preview::exportBytes(previewText(layout, facts));
+QString previewText(const CellStore &layout, const Facts &facts) {
+    return siteText(layout, facts).text;
+}
+
+QByteArray exportBytes(const CellStore &layout, const Facts &facts,
+                       const SiteSettings &settings) {
+    return Preview::exportBytes(siteText(layout, facts, settings).text);
 }
 
 CellStore newForm(const Facts &facts) {

@@ -5,6 +5,8 @@
 #include "document/GridCells.h"
 #include "document/LineOrder.h"
 #include "document/LineTexts.h"
+#include "document/Placeholders.h"
+#include "document/SiteSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,14 +34,32 @@ AppliedLayout applyLayout(CellStore layout, const Facts &facts, const LineTexts 
 // ends after its own rows instead of being padded with blank lines.
 int siteLines(const GridCells &layout);
 
+// A text as it is made for a site, and what its making found.
+struct Made {
+    QString text; // the lines, joined by "\n" as the preview shows them
+    QList<Placeholders::Problem> placeholders; // left as typed, each once
+    QList<SiteSettings::CheckBreak> checks;    // the site's checks that broke
+};
+
+// The text of grid rows 1 to rows (81 at most): each row's before text, fact and after text, with
+// the placeholders of all three replaced over the facts and the fact in the form the site's
+// settings give it; a line break inside starts a new line. Without placeholders and settings this
+// is the preview's text, character for character.
+Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings);
+
 // The site text as the window previews it right after Apply Layout: Apply Layout sets Modified,
 // so the command copies the texts into the grid before it builds the preview. Every row of a
 // repeated key then carries the before and after texts of the last of them; rows after an empty
-// key keep their own.
+// key keep their own. The site's settings choose the rows (lines) and the facts' form.
+Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings = {});
 QString previewText(const CellStore &layout, const Facts &facts);
 
 // The site text: what "Export to TextFile" then writes.
-QByteArray exportBytes(const CellStore &layout, const Facts &facts);
+QByteArray exportBytes(const CellStore &layout, const Facts &facts,
+                       const SiteSettings &settings = {});
+
+// The rows a site text holds: the settings' lines when given, else those of the layout.
+int siteLines(const GridCells &layout, const SiteSettings &settings);
 
 // A form of the default layout (the start-up order, default before texts, ";" after each line)
 // holding the facts: the grid of a new form whose boxes hold them, after Update Line Order.

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,8 +69,26 @@ private:
 TjvStringGrid::TjvStringGrid(QWidget *parent)
     : TjvStringGrid(static_cast<LineOrderModel *>(nullptr), parent) {}
 
+namespace {
+
+// Rows the site text leaves out are shown in grey.
+class LeftOutRowsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(LineOrderModel::LeftOutRole).toBool())
+            option->palette.setColor(QPalette::Text, Qt::gray);
+    }
+};
+
+} // namespace
+
 TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
     : QTableView(parent), m_model(model ? model : new LineOrderModel(this)) {
+    setItemDelegate(new LeftOutRowsDelegate(this));
     setHorizontalHeader(new GridTopHeader(this));
     m_side = new GridSideHeader(this);
     setVerticalHeader(m_side);
