@@ -216,10 +216,16 @@ QStringList T_Form1::helpText() {
         tr("Keys, wherever the cursor is:"),
         tr("  Ctrl+N  New File"),
         tr("  Ctrl+O  Open File ..."),
-        tr("  Ctrl+S  Save File"),
+        tr("  Ctrl+L  Open Last File"),
+        tr("  Ctrl+S  Save File (in place once it has a name)"),
+        tr("  Ctrl+Shift+S  Save File as ..."),
         tr("  Ctrl+E  Export to TextFile"),
         tr("  Ctrl+U  Update Line Order"),
         tr("  Ctrl+P  Send Line Order to Preview"),
+        tr("  Ctrl+Shift+L  Apply Layout ..."),
+        tr("  Ctrl+Shift+E  Export for All Sites ..."),
+        tr("  Ctrl+I  Import Facts ..."),
+        tr("  Ctrl+Shift+P  Export PAD ..."),
         tr("  F1      Help"),
         tr("  Alt+Up, Alt+Down  move the selected row"),
         tr("  Ctrl+Enter  line break in the Description"),
@@ -237,6 +243,7 @@ T_Form1::T_Form1(Services services, QWidget *parent)
                           Qt::WindowCloseButtonHint),
       m_services(std::move(services)), m_errors(m_services.errorReport()),
       m_openDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
+      m_applyLayoutDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
       m_saveDialog(FileDialog::Mode::Save, kFormFilter, QStringLiteral("*.frm"), true),
       m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true),
       m_layoutsDialog(FileDialog::Mode::OpenMany, kFormFilter, QStringLiteral("*.frm"), false),
@@ -244,6 +251,12 @@ T_Form1::T_Form1(Services services, QWidget *parent)
       m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     setObjectName(QStringLiteral("_Form1"));
+    // Each command's file dialog is captioned with the command.
+    m_applyLayoutDialog.setTitle(tr("Apply Layout"));
+    m_layoutsDialog.setTitle(tr("Export for All Sites"));
+    m_sitesFolderDialog.setTitle(tr("Export for All Sites"));
+    m_factsDialog.setTitle(tr("Import Facts"));
+    m_padDialog.setTitle(tr("Export PAD"));
     m_lastFileFolder =
         lastFileFolder(m_services.programFolderPath(),
                        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
@@ -343,7 +356,13 @@ void T_Form1::buildShortcuts() {
     } shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), &T_Form1::New_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_O), &T_Form1::OpenFile_SBClick},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), &T_Form1::SaveFile_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), &T_Form1::saveInPlace},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &T_Form1::SaveFile_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), &T_Form1::LastFile_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &T_Form1::ApplyLayout_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &T_Form1::ExportAll_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), &T_Form1::ImportFacts_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &T_Form1::ExportPad_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_E), &T_Form1::Export_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
@@ -914,21 +933,41 @@ void T_Form1::Export_SBClick() {
     m_doc->bringGridUpToDate();
     const QString previewText = BuildPreview();
     showPage(PreviewPage);
+    // The text is named after the site whose layout was applied, else after the form.
     const QString form = m_doc->fileName();
-    if (!form.isEmpty())
-        m_saveDialogExport.setFileName(
-            SitesExport::targetFileFor(form, QFileInfo(form).absolutePath()));
+    const QString named = m_doc->appliedLayout().isEmpty() ? form : m_doc->appliedLayout();
+    if (!named.isEmpty())
+        m_saveDialogExport.setFileName(SitesExport::targetFileFor(
+            named, QFileInfo(form.isEmpty() ? named : form).absolutePath()));
     if (!m_services.runFileDialog(m_saveDialogExport, this))
         return;
     // The text the preview was built from, as the command line writes it.
     m_doc->exportText(m_saveDialogExport.fileName(), previewText);
+    reportPlaceholders(m_doc->siteText().placeholders);
+}
+
+void T_Form1::reportPlaceholders(const QList<Placeholders::Problem> &problems) {
+    if (problems.isEmpty())
+        return;
+    QStringList lines{tr("Placeholders left as typed:")};
+    for (const Placeholders::Problem &problem : problems)
+        lines << problem.message() + QLatin1Char('.');
+    ProgramBox::show(this, QMessageBox::Warning, m_services.title, lines.join(QLatin1Char('\n')));
+}
+
+// Ctrl+S: the open form's own file, with no dialog; a new form asks for its name.
+void T_Form1::saveInPlace() {
+    if (m_doc->fileName().isEmpty())
+        SaveFile_SBClick();
+    else
+        SaveFormFile(m_doc->fileName());
 }
 
 void T_Form1::ApplyLayout_SBClick() {
-    m_openDialog.setFileName(m_doc->folder());
-    if (!m_services.runFileDialog(m_openDialog, this))
+    m_applyLayoutDialog.setFileName(m_doc->folder());
+    if (!m_services.runFileDialog(m_applyLayoutDialog, this))
         return;
-    m_doc->applyLayout(m_openDialog.fileName());
+    m_doc->applyLayout(m_applyLayoutDialog.fileName());
     showPage(LineOrderPage);
 }
 
@@ -981,7 +1020,10 @@ void T_Form1::ExportPad_SBClick() {
     if (!m_services.runFileDialog(m_padDialog, this))
         return;
     const QString fileName = m_padDialog.fileName();
-    const QList<RuleBreak> broken = writePadFile(fileName, m_doc->facts());
+    QList<Placeholders::Problem> problems;
+    const QList<RuleBreak> broken =
+        writePadFile(fileName, Placeholders::expandFacts(m_doc->facts(), &problems));
+    reportPlaceholders(problems);
     ProgramBox::show(this, QMessageBox::Information, m_services.title,
                      padExportSummary(fileName, broken));
 }

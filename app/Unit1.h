@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FieldCatalogue.h"
+#include "document/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 
@@ -172,6 +173,9 @@ private:
     void Edit_010101Exit(QObject *sender);
     void FormKeyUp(QObject *sender, int key);
 
+    void saveInPlace();
+    // A box listing the placeholders a made text left as typed; nothing when there are none.
+    void reportPlaceholders(const QList<Placeholders::Problem> &problems);
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
@@ -210,6 +214,7 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
 
     FileDialog m_openDialog;
+    FileDialog m_applyLayoutDialog;
     FileDialog m_saveDialog;
     FileDialog m_saveDialogExport;
     FileDialog m_layoutsDialog;

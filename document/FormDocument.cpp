@@ -92,6 +92,7 @@ void FormDocument::update() {
 
 void FormDocument::readInto(const QString &fileName) {
     m_lineOrder.setCells(FormFile::readForm(fileName));
+    m_appliedLayout.clear();
 }
 
 int FormDocument::siteLines() const {
@@ -189,6 +190,7 @@ void FormDocument::newForm() {
     clearLineTexts();
     gridToFields();
     m_fileName.clear();
+    m_appliedLayout.clear();
     m_siteSettings = SiteSettings();
     showSiteLines();
     m_status.replaced();
@@ -203,6 +205,7 @@ void FormDocument::applyLayout(const QString &layoutFile) {
     if (settings.lines <= 0 && applied.lines < Preview::AllRows)
         settings.lines = applied.lines;
     m_lineOrder.setCells(std::move(applied.grid));
+    m_appliedLayout = QFileInfo(layoutFile).absoluteFilePath();
     m_siteSettings = settings;
     showSiteLines();
     gridToFields();

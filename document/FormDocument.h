@@ -50,6 +50,8 @@ public:
 
     // The form file last opened or saved, absolute; empty for a new form.
     QString fileName() const { return m_fileName; }
+    // The layout applied last, absolute; empty once a form is opened or made new.
+    QString appliedLayout() const { return m_appliedLayout; }
     // Its folder with a trailing slash; empty for a new form.
     QString folder() const;
     // The settings of the site this form makes a text for (NAME.site beside NAME.frm): empty
@@ -108,6 +110,7 @@ private:
     LineOrderModel m_lineOrder;
     FormStatus m_status;
     QString m_fileName;
+    QString m_appliedLayout;
     SiteSettings m_siteSettings;
 };
 

@@ -83,6 +83,16 @@ QString Problem::message() const {
 
 Expander::Expander(LineText lineText) : m_lineText(std::move(lineText)) {}
 
+Facts expandFacts(const Facts &facts, QList<Problem> *problems) {
+    Facts expanded = facts;
+    Expander expander(facts);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        if (mayHold(facts.text(key)))
+            expanded.setText(key, expander.expandLine(key, problems));
+    }
+    return expanded;
+}
+
 Expander::Expander(const Facts &facts)
     : m_lineText([&facts](int key) { return facts.text(key); }) {}
 

@@ -53,6 +53,9 @@ constexpr qsizetype MaxLength = qsizetype(1) << 20;
 
 using LineText = std::function<QString(int key)>;
 
+// The facts with every line's text replaced (categories as they are): what a PAD file takes.
+Facts expandFacts(const Facts &facts, QList<Problem> *problems = nullptr);
+
 // Replaces the placeholders of many texts over one set of line texts; each line's replacement is
 // worked out once. A placeholder inside a replacing text is replaced too. One that names no line,
 // that leads round a circle of lines or whose text would grow past MaxLength stays as typed and

@@ -36,6 +36,8 @@ void FileDialog::setFileNames(const QStringList &names) {
 
 bool FileDialog::execute(QWidget *parent) {
     QFileDialog dialog(parent);
+    if (!m_title.isEmpty())
+        dialog.setWindowTitle(m_title);
     dialog.setObjectName(m_mode == Mode::Save ? QStringLiteral("SaveFileDialog")
                                               : QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(m_mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -24,6 +24,9 @@ public:
     // Every name picked: several for OpenMany, else fileName() alone.
     QStringList fileNames() const { return m_fileNames; }
     void setFileName(const QString &name) { m_fileName = name; }
+    // The dialog's caption: the command it serves; empty keeps the platform's own.
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return m_title; }
     // The names picked, as the dialog itself or an answer in its place leaves them.
     void setFileNames(const QStringList &names);
     // The filter entry picked last, 1-based as in the filter text.
@@ -40,6 +43,7 @@ private:
     QString m_defaultExt;
     bool m_overwritePrompt;
     QString m_fileName;
+    QString m_title;
     QStringList m_fileNames;
     int m_filterIndex = 1;
 };

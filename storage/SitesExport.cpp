@@ -1,5 +1,7 @@
 #include "storage/SitesExport.h"
 
+#include "storage/SiteSettingsFile.h"
+
 #include "document/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/FileBatch.h"
@@ -93,7 +95,15 @@ void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
     try {
         // The layout is read and checked whole before anything is written.
         const CellStore layout = FormFile::readForm(site.layoutFile);
-        if (!batch.add(site.targetFile, SiteText::exportBytes(layout, m_facts)))
+        const SiteSettingsFile::Loaded settings =
+            SiteSettingsFile::load(SiteSettingsFile::fileFor(site.layoutFile));
+        for (const SiteSettings::Warning &warning : settings.warnings)
+            site.warnings << QFileInfo(SiteSettingsFile::fileFor(site.layoutFile)).fileName() +
+                                 QStringLiteral(", ") + warning.text();
+        const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
+        for (const SiteSettings::CheckBreak &check : made.checks)
+            site.checks << check.text();
+        if (!batch.add(site.targetFile, Preview::exportBytes(made.text)))
             throw FileCreateError(site.targetFile);
         started.append(index);
     } catch (const PlatformError &error) {
@@ -153,6 +163,13 @@ QList<SitesExport::Site> SitesExport::failures() const {
     return failed;
 }
 
+int SitesExport::checkCount() const {
+    int broken = 0;
+    for (const Site &site : m_sites)
+        broken += int(site.checks.size());
+    return broken;
+}
+
 QString SitesExport::summary() const {
     const int written = writtenCount();
     QStringList lines{written == 1 ? tr("1 file written.") : tr("%1 files written.").arg(written)};
@@ -160,6 +177,13 @@ QString SitesExport::summary() const {
     for (const Site &site : failed)
         lines << QFileInfo(site.layoutFile).fileName() + QStringLiteral(": ") + site.error +
                      QLatin1Char('.');
+    for (const Site &site : m_sites) {
+        const QString name = QFileInfo(site.layoutFile).completeBaseName();
+        for (const QString &warning : site.warnings)
+            lines << name + QStringLiteral(": ") + warning;
+        for (const QString &check : site.checks)
+            lines << name + QStringLiteral(": ") + check;
+    }
     const int left = count() - doneCount();
     if (left == 1)
         lines << tr("1 file not started.");

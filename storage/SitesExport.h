@@ -28,6 +28,10 @@ public:
         bool done = false;    // started and finished, written or failed
         bool written = false; // the target holds the site text
         QString error;        // the error box's message (without its full stop) when it failed
+        // The site's checks that broke ("line 51 (Short Description): ..."), and lines of its
+        // settings file that were not taken; the text is written all the same.
+        QStringList checks;
+        QStringList warnings;
     };
 
     SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts);
@@ -55,6 +59,9 @@ public:
     void writeAll(const std::function<bool(int done, int count)> &proceed = {});
 
     int writtenCount() const;
+    QList<Site> sites() const { return m_sites; }
+    // How many checks broke, over all sites.
+    int checkCount() const;
     QList<Site> failures() const;
 
     // For the closing box: how many files were written, then each failure with its message, and

@@ -845,6 +845,24 @@ private Q_SLOTS:
         QCOMPARE(form->SaveDialog().fileName(), QString());
     }
 
+    // Ctrl+S writes the open form's own file with no dialog; a new form, and Ctrl+Shift+S, ask.
+    void ctrlSSavesInPlace() {
+        QLineEdit *version = box(26, BoxColumn::Text);
+        version->setFocus();
+        QTest::keyClicks(version, QStringLiteral("1"));
+        m_services->answerNext(path(QStringLiteral("mine.frm")));
+        QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier); // no name yet: the dialog
+        QVERIFY(fileBytes(path(QStringLiteral("mine.frm"))).contains("\"AppVersion=\",\"1\""));
+        QTest::keyClicks(version, QStringLiteral("2"));
+        QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier); // no dialog: none is answered
+        QCOMPARE(m_services->errorCount(), 0);
+        QVERIFY(fileBytes(path(QStringLiteral("mine.frm"))).contains(version->text().toUtf8()));
+        QVERIFY(!form->hasUnsavedChanges());
+        m_services->cancelNext();
+        QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->SaveDialog().fileName(), path(QStringLiteral("mine.frm")));
+    }
+
     void saveOpenRoundTripWithCategories() {
         const QString texts[] = {QStringLiteral("Acme \"Tools\", Inc."), QStringLiteral(" a=b; "),
                                  QStringLiteral("Caf\u00e9 \u00fcber")};
@@ -1378,10 +1396,10 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 34);
+        QCOMPARE(help.size(), 40);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(33), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(39), QString(53, QLatin1Char('-')));
     }
 };
 

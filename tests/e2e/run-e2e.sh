@@ -101,7 +101,7 @@ answer_dialog() { # title pattern, text
     return 1
 }
 # A full path typed into the open or save file dialog that is showing.
-answer_file_dialog() { answer_dialog '^(Open|Save As)$' "$1"; }
+answer_file_dialog() { answer_dialog '^(Open|Save As|Apply Layout|Import Facts|Export PAD)$' "$1"; }
 
 # The error box: a window captioned with the application title. Its message cannot be read from
 # outside (this Qt copies a message box's text on Ctrl+C only on Windows, and its label takes no
@@ -143,7 +143,7 @@ answer_files_dialog() { # folder name...
     local dialog folder=$1 names="" n
     shift
     for n in "$@"; do names+="\"$n\" "; done
-    dialog=$(find_window '^Open$' 10) || return 1
+    dialog=$(find_window '^(Open|Export for All Sites)$' 10) || return 1
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.3
     xdotool key ctrl+a
@@ -154,11 +154,11 @@ answer_files_dialog() { # folder name...
     xdotool type --delay 5 "$names"
     sleep 0.3
     xdotool key Return
-    wait_until 5 window_gone '^Open$'
+    wait_until 5 window_gone '^(Open|Export for All Sites)$'
 }
 
 # A folder picked in the folder dialog.
-answer_folder_dialog() { answer_dialog '^(Find Directory|Open|Select Folder)$' "$1"; }
+answer_folder_dialog() { answer_dialog '^(Find Directory|Open|Select Folder|Export for All Sites)$' "$1"; }
 
 # Ends the run early when nothing further can be driven.
 give_up() {
