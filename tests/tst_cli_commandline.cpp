@@ -15,11 +15,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FormBuilders.h"
+
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
 
 using namespace velmora;
+using velmora::testing::formBytes;
 
 namespace {
 
@@ -88,23 +91,6 @@ QByteArray windowSiteTextOf(const QString &factsFile, const QString &layoutFile)
     window.doc.applyLayout(layoutFile);
     window.doc.bringGridUpToDate();
     return Preview::exportBytes(window.doc.previewText());
-}
-
-// A form of the header and rows of "key|label|before|text|after".
-QByteArray formBytes(const QStringList &rows) {
-    CellStore form;
-    form.setColumnCount(GridColumn::Count);
-    form.setRowCount(int(rows.size()) + 1);
-    const QStringList header{QStringLiteral("Nr."), QString(), QStringLiteral("Before Text"),
-                             QStringLiteral("TEXT"), QStringLiteral("After Text")};
-    for (int c = 0; c < GridColumn::Count; ++c)
-        form.setCell(c, 0, header.at(c));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows.at(r).split(QLatin1Char('|'));
-        for (int c = 0; c < GridColumn::Count; ++c)
-            form.setCell(c, r + 1, cells.value(c));
-    }
-    return FormFile::write(form);
 }
 
 // All 81 lines in the order of keys, each with its wrappers and a text of its own.

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FormBuilders.h"
+
 using namespace velmora;
+using velmora::testing::formBytes;
 
 namespace {
 
@@ -21,19 +24,6 @@ QByteArray fileBytes(const QString &fileName) {
 bool putFile(const QString &fileName, const QByteArray &bytes) {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A form file of a header and rows "key|label|before|text|after", written out by hand.
-QByteArray formBytes(const QStringList &rows) {
-    QByteArray bytes = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
-    for (const QString &row : rows) {
-        const QStringList cells = row.split(QLatin1Char('|'));
-        QStringList quoted;
-        for (const QString &cell : cells)
-            quoted << QLatin1Char('"') + cell + QLatin1Char('"');
-        bytes += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
-    return bytes;
 }
 
 // Every line as "key|Lkey|Bkey=|factkey|;".

@@ -7,7 +7,10 @@
 
 #include <QtTest>
 
+#include "FormBuilders.h"
+
 using namespace velmora;
+using velmora::testing::formOf;
 
 namespace {
 
@@ -43,23 +46,6 @@ struct PlainWindow {
     CellStore grid;
     bool modified = false;
 };
-
-// A form of header and rows, each row "key|label|before|text|after".
-CellStore formOf(const QStringList &rows) {
-    CellStore form;
-    form.setColumnCount(GridColumn::Count);
-    form.setRowCount(int(rows.size()) + 1);
-    const QStringList header{QStringLiteral("Nr."), QString(), QStringLiteral("Before Text"),
-                             QStringLiteral("TEXT"), QStringLiteral("After Text")};
-    for (int c = 0; c < GridColumn::Count; ++c)
-        form.setCell(c, 0, header.at(c));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows.at(r).split(QLatin1Char('|'));
-        for (int c = 0; c < GridColumn::Count; ++c)
-            form.setCell(c, r + 1, cells.value(c));
-    }
-    return form;
-}
 
 // Every line's text is "fN" (N its key), with some lines set otherwise ("key=text").
 Facts factsOf(const QStringList &overrides) {

@@ -1,5 +1,6 @@
 // The thin platform layer: number conversion, the error box's text and guard, hints, the file
 // dialog's filters and the real services.
+#include "ModalAnswer.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace velmora;
+using velmora::testing::whenModalShows;
 
 class TestPlatformLayer : public QObject {
     Q_OBJECT
@@ -111,9 +113,10 @@ private Q_SLOTS:
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int width = 0;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -148,9 +151,10 @@ private Q_SLOTS:
         int width = 0;
         QString name;
         bool defaultIsNo = false;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
             width = box->width();
             name = box->objectName();
             defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
@@ -231,11 +235,13 @@ private Q_SLOTS:
         dialog.setFileName(dir.filePath(QStringLiteral("start")));
         QStringList seen;
         QString pickedFilter;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QFileDialog *>(modal);
+            if (!box)
+                return;
             auto *filters = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            QVERIFY(filters);
+            if (!filters)
+                return;
             for (int i = 0; i < filters->count(); ++i)
                 seen << filters->itemText(i);
             // The user picks the second entry, types a name and presses Enter.
@@ -243,7 +249,8 @@ private Q_SLOTS:
             QTest::keyClick(filters, Qt::Key_Down);
             pickedFilter = box->selectedNameFilter();
             auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
+            if (!name)
+                return;
             name->setText(typed);
             QTest::keyClick(name, Qt::Key_Return);
             if (box->isVisible())
@@ -257,9 +264,10 @@ private Q_SLOTS:
 
         // The next showing starts with the filter picked last.
         QString current;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QFileDialog *>(modal);
+            if (!box)
+                return;
             current = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
             box->reject();
         });
@@ -275,12 +283,14 @@ private Q_SLOTS:
                           QStringLiteral("*.txt"), true);
         dialog.setFileName(dir.filePath(QStringLiteral("start")));
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QFileDialog *>(modal);
+            if (!box)
+                return;
             shown = true;
             auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
+            if (!name)
+                return;
             name->setText(QStringLiteral("picked"));
             QTest::keyClick(name, Qt::Key_Return);
             if (box->isVisible())

@@ -154,8 +154,10 @@ answer_files_dialog() { # folder name...
     xdotool type --delay 5 "$names"
     sleep 0.3
     xdotool key Return
-    wait_until 5 window_gone '^(Open|Export for All Sites)$'
+    # The folder dialog that follows may carry the same caption: this dialog is gone by its id.
+    wait_until 5 window_id_gone "$dialog"
 }
+window_id_gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! xwininfo -id "$1" | grep -q 'IsViewable'; }
 
 # A folder picked in the folder dialog.
 answer_folder_dialog() { answer_dialog '^(Find Directory|Open|Select Folder|Export for All Sites)$' "$1"; }
