@@ -309,6 +309,13 @@ private Q_SLOTS:
         QCOMPARE(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("CompanyName=Acme;"));
         QVERIFY(form->Modified());
+
+        // Each showing starts at the top, wherever the caret was left, the text the same or not.
+        QTextCursor end = form->Preview_RE()->textCursor();
+        end.movePosition(QTextCursor::End);
+        form->Preview_RE()->setTextCursor(end);
+        QVERIFY(click("Preview_SB"));
+        QCOMPARE(form->Preview_RE()->textCursor().position(), 0);
     }
 
     // Every command that shows or writes the form first copies what is typed into the grid.

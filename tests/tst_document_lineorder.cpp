@@ -276,6 +276,14 @@ void TestLineOrder::descriptionKeepsLineBreaks() {
     QCOMPARE(lines.size(), 82);
     QCOMPARE(lines.at(51), QStringLiteral("AppDescription=First paragraph."));
     QCOMPARE(lines.at(52), QStringLiteral("Second paragraph.;"));
+
+    // A lone CR, a lone LF and a paragraph separator each start a new line too.
+    grid.setCell(GridColumn::Text, 1, QStringLiteral("a\rb\nc") + QChar::ParagraphSeparator +
+                                          QStringLiteral("d"));
+    const QStringList split = Preview::lines(grid);
+    QCOMPARE(split.size(), 85);
+    QCOMPARE(split.mid(0, 4), QStringList({QStringLiteral("CompanyName=a"), QStringLiteral("b"),
+                                           QStringLiteral("c"), QStringLiteral("d;")}));
 }
 
 void TestLineOrder::previewFollowsGridOrder() {

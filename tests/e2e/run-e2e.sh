@@ -633,7 +633,8 @@ check "the save dialog takes the form's name" answer_file_dialog "$forms/typed.f
 sleep 0.5
 check "Save File right after typing writes the typed version" \
     grep -q '"AppVersion=","2.0.1"' "$forms/typed.frm"
-click "$main" $TB_EXPORT $TB_Y
+# Ctrl+E with the focus still in the box: the window's key, not the box's end of line.
+xdotool key ctrl+e
 check "the export dialog takes a name" answer_file_dialog "$forms/typed.txt"
 sleep 0.5
 check "Export right after typing writes the typed version" grep -q $'^AppVersion=2.0.1;\r$' "$forms/typed.txt"
