@@ -1,6 +1,9 @@
 #include "document/FormDocument.h"
 
+#include "document/Placeholders.h"
+#include "document/Release.h"
 #include "document/SiteText.h"
+#include "platform/Errors.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
@@ -210,6 +213,36 @@ void FormDocument::applyLayout(const QString &layoutFile) {
     showSiteLines();
     gridToFields();
     m_status.changed();
+}
+
+QList<int> FormDocument::newRelease(const QString &version, const QString &date,
+                                    const QString &installerFile) {
+    QString size;
+    if (!installerFile.isEmpty()) {
+        const QFileInfo installer(installerFile);
+        if (!installer.isFile())
+            throw FileOpenError(installerFile);
+        size = Release::sizeText(installer.size(), text(Release::SizeKey, BoxColumn::Text));
+    }
+    const QString before = text(Release::VersionKey, BoxColumn::Text);
+    setText(Release::VersionKey, BoxColumn::Text, version);
+    setText(Release::DateKey, BoxColumn::Text, date);
+    if (!installerFile.isEmpty())
+        setText(Release::SizeKey, BoxColumn::Text, size);
+    return Release::linesHoldingVersion(
+        [this](int key) { return text(key, BoxColumn::Text); }, before, version);
+}
+
+void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts) {
+    QList<int> keys;
+    for (const auto &named : namedTexts) {
+        const int key = Placeholders::keyOf(named.first);
+        if (key == 0)
+            throw UnknownLineError(named.first);
+        keys << key;
+    }
+    for (int i = 0; i < keys.size(); ++i)
+        setText(keys.at(i), BoxColumn::Text, namedTexts.at(i).second);
 }
 
 void FormDocument::exportText(const QString &fileName, const QString &previewText) {

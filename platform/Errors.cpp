@@ -30,6 +30,9 @@ SettingsError SettingsError::invalidDataType(const QString &valueName) {
     return SettingsError(QStringLiteral("Invalid data type for '%1'").arg(valueName));
 }
 
+UnknownLineError::UnknownLineError(const QString &name)
+    : PlatformError(QStringLiteral("'%1' names no line").arg(name)) {}
+
 FormFileError FormFileError::notAForm(const QString &fileName) {
     return FormFileError(QStringLiteral("'%1' is not a form file").arg(fileName));
 }

@@ -57,6 +57,13 @@ private:
     using PlatformError::PlatformError;
 };
 
+// A name given for a line ("AppVersion", "26") that names none of the 81 lines.
+class UnknownLineError : public PlatformError {
+public:
+    // "'%s' names no line"
+    explicit UnknownLineError(const QString &name);
+};
+
 // A file that is read whole and refused before anything uses it, because it is not a form file.
 class FormFileError : public PlatformError {
 public:
