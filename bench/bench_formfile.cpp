@@ -86,7 +86,8 @@ void measure(int rows, const QString &folder) {
                     size = file.readAll().size();
             });
         }
-        const double open = seconds([&] { FormFile::read(TextFile::readFile(form), grid); });
+        // What Open File does: the whole file read and checked, then the grid filled.
+        const double open = seconds([&] { grid = FormFile::readForm(form); });
         const long peak = peakKiB();
         const double mb = size / 1e6;
         std::printf("open %.3f s (%.0f MB/s); ratio to raw read %.1f; rows %d\n", open, mb / open,
