@@ -33,4 +33,10 @@ void setNote(QLabel *note, const QString &text) {
     note->setVisible(!text.isEmpty());
 }
 
+QLabel *captionFor(const QString &text, QWidget *control) {
+    auto *caption = new QLabel(text, control->parentWidget());
+    caption->setBuddy(control);
+    return caption;
+}
+
 } // namespace velmora::DialogLook

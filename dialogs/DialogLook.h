@@ -16,4 +16,7 @@ void apply(QDialog &dialog);
 QLabel *addNote(QWidget *parent);
 void setNote(QLabel *note, const QString &text);
 
+// A caption whose "&" key takes the keyboard to the control it names.
+QLabel *captionFor(const QString &text, QWidget *control);
+
 } // namespace velmora::DialogLook

@@ -53,9 +53,9 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     m_writeSites->setObjectName(QStringLiteral("WriteSites"));
 
     auto *form = new QFormLayout;
-    form->addRow(tr("&Version:"), m_version);
-    form->addRow(tr("Release &date:"), m_date);
-    form->addRow(tr("&Installer file:"), installerRow);
+    form->addRow(DialogLook::captionFor(tr("&Version:"), m_version), m_version);
+    form->addRow(DialogLook::captionFor(tr("Release &date:"), m_date), m_date);
+    form->addRow(DialogLook::captionFor(tr("&Installer file:"), m_installer), installerRow);
     form->addRow(QString(), m_writeSites);
 
     m_note = DialogLook::addNote(this);

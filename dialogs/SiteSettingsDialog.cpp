@@ -87,14 +87,15 @@ SiteSettingsDialog::SiteSettingsDialog(QWidget *parent) : QDialog(parent) {
     m_breaks->addItems({QStringLiteral("keep"), QStringLiteral("space"), QStringLiteral("br")});
 
     auto *form = new QFormLayout;
-    form->addRow(tr("&Lines:"), linesRow);
-    form->addRow(tr("&Escape:"), m_escape);
-    form->addRow(tr("Line &breaks:"), m_breaks);
+    form->addRow(DialogLook::captionFor(tr("&Lines:"), m_lines), linesRow);
+    form->addRow(DialogLook::captionFor(tr("&Escape:"), m_escape), m_escape);
+    form->addRow(DialogLook::captionFor(tr("Line &breaks:"), m_breaks), m_breaks);
 
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("Limits"));
     m_table->setHorizontalHeaderLabels({tr("Line"), tr("At most (characters)"), tr("Required")});
     m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->horizontalHeader()->setSectionResizeMode(LineColumn, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(MostColumn, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(RequiredColumn,
@@ -127,7 +128,7 @@ SiteSettingsDialog::SiteSettingsDialog(QWidget *parent) : QDialog(parent) {
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(tr("Limits and required lines:"), this));
+    layout->addWidget(DialogLook::captionFor(tr("Li&mits and required lines:"), m_table));
     layout->addLayout(tableRow, 1);
     layout->addWidget(m_note);
     layout->addWidget(m_buttons);

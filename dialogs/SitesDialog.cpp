@@ -66,17 +66,16 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
     m_pad = new QLineEdit(this);
     m_pad->setObjectName(QStringLiteral("PadFile"));
     m_pad->setPlaceholderText(tr("none"));
-    m_browsePad = new QPushButton(tr("B&rowse ..."), this);
+    m_browsePad = new QPushButton(tr("Br&owse ..."), this);
     m_browsePad->setObjectName(QStringLiteral("BrowsePad"));
     auto *padRow = new QHBoxLayout;
     padRow->addWidget(m_pad, 1);
     padRow->addWidget(m_browsePad);
 
-    auto *layoutsLabel = new QLabel(tr("&Layouts, one per site:"), this);
-    layoutsLabel->setBuddy(m_layouts);
+    QLabel *layoutsLabel = DialogLook::captionFor(tr("&Layouts, one per site:"), m_layouts);
     auto *form = new QFormLayout;
-    form->addRow(tr("&Folder for the texts:"), folderRow);
-    form->addRow(tr("&PAD file (optional):"), padRow);
+    form->addRow(DialogLook::captionFor(tr("&Folder for the texts:"), m_folder), folderRow);
+    form->addRow(DialogLook::captionFor(tr("&PAD file (optional):"), m_pad), padRow);
 
     m_note = DialogLook::addNote(this);
     m_buttons = new QDialogButtonBox(this);
