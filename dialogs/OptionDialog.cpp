@@ -147,10 +147,67 @@ void OptionDialog::closeEvent(QCloseEvent *event) {
         event->ignore();
 }
 
-// The dialog has no key handling of its own: keys it is given go nowhere, as in a plain window,
-// so Esc does not close it.
+// Keys the controls leave go nowhere, as in a plain window, so Esc does not close the dialog.
 void OptionDialog::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
+}
+
+QList<QAbstractButton *> OptionDialog::keyStops() const {
+    QList<QAbstractButton *> stops = m_options;
+    stops << Cancel_SB << OK_SB;
+    return stops;
+}
+
+std::pair<int, int> OptionDialog::screenPlace(const QWidget *widget) const {
+    const QPoint centre = widget->mapTo(this, widget->rect().center());
+    return {(centre.y() - kHeaderTop - kHeaderHeight) / kRowHeight, centre.x()};
+}
+
+void OptionDialog::moveFocusFrom(QWidget *from, bool forward) {
+    const QList<QAbstractButton *> stops = keyStops();
+    QAbstractButton *to = nullptr;
+    if (from == this || !from) {
+        to = forward ? stops.constFirst() : stops.constLast();
+    } else {
+        // An option text box clicked into is passed by its place on the screen.
+        const auto place = screenPlace(from);
+        for (QAbstractButton *stop : stops) {
+            if (stop == from)
+                continue;
+            const auto stopPlace = screenPlace(stop);
+            if (forward && stopPlace > place) {
+                to = stop;
+                break;
+            }
+            if (!forward && stopPlace < place)
+                to = stop;
+        }
+        if (!to)
+            to = forward ? stops.constFirst() : stops.constLast();
+    }
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool OptionDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers == Qt::NoModifier &&
+        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        moveFocusFrom(widget, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (widget == Cancel_SB || widget == OK_SB)) {
+            static_cast<QToolButton *>(widget)->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // A reject from code goes the way of every other close request.
@@ -174,6 +231,12 @@ void OptionDialog::addButtons(int top) {
         addPictureButton(QStringLiteral("OK_SB"), QStringLiteral(":/pictures/tick.xpm"), 264, top);
     connectGuarded(m_errors, Cancel_SB, &QToolButton::clicked, this, [this] { Cancel_SBClick(); });
     connectGuarded(m_errors, OK_SB, &QToolButton::clicked, this, [this] { OK_SBClick(); });
+    // The keys go to the control with the focus, or to the dialog when none has it.
+    installEventFilter(this);
+    for (QWidget *stop : keyStops())
+        stop->installEventFilter(this);
+    for (QLineEdit *edit : std::as_const(m_optionEdits))
+        edit->installEventFilter(this);
 }
 
 void OptionDialog::addHeader(const QString &firstCell) {
@@ -232,7 +295,12 @@ QCheckBox *OptionDialog::addOptionBox(TPanel *row, const QString &name, const QS
     box->setObjectName(name);
     box->setGeometry(8, 8, 105, 17);
     box->setFocusPolicy(Qt::NoFocus);
+    addOption(box);
     return box;
+}
+
+void OptionDialog::addOption(QAbstractButton *option) {
+    m_options << option;
 }
 
 QLineEdit *OptionDialog::addOptionEdit(TPanel *row, const QString &name, const QString &text) {

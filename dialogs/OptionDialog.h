@@ -8,6 +8,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <utility>
+
+class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
@@ -16,9 +19,14 @@ namespace velmora {
 
 // What the two option dialogs share: a fixed-size, modeless window that stays above all
 // ordinary windows, a bevelled frame with a black header and row strips, the Edit locks of the
-// option text boxes, the tick and cross buttons, closing that only ever hides, and no keys of
-// its own (Esc does not close it). It knows nothing of the main window's boxes: it hands out its
-// option texts and announces what OK composes.
+// option text boxes, the tick and cross buttons, closing that only ever hides, and Esc that does
+// not close it. It knows nothing of the main window's boxes: it hands out its option texts and
+// announces what OK composes.
+//
+// The keyboard: Tab and Shift+Tab go round the options in screen order and the cross and tick
+// buttons after them, Space ticks or picks the option or presses the button that has the focus,
+// and Enter presses that button. The controls keep the focus policies the mouse relies on (a
+// click on an option or a button takes no focus), so the dialog walks its Tab order itself.
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -68,9 +76,12 @@ protected:
     void addHeader(const QString &firstCell);
     // Row strip number `index` (from 0) below the header.
     TPanel *addRow(int index);
-    // The cross (Cancel) and tick (OK) buttons, their top edge at top.
+    // The cross (Cancel) and tick (OK) buttons, their top edge at top. Added last, after every
+    // row: from then on the dialog answers Tab and Enter.
     void addButtons(int top);
-    static QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
+    QCheckBox *addOptionBox(TPanel *row, const QString &name, const QString &caption);
+    // An option reached by Tab; options are added in screen order.
+    void addOption(QAbstractButton *option);
     // Option text boxes are added in screen order.
     QLineEdit *addOptionEdit(TPanel *row, const QString &name, const QString &text);
     // Edit boxes are added in screen order.
@@ -88,6 +99,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TPanel *m_frame = nullptr;
 
@@ -102,6 +114,15 @@ private:
     QStyle *m_narrowStyle = nullptr;
     QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
 
+    // Tab order: the options, then the cross and the tick.
+    QList<QAbstractButton *> keyStops() const;
+    // Moves the focus to the next (or previous) stop after the widget, in screen order.
+    void moveFocusFrom(QWidget *from, bool forward);
+    // The place of a widget in screen order: its row (the buttons come after the last row), then
+    // its left edge.
+    std::pair<int, int> screenPlace(const QWidget *widget) const;
+
+    QList<QAbstractButton *> m_options;
     QList<QLineEdit *> m_optionEdits;
     QList<QCheckBox *> m_editBoxes;
     bool m_placed = false;

@@ -42,6 +42,7 @@ TForm3::TForm3(QWidget *mainWindow, const Services &services)
         // turn without picking it. A button group would keep only the picked button in the Tab
         // order and let arrow keys pick, so the click handlers keep the five exclusive.
         button->setAutoExclusive(false);
+        addOption(button);
         this->*row.button = button;
         // The option texts are what goes into the form, not captions: they are not translated.
         this->*row.edit =

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/FileDialog.h"
+#include "platform/Services.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+// What a new release sets: the version, the release date, the installer whose size is taken
+// (empty: the size stays), and whether the texts for all sites are written afterwards.
+struct NewRelease {
+    QString version;
+    QString date;
+    QString installer; // absolute when given
+    bool writeSites = false;
+    bool operator==(const NewRelease &other) const {
+        return version == other.version && date == other.date && installer == other.installer &&
+               writeSites == other.writeSites;
+    }
+};
+
+// "New Release": the version, the date and the installer of a new release. Used modally with
+// exec(); release() is what the user confirmed. An installer that is named but is no regular
+// file keeps the dialog open with a note saying so. The installer's file dialog runs through the
+// services.
+class NewReleaseDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit NewReleaseDialog(const Services &services, QWidget *parent = nullptr);
+
+    // The fields as the caller proposes them; "Write the texts for all sites" can only be ticked
+    // when the form has sites.
+    void setRelease(const NewRelease &release, bool sitesAvailable);
+    NewRelease release() const;
+
+    void accept() override;
+
+    QLineEdit *versionEdit() const { return m_version; }
+    QLineEdit *dateEdit() const { return m_date; }
+    QLineEdit *installerEdit() const { return m_installer; }
+    QPushButton *browseButton() const { return m_browse; }
+    QCheckBox *writeSitesBox() const { return m_writeSites; }
+    QPushButton *okButton() const;
+    QLabel *note() const { return m_note; }
+
+private:
+    void browse();
+
+    Services m_services;
+    FileDialog m_installerDialog;
+    QLineEdit *m_version = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLineEdit *m_installer = nullptr;
+    QPushButton *m_browse = nullptr;
+    QCheckBox *m_writeSites = nullptr;
+    QLabel *m_note = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+};
+
+} // namespace velmora
