@@ -1,9 +1,14 @@
 #include "app/Unit1.h"
 
+#include "dialogs/NewReleaseDialog.h"
+#include "dialogs/SiteSettingsDialog.h"
+#include "dialogs/SitesDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/LineOrder.h"
 #include "document/FormDocument.h"
+#include "document/Release.h"
+#include "storage/SitesFile.h"
 #include "document/LineBreaks.h"
 #include "document/SiteText.h"
 #include "interchange/FactsImport.h"
@@ -28,6 +33,8 @@
 #include "widgets/jvStringGrid.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +176,10 @@ const ToolButtonSpec kToolButtons[] = {
      "importfacts.xpm", 23, true, &T_Form1::ImportFacts_SBClick},
     {"ExportPad_SB", 410, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Export PAD ..."),
      "exportpad.xpm", 23, true, &T_Form1::ExportPad_SBClick},
+    {"NewRelease_SB", 444, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "New Release ..."),
+     "newrelease.xpm", 23, true, &T_Form1::NewRelease_SBClick},
+    {"SiteSettings_SB", 478, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Site Settings ..."),
+     "sitesettings.xpm", 23, true, &T_Form1::SiteSettings_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -226,6 +237,8 @@ QStringList T_Form1::helpText() {
         tr("  Ctrl+Shift+E  Export for All Sites ..."),
         tr("  Ctrl+I  Import Facts ..."),
         tr("  Ctrl+Shift+P  Export PAD ..."),
+        tr("  Ctrl+R  New Release ..."),
+        tr("  Ctrl+T  Site Settings ..."),
         tr("  F1      Help"),
         tr("  Alt+Up, Alt+Down  move the selected row"),
         tr("  Ctrl+Enter  line break in the Description"),
@@ -363,6 +376,8 @@ void T_Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &T_Form1::ExportAll_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_I), &T_Form1::ImportFacts_SBClick},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &T_Form1::ExportPad_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), &T_Form1::NewRelease_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), &T_Form1::SiteSettings_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_E), &T_Form1::Export_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
@@ -971,15 +986,29 @@ void T_Form1::ApplyLayout_SBClick() {
     showPage(LineOrderPage);
 }
 
+// The sites the open form remembers (NAME.sites beside NAME.frm); none for a new form.
+Sites T_Form1::rememberedSites() const {
+    const QString form = m_doc->fileName();
+    return form.isEmpty() ? Sites() : SitesFile::load(SitesFile::fileFor(form)).sites;
+}
+
 void T_Form1::ExportAll_SBClick() {
-    m_layoutsDialog.setFileName(m_doc->folder());
-    if (!m_services.runFileDialog(m_layoutsDialog, this))
+    SitesDialog dialog(m_services, this);
+    dialog.setSites(rememberedSites());
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList layouts = m_layoutsDialog.fileNames();
-    if (!m_services.runFileDialog(m_sitesFolderDialog, this))
-        return;
+    const Sites sites = dialog.sites();
+    // The choice is kept with a form that has a file; a new form has nowhere to keep it.
+    if (!m_doc->fileName().isEmpty())
+        SitesFile::save(SitesFile::fileFor(m_doc->fileName()), sites);
+    writeSites(sites);
+}
+
+void T_Form1::writeSites(const Sites &remembered) {
+    // The folder the form remembers is made when it is missing, with its parents.
+    QDir().mkpath(remembered.folder);
     // What is typed counts, whether or not it has reached the grid; the form itself stays.
-    SitesExport sites(layouts, m_sitesFolderDialog.fileName(), m_doc->facts());
+    SitesExport sites(remembered.layouts, remembered.folder, m_doc->facts());
     const int existing = int(sites.existingTargets().size());
     if (existing > 0 &&
         ProgramBox::show(this, QMessageBox::Question, m_services.title,
@@ -997,10 +1026,58 @@ void T_Form1::ExportAll_SBClick() {
         return !progress.wasCanceled();
     });
     progress.reset();
+    QString summary = sites.summary();
+    int written = sites.writtenCount();
+    if (!remembered.padFile.isEmpty()) {
+        QList<Placeholders::Problem> problems;
+        const QList<RuleBreak> broken = writePadFile(
+            remembered.padFile, Placeholders::expandFacts(m_doc->facts(), &problems));
+        summary += QLatin1Char('\n') + padExportSummary(remembered.padFile, broken);
+        ++written;
+    }
     // Nothing written is a warning, whatever the reason.
-    ProgramBox::show(this,
-                     sites.writtenCount() == 0 ? QMessageBox::Warning : QMessageBox::Information,
-                     m_services.title, sites.summary());
+    ProgramBox::show(this, written == 0 ? QMessageBox::Warning : QMessageBox::Information,
+                     m_services.title, summary);
+}
+
+void T_Form1::NewRelease_SBClick() {
+    const Sites sites = rememberedSites();
+    NewReleaseDialog dialog(m_services, this);
+    dialog.setRelease({m_doc->text(Release::VersionKey, BoxColumn::Text),
+                       Release::dateText(QDate::currentDate(),
+                                         m_doc->text(Release::DateKey, BoxColumn::Text)),
+                       QString(), true},
+                      !sites.layouts.isEmpty());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const NewRelease release = dialog.release();
+    const QList<int> old = m_doc->newRelease(release.version, release.date, release.installer);
+    if (release.writeSites && !sites.layouts.isEmpty() && !sites.folder.isEmpty()) {
+        m_doc->bringGridUpToDate();
+        writeSites(sites);
+    }
+    BuildPreview();
+    if (old.isEmpty())
+        return;
+    QStringList lines{tr("These lines still hold the version before:")};
+    for (int key : old)
+        lines << tr("line %1 (%2)")
+                     .arg(key)
+                     .arg(FieldCatalogue::hasEditableCategory(key)
+                              ? m_doc->text(key, BoxColumn::Category)
+                              : QString::fromLatin1(FieldCatalogue::line(key).category));
+    ProgramBox::show(this, QMessageBox::Warning, m_services.title, lines.join(QLatin1Char('\n')));
+}
+
+void T_Form1::SiteSettings_SBClick() {
+    SiteSettingsDialog dialog(this);
+    dialog.setSettings(m_doc->siteSettings());
+    dialog.setSelectedRow(std::max(0, m_grid->selectedRow()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_doc->setSiteSettings(dialog.settings());
+    m_doc->bringGridUpToDate();
+    BuildPreview();
 }
 
 void T_Form1::ImportFacts_SBClick() {

@@ -2,6 +2,7 @@
 
 #include "document/FieldCatalogue.h"
 #include "document/Placeholders.h"
+#include "storage/SitesFile.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 
@@ -119,6 +120,8 @@ public:
     void ExportAll_SBClick();
     void ImportFacts_SBClick();
     void ExportPad_SBClick();
+    void NewRelease_SBClick();
+    void SiteSettings_SBClick();
     void Options_SBClick();
     void Help_SBClick();
     void SelPlatf_SBClick();
@@ -174,6 +177,9 @@ private:
     void FormKeyUp(QObject *sender, int key);
 
     void saveInPlace();
+    Sites rememberedSites() const;
+    // Writes every site's text, and the PAD file when one is named, with one closing summary.
+    void writeSites(const Sites &sites);
     // A box listing the placeholders a made text left as typed; nothing when there are none.
     void reportPlaceholders(const QList<Placeholders::Problem> &problems);
     // Asks before unsaved work is replaced; true when it may go.

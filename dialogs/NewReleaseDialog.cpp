@@ -33,6 +33,7 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
       m_installerDialog(FileDialog::Mode::Open, kInstallerFilter, QString(), false) {
     setObjectName(QStringLiteral("NewReleaseDialog"));
     setWindowTitle(tr("New Release"));
+    m_installerDialog.setTitle(tr("New Release"));
 
     m_version = new QLineEdit(this);
     m_version->setObjectName(QStringLiteral("Version"));

@@ -39,6 +39,10 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), false) {
     setObjectName(QStringLiteral("SitesDialog"));
     setWindowTitle(tr("Export for All Sites"));
+    // Each file dialog names the command and what it picks.
+    m_layoutsDialog.setTitle(tr("Export for All Sites: Layouts"));
+    m_folderDialog.setTitle(tr("Export for All Sites: Folder"));
+    m_padDialog.setTitle(tr("Export for All Sites: PAD File"));
 
     m_layouts = new QListWidget(this);
     m_layouts->setObjectName(QStringLiteral("Layouts"));

@@ -2,6 +2,11 @@
 // and closing. Every test starts the three windows afresh with their own settings and folder.
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "dialogs/NewReleaseDialog.h"
+#include <QComboBox>
+#include <QSpinBox>
+#include "dialogs/SiteSettingsDialog.h"
+#include "dialogs/SitesDialog.h"
 #include "document/FormDocument.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -102,6 +107,33 @@ private:
     QString m_caption;
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     bool m_defaultIsNo = false;
+};
+
+// The Export for All Sites dialog answered as a user would: Add ... and Browse ... (their file
+// dialogs take the answers queued in the services), then Export.
+class SitesAnswer {
+public:
+    SitesAnswer() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<SitesDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_timer.stop();
+            m_shown = true;
+            dialog->addButton()->click();
+            dialog->folderBrowseButton()->click();
+            dialog->exportButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        m_timer.start();
+    }
+    bool shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    bool m_shown = false;
 };
 
 // The whole visible state of a form, to show that a refused command changed nothing of it.
@@ -1141,8 +1173,10 @@ private Q_SLOTS:
                                            path(QStringLiteral("b.frm")),
                                            path(QStringLiteral("c.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
+        SitesAnswer sites;
         QuestionAnswer summary(QMessageBox::Ok);
         QVERIFY(click("ExportAll_SB"));
+        QVERIFY(sites.shown());
         QVERIFY(summary.asked());
         QVERIFY2(summary.text().contains(QLatin1String("2 files written")),
                  qPrintable(summary.text()));
@@ -1158,10 +1192,89 @@ private Q_SLOTS:
         m_services->answerNext(
             QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
+        SitesAnswer again;
         QuestionAnswer no(QMessageBox::No);
         QVERIFY(click("ExportAll_SB"));
         QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
+    }
+
+    // New Release: the version, the date and the installer's size go in as typed, the texts of
+    // the sites the form remembers are written, and one warning names a line still holding the
+    // version before.
+    void newReleaseWritesTheRememberedSites() {
+        typeInto(box(26, BoxColumn::Text), QStringLiteral("1.0"));
+        typeInto(box(28, BoxColumn::Text), QStringLiteral("1 bytes"));
+        typeInto(box(37, BoxColumn::Text), QStringLiteral("https://acme.example/tool-1.0.zip"));
+        typeInto(box(38, BoxColumn::Text), QStringLiteral("https://acme.example/tool-{{26}}.zip"));
+        m_services->answerNext(path(QStringLiteral("tool.frm")));
+        QVERIFY(click("SaveFile_SB"));
+        QVERIFY(writeBytes(path(QStringLiteral("a.frm")),
+                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"26\",\"\",\"v=\",\"\",\";\"\r\n"
+                           "\"28\",\"\",\"size=\",\"\",\";\"\r\n\"38\",\"\",\"url=\",\"\",\";\"\r\n"));
+        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")), "folder=out\nlayout=a.frm\n"));
+        QVERIFY(writeBytes(path(QStringLiteral("tool-1.1.zip")), QByteArray(2048, 'x')));
+
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<NewReleaseDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            shown = dialog->writeSitesBox()->isChecked();
+            dialog->versionEdit()->setText(QStringLiteral("1.1"));
+            dialog->installerEdit()->setText(path(QStringLiteral("tool-1.1.zip")));
+            dialog->okButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start();
+        QuestionAnswer summary(QMessageBox::Ok);
+        QuestionAnswer warning(QMessageBox::Ok);
+        QVERIFY(click("NewRelease_SB"));
+        QVERIFY(shown);
+        QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("1.1"));
+        QCOMPARE(box(28, BoxColumn::Text)->text(), QStringLiteral("2048 bytes"));
+        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))),
+                 QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
+        const QString told = summary.text() + warning.text();
+        QVERIFY2(told.contains(QLatin1String("line 37")), qPrintable(told));
+        QVERIFY(form->hasUnsavedChanges());
+    }
+
+    // Site Settings: the lines a site takes and how its facts are written; Save keeps them in
+    // NAME.site, Open brings them back.
+    void siteSettingsShapeThePreviewAndAreSaved() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("A & B <c>"));
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<SiteSettingsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            shown = true;
+            dialog->linesBox()->setValue(2);
+            dialog->escapeBox()->setCurrentIndex(dialog->escapeBox()->findText(QStringLiteral("xml")));
+            dialog->okButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start();
+        QVERIFY(click("SiteSettings_SB"));
+        QVERIFY(shown);
+        QCOMPARE(form->Preview_RE()->toPlainText(),
+                 QStringLiteral("CompanyName=A &amp; B &lt;c&gt;;\nCompanyShortName=;"));
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        QVERIFY(click("SaveFile_SB"));
+        QCOMPARE(fileBytes(path(QStringLiteral("site.site"))), QByteArray("lines=2\nescape=xml\n"));
+        QVERIFY(click("New_SB"));
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        QVERIFY(click("OpenFile_SB"));
+        QCOMPARE(form->Preview_RE()->toPlainText().count(QLatin1Char('\n')), 1);
     }
 
     void exportForAllSitesThatWritesNothingWarns() {
@@ -1169,8 +1282,10 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
         m_services->answerNext(QStringList{path(QStringLiteral("broken.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
+        SitesAnswer sites;
         QuestionAnswer summary(QMessageBox::Ok);
         QVERIFY(click("ExportAll_SB"));
+        QVERIFY(sites.shown());
         QVERIFY(summary.asked());
         QVERIFY2(summary.text().startsWith(QLatin1String("0 files written.")),
                  qPrintable(summary.text()));
@@ -1403,10 +1518,10 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 40);
+        QCOMPARE(help.size(), 42);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(39), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(41), QString(53, QLatin1Char('-')));
     }
 };
 

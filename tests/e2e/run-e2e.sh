@@ -143,7 +143,7 @@ answer_files_dialog() { # folder name...
     local dialog folder=$1 names="" n
     shift
     for n in "$@"; do names+="\"$n\" "; done
-    dialog=$(find_window '^(Open|Export for All Sites)$' 10) || return 1
+    dialog=$(find_window '^(Open|Export for All Sites: Layouts)$' 10) || return 1
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.3
     xdotool key ctrl+a
@@ -723,9 +723,22 @@ layout "$forms/siteA.frm" "Vendor: "
 layout "$forms/siteB.frm" "Company="
 printf 'not a form\r\n' >"$forms/broken.frm"
 mkdir -p "$forms/sites"
+# One dialog: Add ... picks the layouts, the folder is typed, Enter exports.
+sites_dialog_shown() {
+    local dialog
+    dialog=$(find_window '^Export for All Sites$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+}
 click "$main" $TB_EXPORT_ALL $TB_Y
+check "Export for All Sites opens its dialog" sites_dialog_shown
+xdotool key alt+a
 check "the layouts are picked together" answer_files_dialog "$forms" siteA.frm siteB.frm broken.frm
-check "the folder for the site texts is picked" answer_folder_dialog "$forms/sites"
+sleep 0.3
+xdotool key alt+f
+xdotool type --delay 5 "$forms/sites"
+xdotool key Return
+check "the dialog closes with Enter on Export" wait_until 5 window_gone '^Export for All Sites$'
 # The closing box says "2 files written." and names broken.frm (see summary-all-sites.png).
 check "one box sums up the export for all sites" error_box_shown summary-all-sites
 check "the summary closes with Enter" error_box_closes
@@ -745,6 +758,19 @@ click "$main" $TB_EXPORT $TB_Y
 check "the export dialog takes a name" answer_file_dialog "$forms/applied.txt"
 sleep 0.5
 check_bytes "Apply Layout and Export write site A's text" "$work/siteA.txt" "$forms/applied.txt"
+
+# A site whose settings say lines=12: its text holds the first 12 rows of its layout, no more.
+layout "$forms/siteC.frm" "Firm: "
+printf '# a site that asks for twelve facts\nlines=12\n' >"$forms/siteC.site"
+click "$main" $TB_APPLY_LAYOUT $TB_Y
+check "the open dialog takes site C's layout" answer_file_dialog "$forms/siteC.frm"
+sleep 0.3
+shoot "$main" applied-layout-twelve-lines.png
+click "$main" $TB_EXPORT $TB_Y
+check "the export dialog takes site C's text" answer_file_dialog "$forms/siteC.txt"
+sleep 0.5
+site_text "Firm: " | head -n 12 >"$work/siteC.txt"
+check_bytes "a site of twelve lines gets exactly its twelve lines" "$work/siteC.txt" "$forms/siteC.txt"
 
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
