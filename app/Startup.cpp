@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/Services.h"
+#include "storage/TextFile.h"
 
 #include "VelmoraVersion.h"
 
@@ -47,11 +48,15 @@ int runProgram(int argc, char **argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     ProgramWindows windows;
-    // A form named on the command line opens as Open File would (Qt's own options are gone
-    // from the arguments by now).
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
-        windows.form1->openFormAtStart(arguments.at(1));
+    // A form named on the command line opens as Open File would. Qt's own options are gone from
+    // argv by now; the name keeps its bytes (TextFile::decodeName), and "-" is a file of that
+    // name here, never standard input.
+    if (argc > 1) {
+        const QString fileName = TextFile::decodeName(QByteArray(argv[1]));
+        windows.form1->openFormAtStart(TextFile::isStandardStream(fileName)
+                                           ? QStringLiteral("./") + fileName
+                                           : fileName);
+    }
     return runWindows(windows);
 }
 

@@ -4,10 +4,15 @@
 
 namespace velmora::cli {
 
-// Whether the program's arguments (the program's name first) ask for the command line: a
-// command, or an option of ours. No arguments, a form file, or Qt's own window options (such as
-// -platform) start the window instead.
+// Whether the program's arguments (the program's name first) are for the command line rather
+// than the window. The window starts for no arguments, for a form file (a name ending in .frm,
+// a path, or a file that exists) and for Qt's own window options (such as -platform); any other
+// first word is the command line's: a command, an option of ours, or an unknown command, which
+// the command line refuses without starting the window.
 bool isCommandLine(const QStringList &arguments);
+
+// The program's arguments as texts: each name's bytes kept (TextFile::decodeName).
+QStringList decodeArguments(int argc, char **argv);
 
 // The program's name and version, for --version, the window and the About page alike.
 void setProgramIdentity();

@@ -1,5 +1,8 @@
 #include "cli/Console.h"
 
+#include "platform/Errors.h"
+#include "storage/TextFile.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -8,35 +11,59 @@ namespace velmora::cli {
 
 namespace {
 
-bool writeAll(std::FILE *stream, const QByteArray &bytes) {
-    const std::size_t size = std::size_t(bytes.size());
-    const bool whole = std::fwrite(bytes.constData(), 1, size, stream) == size;
-    return std::fflush(stream) == 0 && whole;
+// To standard error, with the bytes of file names as they were given. A message that cannot be
+// written has nowhere else to go.
+void toStandardError(const QString &text) {
+    const QByteArray bytes = TextFile::encodeName(text);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
 
-bool Console::write(const QByteArray &bytes) {
-    return writeAll(stdout, bytes);
+QString Console::sentence(const QString &message) {
+    QString text = message.trimmed();
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
+        !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text;
 }
 
-void Console::print(const QString &text) {
-    writeAll(stdout, text.toUtf8());
+QString Console::outputName(const QString &fileName) {
+    return TextFile::isStandardStream(fileName)
+               ? QCoreApplication::translate("CommandLine", "standard output")
+               : fileName;
+}
+
+void Console::error(const PlatformError &error) {
+    QString message = error.message();
+    if (const auto *failure = dynamic_cast<const FileFailure *>(&error);
+        failure && !failure->reason().isEmpty()) {
+        QString reason = failure->reason();
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        message += QStringLiteral(": ") + reason;
+    }
+    fail(message);
 }
 
 void Console::fail(const QString &message) {
-    writeAll(stderr, (QStringLiteral("velmora: ") + message + QStringLiteral(".\n")).toUtf8());
+    toStandardError(QStringLiteral("velmora: ") + sentence(message) + QLatin1Char('\n'));
 }
 
-void Console::note(const QString &message) {
-    writeAll(stderr, (QStringLiteral("velmora: ") + message + QLatin1Char('\n')).toUtf8());
+void Console::warn(const QString &message) {
+    if (!quiet)
+        toStandardError(QStringLiteral("velmora: ") + message.trimmed() + QLatin1Char('\n'));
+}
+
+void Console::report(const QString &message) {
+    toStandardError(QStringLiteral("velmora: ") + message.trimmed() + QLatin1Char('\n'));
 }
 
 void Console::usageError(const QString &message) {
     const QString hint = QCoreApplication::translate("CommandLine", "Try 'velmora --help'.");
-    writeAll(stderr,
-             (QStringLiteral("velmora: ") + message + QLatin1Char('\n') + hint + QLatin1Char('\n'))
-                 .toUtf8());
+    toStandardError(QStringLiteral("velmora: ") + sentence(message) + QLatin1Char('\n') + hint +
+                    QLatin1Char('\n'));
 }
 
 } // namespace velmora::cli

@@ -28,15 +28,11 @@ const QString &factsOption() {
     return name;
 }
 
-// Writes one site text where -o points: standard output for "-", else the file, safely.
-void writeOutput(const QString &output, const QString &source, const QByteArray &bytes,
-                 Console &console) {
-    if (output == QLatin1String("-")) {
-        if (!console.write(bytes))
-            throw StreamError();
-        return;
-    }
-    if (SitesExport::sameFile(output, source))
+// Writes one site text where -o points: standard output for "-", a pipe or device into it, a
+// file safely; never over the file it is made from.
+void writeOutput(const QString &output, const QString &source, const QByteArray &bytes) {
+    const bool stream = TextFile::isStandardStream(output) || TextFile::isStandardStream(source);
+    if (!stream && (TextFile::sameFile(output, source) || SitesExport::sameFile(output, source)))
         throw PlatformError(
             Texts::tr("%1 is the file the text is made from and is not written over").arg(output));
     TextFile::writeFile(output, bytes);
@@ -44,21 +40,27 @@ void writeOutput(const QString &output, const QString &source, const QByteArray 
 
 } // namespace
 
-void declare(QCommandLineParser &parser) {
-    parser.setApplicationDescription(Texts::tr(
+QString description() {
+    return Texts::tr(
         "Writes site texts. With one form: its own site text, the same as opening it, "
         "\"Send Line Order to Preview\" and \"Export to TextFile\". With --facts: one "
-        "LAYOUT.txt per layout in the folder, the same as \"Export for All Sites ...\" with "
-        "FACTS.frm open."));
+        "LAYOUT.txt per layout in the folder DIR, the same as \"Export for All Sites ...\" with "
+        "the facts open; the facts come from a form, a PAD or an AppStream file. With -o - the "
+        "one site text goes to standard output; a FORM or FACTS of - is read from standard "
+        "input.");
+}
+
+void declare(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
         {QStringLiteral("o"), outputOption()},
-        Texts::tr(
-            "The text file for one form, the folder for the layouts' texts, or - for standard "
-            "output (one site text)."),
+        Texts::tr("The text file for one form, the folder for the layouts' texts, or - for "
+                  "standard output (one site text)."),
         QStringLiteral("OUT")));
     parser.addOption(QCommandLineOption(
-        factsOption(), Texts::tr("Fills the layouts with the facts of this form file."),
-        QStringLiteral("FACTS.frm")));
+        factsOption(),
+        Texts::tr("Fills the layouts with the facts of this form, PAD or AppStream file (- for "
+                  "standard input)."),
+        QStringLiteral("FACTS")));
     parser.addPositionalArgument(QStringLiteral("FORM"),
                                  Texts::tr("The form, or with --facts the layouts."),
                                  QStringLiteral("FORM.frm | LAYOUT.frm..."));
@@ -69,49 +71,74 @@ int run(const QCommandLineParser &parser, Console &console) {
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(outputOption())) {
         console.usageError(
-            Texts::tr("export needs -o with a file, a folder or - (standard output)."));
+            Texts::tr("export needs -o with a file, a folder or - (standard output)"));
         return ExitUsage;
     }
     if (files.isEmpty()) {
-        console.usageError(Texts::tr("export needs a form file."));
+        console.usageError(Texts::tr("export needs a form file"));
         return ExitUsage;
     }
     if (parser.values(outputOption()).size() > 1 || parser.values(factsOption()).size() > 1) {
-        console.usageError(Texts::tr("-o and --facts are given once."));
+        console.usageError(Texts::tr("-o and --facts are given once"));
         return ExitUsage;
     }
     const QString output = parser.value(outputOption());
     const bool withFacts = parser.isSet(factsOption());
     if (!withFacts && files.size() > 1) {
-        console.usageError(Texts::tr("Without --facts, export takes one form file."));
+        console.usageError(Texts::tr("Without --facts, export takes one form file"));
         return ExitUsage;
     }
-    if (output == QLatin1String("-") && files.size() > 1) {
-        console.usageError(Texts::tr("-o - writes one site text: give one layout."));
+    // Standard output, a named pipe or a device takes one site text; a folder takes one file per
+    // layout.
+    const bool oneText = !withFacts || TextFile::writesDirectly(output);
+    if (TextFile::isStandardStream(output) && files.size() > 1) {
+        console.usageError(Texts::tr("-o - writes one site text: give one layout"));
+        return ExitUsage;
+    }
+    if (oneText && files.size() > 1) {
+        console.usageError(
+            Texts::tr("%1 is a named pipe or device and takes one site text: give one layout")
+                .arg(output));
+        return ExitUsage;
+    }
+    QStringList inputs = files;
+    if (withFacts)
+        inputs << parser.value(factsOption());
+    if (inputs.count(QStringLiteral("-")) > 1) {
+        console.usageError(Texts::tr("Standard input (-) is read once: give it for one file"));
+        return ExitUsage;
+    }
+    if (withFacts && files.contains(QStringLiteral("-")) && !oneText) {
+        console.usageError(Texts::tr("A layout from standard input (-) has no name for its "
+                                     "text file in a folder: write its text with -o -"));
         return ExitUsage;
     }
 
     try {
         if (!withFacts) {
             const QString &form = files.constFirst();
-            writeOutput(output, form, SiteText::formExportBytes(FormFile::readForm(form)), console);
+            writeOutput(output, form, SiteText::formExportBytes(FormFile::readForm(form)));
             return ExitWritten;
         }
-        const Facts facts = FactsFiles::read(parser.value(factsOption()));
-        if (output == QLatin1String("-")) {
+        QStringList warnings;
+        const Facts facts = FactsFiles::read(parser.value(factsOption()), &warnings);
+        for (const QString &warning : std::as_const(warnings))
+            console.warn(warning);
+        if (oneText) {
             const QString &layout = files.constFirst();
-            writeOutput(output, layout, SiteText::exportBytes(FormFile::readForm(layout), facts),
-                        console);
+            writeOutput(output, layout, SiteText::exportBytes(FormFile::readForm(layout), facts));
             return ExitWritten;
         }
         SitesExport sites(files, output, facts);
         sites.writeAll();
         const QList<SitesExport::Site> failed = sites.failures();
-        for (const SitesExport::Site &site : failed)
-            console.fail(site.error);
+        for (const SitesExport::Site &site : failed) {
+            const QString reason = TextFile::reasonFor(site.error);
+            console.fail(reason.isEmpty() ? site.error : site.error + QStringLiteral(": ") + reason);
+        }
         return failed.isEmpty() ? ExitWritten : ExitFailed;
     } catch (const PlatformError &error) {
-        console.fail(error.message());
+        console.error(error);
         return ExitFailed;
     }
 }

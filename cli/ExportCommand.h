@@ -7,8 +7,9 @@
 namespace velmora::cli::ExportCommand {
 
 // velmora export FORM.frm -o OUT.txt
-// velmora export --facts FACTS.frm LAYOUT.frm... -o DIR
-// -o - writes the one site text to standard output.
+// velmora export --facts FACTS LAYOUT.frm... -o DIR
+// -o - writes the one site text to standard output; - as FORM or FACTS reads standard input.
+QString description();
 void declare(QCommandLineParser &parser);
 int run(const QCommandLineParser &parser, Console &console);
 

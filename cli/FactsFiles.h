@@ -3,19 +3,25 @@
 #include "document/Facts.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora::FactsFiles {
 
 // The facts of a file, read by the reader its suffix names (see the table in FactsFiles.cpp); any
-// other name is read as a form file, as Open File reads any name. Raises PlatformError with the
-// error box's message.
-Facts read(const QString &fileName);
+// other name is read as a form file, as Open File reads any name. "-" reads standard input: a PAD
+// or AppStream file when it starts as XML does, else a form (without categories). Raises
+// PlatformError with the error box's message; what the reader had to say about a file it read
+// all the same (an encoding guessed, facts without a free line) is added to warnings.
+Facts read(const QString &fileName, QStringList *warnings = nullptr);
 
 // The facts of a form file: its texts as the window's boxes hold them after opening it, and the
 // categories of the category file beside it.
-Facts readForm(const QString &fileName);
+Facts readForm(const QString &fileName, QStringList *warnings = nullptr);
 
 // The facts of a PAD or AppStream file, imported into the facts of a new form.
-Facts readInterchange(const QString &fileName);
+Facts readInterchange(const QString &fileName, QStringList *warnings = nullptr);
+
+// The files read for the facts of fileName: the file itself and, for a form, its category file.
+QStringList filesRead(const QString &fileName);
 
 } // namespace velmora::FactsFiles

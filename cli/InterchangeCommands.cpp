@@ -4,9 +4,9 @@
 #include "document/SiteText.h"
 #include "interchange/PadExport.h"
 #include "platform/Errors.h"
-#include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
+#include "storage/TextFile.h"
 
 #include <QCoreApplication>
 
@@ -24,72 +24,150 @@ QString outputOption() {
     return QStringLiteral("output");
 }
 
+QString strictOption() {
+    return QStringLiteral("strict");
+}
+
 void declareOutput(QCommandLineParser &parser, const QString &what, const QString &valueName) {
     parser.addOption(QCommandLineOption({QStringLiteral("o"), outputOption()}, what, valueName));
 }
 
+// Refuses to write any of outputs over a file the facts of input are read from (a form's
+// category file too); the input is then left as it was.
+void refuseToWriteOverInput(const QString &input, const QStringList &outputs) {
+    const QStringList inputs = FactsFiles::filesRead(input);
+    for (const QString &output : outputs) {
+        for (const QString &read : inputs) {
+            if (!TextFile::sameFile(output, read))
+                continue;
+            if (read == input)
+                throw PlatformError(
+                    Texts::tr("%1 is the file the facts are read from and is not written over")
+                        .arg(output));
+            throw PlatformError(Texts::tr("%1 is the category file of %2, which the facts are "
+                                          "read from, and is not written over")
+                                    .arg(output, input));
+        }
+    }
+}
+
+// The facts of the input, with what its reader noted told as warnings.
+Facts readFacts(const QString &input, Console &console) {
+    QStringList warnings;
+    const Facts facts = FactsFiles::read(input, &warnings);
+    for (const QString &warning : std::as_const(warnings))
+        console.warn(warning);
+    return facts;
+}
+
 // Runs a command from its one input file to the file given with -o: a usage error without them,
-// a failure of the work told on standard error.
+// a failure of the work told on standard error. The work gives the exit status.
 int runFromTo(const QCommandLineParser &parser, Console &console, const QString &command,
-              const std::function<void(const QString &input, const QString &output)> &work) {
+              const std::function<int(const QString &input, const QString &output)> &work) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1 || parser.values(outputOption()).size() != 1) {
         console.usageError(
-            Texts::tr("%1 needs one file and -o with the file to write.").arg(command));
+            Texts::tr("%1 needs one file and -o with the file to write (- for standard output)")
+                .arg(command));
         return ExitUsage;
     }
     try {
-        work(files.constFirst(), parser.value(outputOption()));
+        return work(files.constFirst(), parser.value(outputOption()));
     } catch (const PlatformError &error) {
-        console.fail(error.message());
+        console.error(error);
         return ExitFailed;
     }
-    return ExitWritten;
 }
 
 } // namespace
 
 namespace ImportCommand {
 
+QString description() {
+    return Texts::tr(
+        "Reads the facts of a PAD or AppStream file into a new form of the default layout, and "
+        "writes the form and its category file beside it: both, or neither when one cannot be "
+        "written. FILE.xml of - is read from standard input; FACTS.frm of - (or a named pipe or "
+        "a device) gets the form alone, without its categories.");
+}
+
 void declare(QCommandLineParser &parser) {
-    parser.setApplicationDescription(
-        Texts::tr("Reads the facts of a PAD or AppStream file into a new form of the default "
-                  "layout, with its category file beside it."));
-    declareOutput(parser, Texts::tr("The form file to write."), QStringLiteral("FACTS.frm"));
+    declareOutput(parser, Texts::tr("The form file to write, or - for standard output."),
+                  QStringLiteral("FACTS.frm"));
     parser.addPositionalArgument(QStringLiteral("FILE"), Texts::tr("The PAD or AppStream file."),
                                  QStringLiteral("FILE.xml"));
 }
 
 int run(const QCommandLineParser &parser, Console &console) {
-    return runFromTo(parser, console, QStringLiteral("import"),
-                     [](const QString &input, const QString &output) {
-                         const Facts facts = FactsFiles::read(input);
-                         FormFile::save(output, SiteText::newForm(facts));
-                         CategoryFile::save(categoryFileName(output), facts.categories());
-                     });
+    return runFromTo(
+        parser, console, QStringLiteral("import"),
+        [&console](const QString &input, const QString &output) {
+            // A pipe, a device or standard output has no folder for a category file beside it.
+            const bool formAlone = TextFile::writesDirectly(output);
+            const QString categories = categoryFileName(output);
+            refuseToWriteOverInput(input, formAlone ? QStringList{output}
+                                                    : QStringList{output, categories});
+            const Facts facts = readFacts(input, console);
+            const CellStore form = SiteText::newForm(facts);
+            if (!formAlone) {
+                FormFile::saveWithCategories(output, form, facts.categories());
+                return int(ExitWritten);
+            }
+            TextFile::writeFile(output, FormFile::write(form));
+            if (facts.categories() != Facts::defaults().categories())
+                console.warn(Texts::tr("%1 gets the form without its categories, which only a "
+                                       "category file beside a form file holds.")
+                                 .arg(Console::outputName(output)));
+            return int(ExitWritten);
+        });
 }
 
 } // namespace ImportCommand
 
 namespace PadCommand {
 
+QString description() {
+    return Texts::tr(
+        "Writes a PAD 4.0 file of the facts of a form (or of a PAD or AppStream file) and names "
+        "on standard error each PAD rule the facts break; the file is written all the same. "
+        "With --strict a broken rule makes the exit status 1. FACTS of - is read from standard "
+        "input, -o - writes standard output.");
+}
+
 void declare(QCommandLineParser &parser) {
-    parser.setApplicationDescription(
-        Texts::tr("Writes a PAD 4.0 file of the facts of a form (or of a PAD or AppStream file) "
-                  "and names on standard error every value a download site would reject."));
-    declareOutput(parser, Texts::tr("The PAD file to write."), QStringLiteral("pad.xml"));
+    declareOutput(parser, Texts::tr("The PAD file to write, or - for standard output."),
+                  QStringLiteral("pad.xml"));
+    parser.addOption(QCommandLineOption(
+        strictOption(), Texts::tr("Fails (exit status 1) when any PAD rule is broken.")));
     parser.addPositionalArgument(QStringLiteral("FACTS"),
                                  Texts::tr("The form (or PAD or AppStream file) with the facts."),
                                  QStringLiteral("FACTS.frm"));
 }
 
 int run(const QCommandLineParser &parser, Console &console) {
+    const bool strict = parser.isSet(strictOption());
     return runFromTo(parser, console, QStringLiteral("pad"),
-                     [&console](const QString &input, const QString &output) {
+                     [&console, strict](const QString &input, const QString &output) {
+                         refuseToWriteOverInput(input, {output});
                          const QList<RuleBreak> broken =
-                             writePadFile(output, FactsFiles::read(input));
+                             writePadFile(output, readFacts(input, console));
+                         const QString name = Console::outputName(output);
+                         if (!strict) {
+                             for (const RuleBreak &rule : broken)
+                                 console.warn(name + QStringLiteral(": ") + rule.message());
+                             return int(ExitWritten);
+                         }
                          for (const RuleBreak &rule : broken)
-                             console.note(output + QStringLiteral(": ") + rule.message());
+                             console.report(name + QStringLiteral(": ") + rule.message());
+                         if (broken.isEmpty())
+                             return int(ExitWritten);
+                         console.fail(
+                             broken.size() == 1
+                                 ? Texts::tr("%1 is written, but breaks a PAD rule (--strict)")
+                                       .arg(name)
+                                 : Texts::tr("%1 is written, but breaks %2 PAD rules (--strict)")
+                                       .arg(name, QString::number(broken.size())));
+                         return int(ExitFailed);
                      });
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/LineOrder.h"
 #include "platform/Errors.h"
+#include "storage/CategoryFile.h"
+#include "storage/FileNoEx.h"
 #include "storage/TextCodec.h"
 #include "storage/TextFile.h"
 
@@ -290,6 +292,12 @@ void save(const QString &fileName, const GridCells &grid) {
     const QByteArray bytes = write(grid);
     if (!bytes.isEmpty())
         TextFile::writeFile(fileName, bytes);
+}
+
+void saveWithCategories(const QString &fileName, const GridCells &grid,
+                        const QStringList &categories) {
+    TextFile::writeFiles({{fileName, write(grid)},
+                          {categoryFileName(fileName), CategoryFile::write(categories)}});
 }
 
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid) {

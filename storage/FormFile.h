@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -26,8 +27,15 @@ QByteArray write(const GridCells &grid);
 void read(const QByteArray &bytes, GridCells &grid);
 
 // Writes the grid to the file; a grid without rows or columns creates no file. Raises
-// FileCreateError.
+// FileCreateError. The file is written by TextFile::writeFile: safely, and into a named pipe or
+// device directly.
 void save(const QString &fileName, const GridCells &grid);
+
+// Writes the grid to the file and the categories to its category file beside it, both or
+// neither: both temporary files are written whole before either is put in place. Raises
+// FileCreateError naming the file that cannot be written.
+void saveWithCategories(const QString &fileName, const GridCells &grid,
+                        const QStringList &categories);
 
 // Reads the whole file into a grid of its own and checks that it is a form before anyone uses
 // it, so a refused file changes nothing. Raises FileOpenError when it is missing, not a regular

@@ -1,31 +1,115 @@
 #pragma once
 
+#include "platform/Errors.h"
+
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <limits>
 
 class QFile;
 
 namespace velmora {
 
-// Whole-file reads and safe whole-file writes for the form, autosave and export files.
+// Why a file could not be read or written, in the system's words ("No such file or directory",
+// "Is a directory", "Permission denied", "No space left on device"), carried by the errors that
+// TextFile raises. The window's error box shows message() alone, as it always has; the command
+// line adds the reason after it.
+class FileFailure {
+public:
+    explicit FileFailure(QString reason) : m_reason(std::move(reason)) {}
+    virtual ~FileFailure() = default;
+    const QString &reason() const { return m_reason; }
+    // The system's text for an errno value.
+    static QString ofError(int error);
+
+private:
+    QString m_reason;
+};
+
+// "Cannot open file %s", with the reason.
+class CannotOpenFile : public FileOpenError, public FileFailure {
+public:
+    CannotOpenFile(const QString &fileName, const QString &reason);
+};
+
+// "Cannot create file %s", with the reason.
+class CannotCreateFile : public FileCreateError, public FileFailure {
+public:
+    CannotCreateFile(const QString &fileName, const QString &reason);
+};
+
+// "Cannot read standard input" or "Cannot write to standard output", with the reason.
+class StandardStreamError : public PlatformError, public FileFailure {
+public:
+    static StandardStreamError input(const QString &reason);
+    static StandardStreamError output(const QString &reason);
+
+private:
+    StandardStreamError(const QString &message, const QString &reason)
+        : PlatformError(message), FileFailure(reason) {}
+};
+
+// Whole-file reads and safe whole-file writes for the form, autosave, export, category and PAD
+// files: one way of reading and one of writing for the window and the command line alike.
 namespace TextFile {
+
+// The name that stands for standard input (when read) and standard output (when written), as on
+// the command line. The window never gives it: its names come from dialogs and are absolute.
+inline bool isStandardStream(const QString &fileName) {
+    return fileName == QLatin1String("-");
+}
+
+// A file name's bytes as a text, and back. Bytes that are valid UTF-8 read as QFile::decodeName
+// reads them; a byte that is not (a name made in another encoding) is kept as one of the lone
+// surrogates U+DC80..U+DCFF, so encodeName gives the very bytes back and the file opens.
+QString decodeName(const QByteArray &bytes);
+QByteArray encodeName(const QString &fileName);
+
+// The reason of the last CannotOpenFile or CannotCreateFile raised on this thread with this
+// message, for a caller handed only the message by code that keeps no more (Export for All
+// Sites keeps each site's message); empty when there is none.
+QString reasonFor(const QString &message);
+
+// Whether two names stand for one existing file (links and hard links followed).
+bool sameFile(const QString &a, const QString &b);
 
 // Opens a user's file for reading, only when it is a regular file. A named pipe, a device or a
 // socket is refused at once: opening a pipe would wait for a writer and hang the program, and a
 // device may never end. False when the file is missing, not regular or cannot be opened.
 bool openRegularFile(QFile &file, const QString &fileName);
 
-// The file's bytes; raises FileOpenError when it is not a regular file or cannot be opened or
-// read.
-QByteArray readFile(const QString &fileName);
+constexpr qint64 NoLimit = std::numeric_limits<qint64>::max();
 
-// Writes through a temporary file that replaces the old one only when complete; false on any
-// failure, with the old file left as it was.
-bool tryWriteFile(const QString &fileName, const QByteArray &bytes);
+// The file's bytes, at most maxBytes of them; raises CannotOpenFile (a FileOpenError) when it is
+// not a regular file or cannot be opened or read. "-" reads standard input (see below).
+QByteArray readFile(const QString &fileName, qint64 maxBytes = NoLimit);
 
-// Writes through a temporary file that replaces the old one only when complete, so a failed
-// save leaves the old file whole; raises FileCreateError on any failure.
+// Standard input, read once and kept, so that "-" reads like a file however often it is read:
+// the first maxBytes bytes of it (it is read no further than that until a later call asks for
+// more). Raises StandardStreamError.
+QByteArray readStandardInput(qint64 maxBytes = NoLimit);
+
+// Whether writeFile writes into the name as it is, with no file of its own: "-", an existing named
+// pipe or character device.
+bool writesDirectly(const QString &fileName);
+
+// Writes the whole file, so that no failure leaves a half-written file:
+// - an existing regular file, or a new one, is written through a temporary file (QSaveFile)
+//   that replaces the old one only when complete: the old file stays whole on any failure;
+// - an existing named pipe or character device (/dev/null, a terminal) is written into
+//   directly: it is never replaced, and no file is made beside it;
+// - "-" writes standard output (raising StandardStreamError);
+// - a folder, a socket or a block device is refused.
+// Raises CannotCreateFile (a FileCreateError) with the reason.
 void writeFile(const QString &fileName, const QByteArray &bytes);
+
+// Writes several files all or none: each is written whole to its temporary file first, and
+// only when all are written are they put in place. A named pipe or device among them is written
+// directly, after the regular files' temporaries are complete.
+void writeFiles(const QList<QPair<QString, QByteArray>> &files);
 
 } // namespace TextFile
 } // namespace velmora

@@ -15,11 +15,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "cli/FactsFiles.h"
+#include "interchange/PadExport.h"
+
 #include "FormBuilders.h"
 
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace velmora;
 using velmora::testing::formBytes;
@@ -32,27 +41,70 @@ struct Run {
     QByteArray err;
 };
 
-// Runs the program in a folder with no display at all; fileSizeLimit > 0 caps the files it may
-// write, so a write fails part of the way.
-Run runVelmora(const QString &folder, const QStringList &arguments, long fileSizeLimit = 0) {
+// How the program is run besides its arguments.
+struct RunOptions {
+    // Caps the files it may write (> 0), so a write fails part of the way.
+    long fileSizeLimit = 0;
+    // Standard input's bytes; standard input is closed after them (none: empty).
+    QByteArray input;
+    // Where standard output goes instead of the pipe the test reads (/dev/full).
+    QString outputFile;
+    // With a display: QT_QPA_PLATFORM=offscreen, so a window that starts stays up and the run
+    // ends in the timeout, a failure (exit code -1).
+    bool display = false;
+    // As user and group 65534 (nobody) when run as root, through setpriv.
+    bool asNobody = false;
+    int timeoutMs = 60000;
+};
+
+// Runs the program in a folder; without a display at all unless asked for one. The C locale's
+// messages, so that the system's reasons read in English.
+Run runVelmora(const QString &folder, const QStringList &arguments,
+               const RunOptions &options = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    if (options.display) {
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":93"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    if (fileSizeLimit > 0) {
+    if (!options.outputFile.isEmpty())
+        process.setStandardOutputFile(options.outputFile, QIODevice::Append);
+    if (options.fileSizeLimit > 0) {
+        const long fileSizeLimit = options.fileSizeLimit;
         process.setChildProcessModifier([fileSizeLimit] {
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead
             const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+    QString program = QStringLiteral(VELMORA_EXECUTABLE);
+    QStringList programArguments = arguments;
+    if (options.asNobody && ::geteuid() == 0) {
+        programArguments = QStringList{QStringLiteral("--reuid=65534"),
+                                       QStringLiteral("--regid=65534"),
+                                       QStringLiteral("--clear-groups"), program} +
+                           arguments;
+        program = QStringLiteral("setpriv");
+    }
+    process.start(program, programArguments);
     Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForStarted(10000))
         return run;
+    process.write(options.input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(options.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = "<no end within the timeout, or killed: " + process.readAllStandardError() + ">";
+        return run;
+    }
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
@@ -101,6 +153,55 @@ QStringList fullRows(const QString &before, const QString &after, const QString 
     return rows;
 }
 
+// A PAD file whose version breaks its PAD rule.
+QByteArray padFile() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+           "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
+           "<Program_Info><Program_Name>Tool</Program_Name>"
+           "<Program_Version>version two point one</Program_Version></Program_Info>"
+           "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
+           "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n";
+}
+
+QStringList args(const char *line) {
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool isRunAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// Whether the runs as another user can be made (as root through setpriv, or as a normal user),
+// and that user can read the file.
+bool canRunAsNobody(const QString &file) {
+    if (!isRunAsRoot())
+        return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return false;
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                              QStringLiteral("-r"), file}) == 0;
+}
+
+// The files of a folder, hidden ones too.
+QStringList entries(const QString &folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+bool isFifo(const QString &name) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool isCharacterDevice(const QString &name) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -119,6 +220,28 @@ private Q_SLOTS:
     void failures();
     void aWriteFailingPartWayLeavesTheOldFile();
     void importAndPadCarryTheFacts();
+    void commandLines_data();
+    void commandLines();
+    void helpFitsAndShowsUsageAndExample_data();
+    void helpFitsAndShowsUsageAndExample();
+    void fullStandardOutputFails_data();
+    void fullStandardOutputFails();
+    void standardInput_data();
+    void standardInput();
+    void outputIntoANamedPipe_data();
+    void outputIntoANamedPipe();
+    void outputIntoACharacterDevice_data();
+    void outputIntoACharacterDevice();
+    void devNullForANormalUser_data();
+    void devNullForANormalUser();
+    void reasonsForANormalUser();
+    void neverWritesOverItsInput_data();
+    void neverWritesOverItsInput();
+    void importWritesBothOrNeither();
+    void padStrict_data();
+    void padStrict();
+    void quietSilencesWarnings();
+    void fileNamesNotValidInTheEncoding();
 
 private:
     QTemporaryDir m_dir;
@@ -127,6 +250,18 @@ private:
 
 void TestCommandLine::initTestCase() {
     QVERIFY(m_dir.isValid());
+    // Readable for the runs as another user.
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) |
+                                                    QFile::ReadOther | QFile::ExeOther |
+                                                    QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(putFile(path(QStringLiteral("in.xml")), padFile()));
+    // A full disk: a node of the full device made here by root, so that no run, however wrong,
+    // can replace /dev/full itself; a normal user cannot replace it and links to it.
+    const QByteArray full = QFile::encodeName(path(QStringLiteral("full")));
+    if (isRunAsRoot())
+        QCOMPARE(::mknod(full.constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    else
+        QCOMPARE(::symlink("/dev/full", full.constData()), 0);
     QStringList facts = fullRows(QStringLiteral("Fact"), QStringLiteral(";"),
                                  QString::fromUtf8("Zoë & Søn — 株式会社 😀\u00a0"));
     facts[51] = QStringLiteral("52|Descr.|Description=|First paragraph.\r\n\r\nSecond.|;");
@@ -167,7 +302,7 @@ void TestCommandLine::help_data() {
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
                             << QByteArray("Example: velmora export ");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")}
-                        << QByteArray("  export --facts FACTS.frm LAYOUT.frm... -o DIR\n");
+                        << QByteArray("  export --facts FACTS LAYOUT.frm... -o DIR\n");
     QTest::newRow("export --help")
         << QStringList{QStringLiteral("export"), QStringLiteral("--help")}
         << QByteArray("Usage: velmora export FORM.frm -o OUT.txt\n");
@@ -267,7 +402,7 @@ void TestCommandLine::failures_data() {
     const QString f = QStringLiteral("--facts");
     QTest::newRow("a missing form")
         << QStringList{e, QStringLiteral("missing.frm"), o, QStringLiteral("old.txt")} << 1
-        << QByteArray("velmora: Cannot open file missing.frm.\n")
+        << QByteArray("velmora: Cannot open file missing.frm: No such file or directory.\n")
         << QStringList{QStringLiteral("old.txt")};
     QTest::newRow("not a form") << QStringList{e, QStringLiteral("notes.txt"), o,
                                                QStringLiteral("old.txt")}
@@ -279,7 +414,7 @@ void TestCommandLine::failures_data() {
         << QStringList{QStringLiteral("old.txt")};
     QTest::newRow("an output that is a folder")
         << QStringList{e, QStringLiteral("siteB.frm"), o, QStringLiteral("folder")} << 1
-        << QByteArray("velmora: Cannot create file folder.\n") << QStringList();
+        << QByteArray("velmora: Cannot create file folder: Is a directory.\n") << QStringList();
     QTest::newRow("the form as its own output")
         << QStringList{e, QStringLiteral("siteB.frm"), o, QStringLiteral("./siteB.frm")} << 1
         << QByteArray("velmora: ./siteB.frm is the file the text is made from and is not "
@@ -292,7 +427,7 @@ void TestCommandLine::failures_data() {
                        QStringLiteral("siteA.frm"),
                        o,
                        QStringLiteral("out")}
-        << 1 << QByteArray("velmora: Cannot open file missing.frm.\n")
+        << 1 << QByteArray("velmora: Cannot open file missing.frm: No such file or directory.\n")
         << QStringList{QStringLiteral("out/siteA.txt")};
     QTest::newRow("one layout of three broken")
         << QStringList{e,
@@ -346,11 +481,11 @@ void TestCommandLine::failures_data() {
                        QStringLiteral("siteA.frm"),
                        o,
                        QStringLiteral("out")}
-        << 2 << QByteArray("velmora: Unknown option 'fact'.\nTry 'velmora --help'.\n")
+        << 2 << QByteArray("velmora: unknown option '--fact'.\nTry 'velmora --help'.\n")
         << QStringList{QStringLiteral("out/siteA.txt")};
     QTest::newRow("an unknown option")
         << QStringList{QStringLiteral("--facts"), QStringLiteral("facts.frm")} << 2
-        << QByteArray("velmora: Unknown option '--facts'.\nTry 'velmora --help'.\n")
+        << QByteArray("velmora: unknown option '--facts'.\nTry 'velmora --help'.\n")
         << QStringList();
 }
 
@@ -406,11 +541,13 @@ void TestCommandLine::aWriteFailingPartWayLeavesTheOldFile() {
     QVERIFY(putFile(path(QStringLiteral("big.txt")), old));
     const QByteArray expected = windowExportOf(path(QStringLiteral("facts.frm")));
     QVERIFY(expected.size() > 2000);
+    RunOptions limited;
+    limited.fileSizeLimit = 1000;
     const Run run = runVelmora(m_dir.path(),
                                {QStringLiteral("export"), QStringLiteral("facts.frm"),
                                 QStringLiteral("-o"), QStringLiteral("big.txt")},
-                               1000);
-    QCOMPARE(run.err, QByteArray("velmora: Cannot create file big.txt.\n"));
+                               limited);
+    QCOMPARE(run.err, QByteArray("velmora: Cannot create file big.txt: File too large.\n"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readBack(path(QStringLiteral("big.txt"))), old);
     const QStringList left =
@@ -466,6 +603,560 @@ void TestCommandLine::importAndPadCarryTheFacts() {
                                     QStringLiteral("-o"), QStringLiteral("-")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("Name: Acme & Sons!\r\nApp: Tool!\r\n"), run.out.constData());
+}
+
+// A table of command lines, run with a display: a window that starts stays up until the timeout
+// kills it, a failure. The exit status and the first words of standard error and output.
+void TestCommandLine::commandLines_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err"); // how standard error starts
+    QTest::addColumn<QByteArray>("out"); // how standard output starts
+
+    const QByteArray none;
+    const QByteArray usage = "Usage: velmora";
+    const QByteArray xml = padFile();
+    const QByteArray form = readBack(path(QStringLiteral("siteB.frm")));
+    // Words that are not commands, and what is no form file, never start the window.
+    QTest::newRow("a mistyped command") << args("exprot siteB.frm -o x.txt") << none << 2
+                                        << QByteArray("velmora: unknown command 'exprot'.\n"
+                                                      "Try 'velmora --help'.\n")
+                                        << none;
+    QTest::newRow("a word") << args("frobnicate") << none << 2
+                            << QByteArray("velmora: unknown command 'frobnicate'.") << none;
+    QTest::newRow("- alone") << args("-") << none << 2
+                             << QByteArray("velmora: unknown command '-'.") << none;
+    QTest::newRow("help") << args("help") << none << 0 << QByteArray() << usage;
+    QTest::newRow("help export") << args("help export") << none << 0 << QByteArray()
+                                 << QByteArray("Usage: velmora export FORM.frm");
+    QTest::newRow("help of no command") << args("help exprot") << none << 2
+                                        << QByteArray("velmora: unknown command 'exprot'.")
+                                        << none;
+    QTest::newRow("version") << args("version") << none << 0 << QByteArray()
+                             << QByteArray("Velmora " VELMORA_VERSION "\n");
+    QTest::newRow("--version") << args("--version") << none << 0 << QByteArray()
+                               << QByteArray("Velmora " VELMORA_VERSION "\n");
+    QTest::newRow("--help") << args("--help") << none << 0 << QByteArray() << usage;
+    QTest::newRow("--help before a command")
+        << args("--help pad") << none << 0 << QByteArray() << QByteArray("Usage: velmora pad");
+    QTest::newRow("pad --help") << args("pad --help") << none << 0 << QByteArray()
+                                << QByteArray("Usage: velmora pad");
+    QTest::newRow("--quiet alone") << args("--quiet") << none << 2
+                                   << QByteArray("velmora: a command is missing.") << none;
+    // Unknown options keep their dashes.
+    QTest::newRow("an unknown option") << args("--frob") << none << 2
+                                       << QByteArray("velmora: unknown option '--frob'.") << none;
+    QTest::newRow("an unknown long option of a command")
+        << args("pad facts.frm -o x.xml --frob=1") << none << 2
+        << QByteArray("velmora: unknown option '--frob'.") << none;
+    QTest::newRow("an unknown short option of a command")
+        << args("import in.xml -x -o x.frm") << none << 2
+        << QByteArray("velmora: unknown option '-x'.") << none;
+    QTest::newRow("a missing value") << args("export siteB.frm -o") << none << 2
+                                     << QByteArray("velmora: Missing value after '-o'.") << none;
+    QTest::newRow("pad without -o") << args("pad facts.frm") << none << 2
+                                    << QByteArray("velmora: pad needs one file and -o") << none;
+    QTest::newRow("standard input twice")
+        << args("export --facts - - -o -") << xml << 2
+        << QByteArray("velmora: Standard input (-) is read once") << none;
+    // The reason after each message.
+    QTest::newRow("a missing form")
+        << args("export nope.frm -o x.txt") << none << 1
+        << QByteArray("velmora: Cannot open file nope.frm: No such file or directory.\n") << none;
+    QTest::newRow("a folder as the form")
+        << args("export folder -o x.txt") << none << 1
+        << QByteArray("velmora: Cannot open file folder: Is a directory.\n") << none;
+    QTest::newRow("a named pipe as the facts")
+        << args("pad fifo -o x.xml") << none << 1
+        << QByteArray("velmora: Cannot open file fifo: Is a named pipe.\n") << none;
+    QTest::newRow("a missing PAD file")
+        << args("import nope.xml -o x.frm") << none << 1
+        << QByteArray("velmora: Cannot open file nope.xml: No such file or directory.\n") << none;
+    QTest::newRow("a folder as the output")
+        << args("export siteB.frm -o folder") << none << 1
+        << QByteArray("velmora: Cannot create file folder: Is a directory.\n") << none;
+    QTest::newRow("a missing folder")
+        << args("pad facts.frm -o nowhere/pad.xml") << none << 1
+        << QByteArray("velmora: Cannot create file nowhere/pad.xml: No such file or directory.\n")
+        << none;
+    QTest::newRow("a file as the folder")
+        << args("export siteB.frm -o notes.txt/x.txt") << none << 1
+        << QByteArray("velmora: Cannot create file notes.txt/x.txt: Not a directory.\n") << none;
+    QTest::newRow("a full disk") << args("export siteB.frm -o full") << none << 1
+                                 << QByteArray("velmora: Cannot create file full: No space "
+                                               "left on device.\n")
+                                 << none;
+    QTest::newRow("a layout that is missing")
+        << args("export --facts facts.frm nope.frm -o out") << none << 1
+        << QByteArray("velmora: Cannot open file nope.frm: No such file or directory.\n") << none;
+    QTest::newRow("not a form from standard input")
+        << args("export - -o -") << QByteArray("no form\n") << 1
+        << QByteArray("velmora: '-' is not a form file.\n") << none;
+    // Standard input and output.
+    QTest::newRow("a form from standard input")
+        << args("export - -o -") << form << 0 << QByteArray() << QByteArray("<p>");
+    QTest::newRow("a PAD file from standard input")
+        << args("pad - -o -") << xml << 0 << QByteArray("velmora: standard output: ")
+        << QByteArray("<?xml");
+    QTest::newRow("import to standard output")
+        << args("import - -o -") << xml << 0 << QByteArray("velmora: standard output gets the form")
+        << QByteArray("\"Nr.\"");
+}
+
+void TestCommandLine::commandLines() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, out);
+    QDir work(m_dir.path());
+    QVERIFY(work.mkpath(QStringLiteral("folder")) && work.mkpath(QStringLiteral("out")));
+    if (!isFifo(path(QStringLiteral("fifo"))))
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644), 0);
+    const QStringList before = entries(m_dir.path());
+    RunOptions options;
+    options.display = true;
+    options.input = input;
+    options.timeoutMs = 20000;
+    const Run run = runVelmora(m_dir.path(), arguments, options);
+    QVERIFY2(run.err.startsWith(err), run.err.constData());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.startsWith(out), run.out.left(200).constData());
+    if (exitCode != 0)
+        QCOMPARE(run.out, QByteArray());
+    for (const QByteArray &line : run.err.split('\n'))
+        QVERIFY2(!line.endsWith(".."), line.constData());
+    // Nothing written but to standard output: no file named "-", no ".col", no temporary file.
+    QCOMPARE(entries(m_dir.path()), before);
+}
+
+// Every help text fits 80 columns and shows its command's usage and an example.
+void TestCommandLine::helpFitsAndShowsUsageAndExample_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("--help") << args("--help") << QString();
+    QTest::newRow("help") << args("help") << QString();
+    for (const char *command : {"export", "import", "pad", "help", "version"}) {
+        QTest::addRow("%s --help", command) << QStringList{QString::fromLatin1(command),
+                                                           QStringLiteral("--help")}
+                                            << QString::fromLatin1(command);
+        QTest::addRow("help %s", command) << QStringList{QStringLiteral("help"),
+                                                         QString::fromLatin1(command)}
+                                          << QString::fromLatin1(command);
+    }
+}
+
+void TestCommandLine::helpFitsAndShowsUsageAndExample() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, command);
+    const Run run = runVelmora(m_dir.path(), arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString text = QString::fromUtf8(run.out);
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 80, qPrintable(QStringLiteral("%1 columns: %2").arg(line.size()).arg(line)));
+    const QString name = command.isEmpty() ? QString() : QLatin1Char(' ') + command;
+    QVERIFY2(text.startsWith(QStringLiteral("Usage: velmora") + name), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Example: velmora") + name), qPrintable(text));
+}
+
+// Standard output that cannot take the text (a full disk) fails the command, help and version
+// too.
+void TestCommandLine::fullStandardOutputFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << args("--help");
+    QTest::newRow("--version") << args("--version");
+    QTest::newRow("pad --help") << args("pad --help");
+    QTest::newRow("export -o -") << args("export siteB.frm -o -");
+    QTest::newRow("pad -o -") << args("pad in.xml -o - --quiet");
+    QTest::newRow("import -o -") << args("import in.xml -o - --quiet");
+}
+
+void TestCommandLine::fullStandardOutputFails() {
+    QFETCH(QStringList, arguments);
+    RunOptions options;
+    options.outputFile = QStringLiteral("/dev/full");
+    const Run run = runVelmora(m_dir.path(), arguments, options);
+    QCOMPARE(run.err,
+             QByteArray("velmora: Cannot write to standard output: No space left on device.\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+// "-" reads standard input as the file it stands for would be read.
+void TestCommandLine::standardInput_data() {
+    QTest::addColumn<QStringList>("fromInput");
+    QTest::addColumn<QString>("inputFile");
+    QTest::addColumn<QStringList>("fromFile");
+    QTest::newRow("export a form") << args("export - -o -") << QStringLiteral("siteB.frm")
+                                   << args("export siteB.frm -o -");
+    QTest::newRow("the facts of a form") << args("export --facts - siteB.frm -o -")
+                                         << QStringLiteral("short.frm")
+                                         << args("export --facts short.frm siteB.frm -o -");
+    QTest::newRow("the facts of a PAD file") << args("export --facts - siteB.frm -o -")
+                                             << QStringLiteral("in.xml")
+                                             << args("export --facts in.xml siteB.frm -o -");
+    QTest::newRow("a layout") << args("export --facts in.xml - -o -")
+                              << QStringLiteral("siteB.frm")
+                              << args("export --facts in.xml siteB.frm -o -");
+    QTest::newRow("pad of a PAD file") << args("pad - -o - --quiet") << QStringLiteral("in.xml")
+                                       << args("pad in.xml -o - --quiet");
+    QTest::newRow("pad of a form") << args("pad - -o - --quiet") << QStringLiteral("short.frm")
+                                   << args("pad short.frm -o - --quiet");
+    QTest::newRow("import") << args("import - -o - --quiet") << QStringLiteral("in.xml")
+                            << args("import in.xml -o - --quiet");
+}
+
+void TestCommandLine::standardInput() {
+    QFETCH(QStringList, fromInput);
+    QFETCH(QString, inputFile);
+    QFETCH(QStringList, fromFile);
+    const Run expected = runVelmora(m_dir.path(), fromFile);
+    QCOMPARE(expected.exitCode, 0);
+    QVERIFY(!expected.out.isEmpty());
+    RunOptions options;
+    options.input = readBack(path(inputFile));
+    const Run run = runVelmora(m_dir.path(), fromInput, options);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expected.out);
+}
+
+// -o onto a named pipe writes into it: the pipe stays a pipe, its reader gets the bytes that
+// -o - gives, and no file is made beside it.
+void TestCommandLine::outputIntoANamedPipe_data() {
+    QTest::addColumn<QStringList>("arguments"); // -o follows
+    QTest::newRow("export") << args("export siteB.frm");
+    QTest::newRow("export --facts") << args("export --facts in.xml siteA.frm");
+    QTest::newRow("pad") << args("pad facts.frm --quiet");
+    QTest::newRow("import") << args("import in.xml --quiet");
+}
+
+void TestCommandLine::outputIntoANamedPipe() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const Run expected =
+        runVelmora(m_dir.path(), arguments + QStringList{QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(expected.exitCode, 0);
+
+    // The reader is there before the program starts, so the program's open does not wait; the
+    // pipe holds the few kilobytes written until the program has ended.
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    RunOptions options;
+    options.timeoutMs = 20000;
+    const Run run =
+        runVelmora(m_dir.path(), arguments + QStringList{QStringLiteral("-o"), pipe}, options);
+    QByteArray received;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        received.append(buffer, got);
+    ::close(fd);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(isFifo(pipe));
+    QCOMPARE(received, expected.out);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("pipe")});
+}
+
+// -o onto a character device writes into it and never replaces it. A device node of the null
+// device is made in the test's folder (by root only), so today's code could only replace that.
+void TestCommandLine::outputIntoACharacterDevice_data() {
+    QTest::addColumn<QStringList>("arguments"); // -o follows
+    QTest::newRow("export") << args("export siteB.frm");
+    QTest::newRow("pad") << args("pad facts.frm --quiet");
+    QTest::newRow("import") << args("import in.xml --quiet");
+}
+
+void TestCommandLine::outputIntoACharacterDevice() {
+    QFETCH(QStringList, arguments);
+    if (!isRunAsRoot())
+        QSKIP("making a device node needs root");
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("null"));
+    QCOMPARE(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const Run run =
+        runVelmora(m_dir.path(), arguments + QStringList{QStringLiteral("-o"), device});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(isCharacterDevice(device));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("null")});
+}
+
+// /dev/null works for a user who may not make files in /dev.
+void TestCommandLine::devNullForANormalUser_data() {
+    outputIntoACharacterDevice_data();
+    QTest::newRow("export --facts") << args("export --facts in.xml siteA.frm");
+}
+
+void TestCommandLine::devNullForANormalUser() {
+    QFETCH(QStringList, arguments);
+    if (!canRunAsNobody(path(QStringLiteral("in.xml"))))
+        QSKIP("no setpriv to run as another user, or the test's folder is closed to that user");
+    RunOptions options;
+    options.asNobody = true;
+    const Run run = runVelmora(
+        m_dir.path(), arguments + QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")},
+        options);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(isCharacterDevice(QStringLiteral("/dev/null")));
+}
+
+// Permissions stop a normal user: the reason says so.
+void TestCommandLine::reasonsForANormalUser() {
+    if (!canRunAsNobody(path(QStringLiteral("in.xml"))))
+        QSKIP("no setpriv to run as another user, or the test's folder is closed to that user");
+    QTemporaryDir dir;
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkdir(closed));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    // Closed to its owner too, for a run as a normal user.
+    QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther));
+    const QString secret = dir.filePath(QStringLiteral("secret.frm"));
+    QVERIFY(QFile::copy(path(QStringLiteral("siteB.frm")), secret));
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::Permissions()));
+    RunOptions options;
+    options.asNobody = true;
+    Run run = runVelmora(m_dir.path(),
+                         {QStringLiteral("export"), QStringLiteral("siteB.frm"),
+                          QStringLiteral("-o"), closed + QStringLiteral("/x.txt")},
+                         options);
+    QCOMPARE(run.err, QByteArray("velmora: Cannot create file " + closed.toUtf8() +
+                                 "/x.txt: Permission denied.\n"));
+    QCOMPARE(run.exitCode, 1);
+    run = runVelmora(m_dir.path(),
+                     {QStringLiteral("export"), secret, QStringLiteral("-o"), QStringLiteral("-")},
+                     options);
+    QCOMPARE(run.err, QByteArray("velmora: Cannot open file " + secret.toUtf8() +
+                                 ": Permission denied.\n"));
+    QCOMPARE(run.exitCode, 1);
+    // import into a folder the user may not write: neither file.
+    run = runVelmora(m_dir.path(),
+                     {QStringLiteral("import"), QStringLiteral("in.xml"), QStringLiteral("-o"),
+                      closed + QStringLiteral("/f.frm")},
+                     options);
+    QVERIFY2(run.err.startsWith("velmora: Cannot create file " + closed.toUtf8()),
+             run.err.constData());
+    QVERIFY2(run.err.endsWith(": Permission denied.\n"), run.err.constData());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(entries(closed), QStringList());
+}
+
+// pad and import refuse to write over a file they read, as export does: the form, its category
+// file, the PAD or AppStream file, by any name.
+void TestCommandLine::neverWritesOverItsInput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QString>("input"); // the file that must stay as it was
+    QTest::newRow("pad over its form")
+        << args("pad own.frm -o own.frm")
+        << QByteArray("velmora: own.frm is the file the facts are read from and is not written "
+                      "over.\n")
+        << QStringLiteral("own.frm");
+    QTest::newRow("pad over its form by another name")
+        << args("pad own.frm -o ./own.frm")
+        << QByteArray("velmora: ./own.frm is the file the facts are read from and is not written "
+                      "over.\n")
+        << QStringLiteral("own.frm");
+    QTest::newRow("pad over the form's category file")
+        << args("pad own.frm -o own.col")
+        << QByteArray("velmora: own.col is the category file of own.frm, which the facts are "
+                      "read from, and is not written over.\n")
+        << QStringLiteral("own.col");
+    QTest::newRow("pad over a link to its form")
+        << args("pad own.frm -o link.xml")
+        << QByteArray("velmora: link.xml is the file the facts are read from and is not written "
+                      "over.\n")
+        << QStringLiteral("own.frm");
+    QTest::newRow("pad over its PAD file")
+        << args("pad own.xml -o own.xml")
+        << QByteArray("velmora: own.xml is the file the facts are read from and is not written "
+                      "over.\n")
+        << QStringLiteral("own.xml");
+    QTest::newRow("import over its PAD file")
+        << args("import own.xml -o own.xml")
+        << QByteArray("velmora: own.xml is the file the facts are read from and is not written "
+                      "over.\n")
+        << QStringLiteral("own.xml");
+    QTest::newRow("import over its PAD file as the category file")
+        << args("import pair.col -o pair.frm")
+        << QByteArray("velmora: " + QDir::current().filePath(QStringLiteral("pair.col")).toUtf8() +
+                      " is the file the facts are read from and is not written over.\n")
+        << QStringLiteral("pair.col");
+}
+
+void TestCommandLine::neverWritesOverItsInput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    const auto put = [&dir](const char *name, const QByteArray &bytes) {
+        return putFile(dir.filePath(QString::fromLatin1(name)), bytes);
+    };
+    QVERIFY(put("own.frm", readBack(path(QStringLiteral("facts.frm")))));
+    QVERIFY(put("own.col", "Own category\r\n"));
+    QVERIFY(put("own.xml", padFile()));
+    QVERIFY(put("pair.col", padFile()));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("own.frm")), dir.filePath(QStringLiteral("link.xml"))));
+    const QByteArray before = readBack(dir.filePath(input));
+    const QStringList files = entries(dir.path());
+    // The category file's name is made absolute: the row names it in the test's folder.
+    err.replace(QDir::current().path().toUtf8(), dir.path().toUtf8());
+    const Run run = runVelmora(dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readBack(dir.filePath(input)), before);
+    QCOMPARE(entries(dir.path()), files);
+}
+
+// import writes the form and its category file both or neither: a category file that cannot be
+// written leaves the old form as it was.
+void TestCommandLine::importWritesBothOrNeither() {
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("f.frm"));
+    QVERIFY(putFile(form, "the old form\r\n"));
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("f.col")))); // its name taken by a folder
+    Run run = runVelmora(dir.path(), args("import in.xml -o f.frm --quiet").replaceInStrings(
+                                         QStringLiteral("in.xml"), path(QStringLiteral("in.xml"))));
+    QCOMPARE(run.err, QByteArray("velmora: Cannot create file " +
+                                 dir.filePath(QStringLiteral("f.col")).toUtf8() +
+                                 ": Is a directory.\n"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readBack(form), QByteArray("the old form\r\n"));
+    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("f.col"), QStringLiteral("f.frm")}));
+
+    // With the folder gone both are written.
+    QVERIFY(QDir().rmdir(dir.filePath(QStringLiteral("f.col"))));
+    run = runVelmora(dir.path(), args("import in.xml -o f.frm --quiet").replaceInStrings(
+                                     QStringLiteral("in.xml"), path(QStringLiteral("in.xml"))));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readBack(form).startsWith("\"Nr.\""));
+    QVERIFY(readBack(dir.filePath(QStringLiteral("f.col"))).startsWith("Order Page\r\n"));
+}
+
+// --strict: exit 1 when any PAD rule breaks, with each broken rule a line on standard error and
+// the file written all the same; 0 when none does. The rules are those the PAD writer checks.
+void TestCommandLine::padStrict_data() {
+    QTest::addColumn<QString>("facts");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("a PAD file whose version breaks its rule")
+        << QStringLiteral("in.xml") << QStringLiteral("strict.xml");
+    QTest::newRow("the same to standard output") << QStringLiteral("in.xml") << QStringLiteral("-");
+    QTest::newRow("a form") << QStringLiteral("facts.frm") << QStringLiteral("strict.xml");
+    QTest::newRow("a short form") << QStringLiteral("short.frm") << QStringLiteral("strict.xml");
+}
+
+void TestCommandLine::padStrict() {
+    QFETCH(QString, facts);
+    QFETCH(QString, output);
+    QFile::remove(path(QStringLiteral("strict.xml")));
+    const QList<RuleBreak> broken = checkPadRules(FactsFiles::read(path(facts)));
+    if (facts == QLatin1String("in.xml"))
+        QVERIFY(!broken.isEmpty());
+    const QString name = output == QLatin1String("-") ? QStringLiteral("standard output") : output;
+    QByteArray err;
+    for (const RuleBreak &rule : broken)
+        err += "velmora: " + name.toUtf8() + ": " + rule.message().toUtf8() + "\n";
+    const QByteArray nonStrictErr = err;
+    if (broken.size() == 1)
+        err += "velmora: " + name.toUtf8() + " is written, but breaks a PAD rule (--strict).\n";
+    else if (!broken.isEmpty())
+        err += "velmora: " + name.toUtf8() + " is written, but breaks " +
+               QByteArray::number(broken.size()) + " PAD rules (--strict).\n";
+
+    for (const QStringList &options : {QStringList{QStringLiteral("--strict")},
+                                       QStringList{QStringLiteral("--strict"), QStringLiteral("-q")}}) {
+        const Run run = runVelmora(m_dir.path(), QStringList{QStringLiteral("pad"), facts,
+                                                             QStringLiteral("-o"), output} +
+                                                     options);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, broken.isEmpty() ? 0 : 1);
+        const QByteArray written =
+            output == QLatin1String("-") ? run.out : readBack(path(output));
+        QVERIFY2(written.startsWith("<?xml"), written.left(100).constData());
+    }
+    // Without --strict the same lines are warnings, and the exit status 0.
+    const Run run = runVelmora(m_dir.path(), {QStringLiteral("pad"), facts, QStringLiteral("-o"), output});
+    QCOMPARE(run.err, nonStrictErr);
+    QCOMPARE(run.exitCode, 0);
+}
+
+// --quiet silences warnings, before or after the command; errors stay, exit statuses too.
+void TestCommandLine::quietSilencesWarnings() {
+    Run run = runVelmora(m_dir.path(), args("pad in.xml -o quiet.xml"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.err.isEmpty());
+    for (const QStringList &arguments :
+         {args("pad in.xml -o quiet.xml --quiet"), args("--quiet pad in.xml -o quiet.xml"),
+          args("pad -q in.xml -o quiet.xml")}) {
+        run = runVelmora(m_dir.path(), arguments);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+    }
+    // A PAD file that is not UTF-8 is read as Windows-1252, with a warning.
+    QVERIFY(putFile(path(QStringLiteral("latin.xml")),
+                    QByteArray(padFile()).replace("Tool", "T\xf6\xf6l")));
+    run = runVelmora(m_dir.path(), args("import latin.xml -o latin.frm"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.startsWith("velmora: 'latin.xml' is not valid UTF-8"), run.err.constData());
+    run = runVelmora(m_dir.path(), args("import -q latin.xml -o latin.frm"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    run = runVelmora(m_dir.path(), args("--quiet import nope.xml -o latin.frm"));
+    QCOMPARE(run.err,
+             QByteArray("velmora: Cannot open file nope.xml: No such file or directory.\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+// A name whose bytes are not UTF-8 (made in a Latin-1 locale) is read and written by its bytes.
+void TestCommandLine::fileNamesNotValidInTheEncoding() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    {
+        QFile source(path(QStringLiteral("siteB.frm")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const int fd = ::open((folder + "/caf\xe9.frm").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    // The names' bytes go through a shell, as they come from a terminal.
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("\"$0\" export \"$(printf 'caf\\351.frm')\" -o \"$(printf "
+                                "'caf\\351.txt')\"; \"$0\" export \"$(printf 'n\\351.frm')\" -o -"),
+                 QStringLiteral(VELMORA_EXECUTABLE)});
+    QVERIFY(shell.waitForFinished(60000));
+    // The message shows the name's own bytes.
+    QCOMPARE(shell.readAllStandardError(),
+             QByteArray("velmora: Cannot open file n\xe9.frm: No such file or directory.\n"));
+    struct stat info {};
+    QCOMPARE(::stat((folder + "/caf\xe9.txt").constData(), &info), 0);
+    QVERIFY(S_ISREG(info.st_mode));
+    // Nothing else is left: no temporary file, no stand-in name.
+    QList<QByteArray> names;
+    if (DIR *listing = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (QList<QByteArray>{"caf\xe9.frm", "caf\xe9.txt"}));
+    QFile written;
+    const int fd = ::open((folder + "/caf\xe9.txt").constData(), O_RDONLY);
+    QVERIFY(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(written.readAll(), windowExportOf(path(QStringLiteral("siteB.frm"))));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -406,6 +406,32 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("form.frm")});
     }
 
+    // The form and its category file both or neither: a category file that cannot be written
+    // leaves the old form whole.
+    void saveWithCategoriesWritesBothOrNeither() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
+        const QString categories = dir.filePath(QStringLiteral("form.col"));
+        QVERIFY(putFile(name, "old form\r\n"));
+        QVERIFY(QDir().mkdir(categories));
+        CellStore grid;
+        FormFile::read("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"1\",\"x\"\r\n", grid);
+        try {
+            FormFile::saveWithCategories(name, grid, {QStringLiteral("Own")});
+            QFAIL("no error raised");
+        } catch (const FileCreateError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot create file ") + categories);
+        }
+        QCOMPARE(readBack(name), QByteArray("old form\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("form.col"), QStringLiteral("form.frm")}));
+
+        QVERIFY(QDir().rmdir(categories));
+        FormFile::saveWithCategories(name, grid, {QStringLiteral("Own")});
+        QCOMPARE(readBack(name), FormFile::write(grid));
+        QVERIFY(readBack(categories).startsWith("Own\r\n"));
+    }
+
     void saveReplacesFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("form.frm"));
