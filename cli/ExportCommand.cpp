@@ -133,8 +133,8 @@ int run(const QCommandLineParser &parser, Console &console) {
         sites.writeAll();
         const QList<SitesExport::Site> failed = sites.failures();
         for (const SitesExport::Site &site : failed) {
-            const QString reason = TextFile::reasonFor(site.error);
-            console.fail(reason.isEmpty() ? site.error : site.error + QStringLiteral(": ") + reason);
+            console.fail(site.reason.isEmpty() ? site.error
+                                               : site.error + QStringLiteral(": ") + site.reason);
         }
         return failed.isEmpty() ? ExitWritten : ExitFailed;
     } catch (const PlatformError &error) {

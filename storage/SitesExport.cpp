@@ -108,6 +108,8 @@ void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
         started.append(index);
     } catch (const PlatformError &error) {
         site.error = error.message();
+        if (const auto *failure = dynamic_cast<const FileFailure *>(&error))
+            site.reason = failure->reason();
     }
 }
 

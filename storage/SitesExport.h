@@ -28,6 +28,7 @@ public:
         bool done = false;    // started and finished, written or failed
         bool written = false; // the target holds the site text
         QString error;        // the error box's message (without its full stop) when it failed
+        QString reason;       // why, as the system tells it ("Permission denied"), when known
         // The site's checks that broke ("line 51 (Short Description): ..."), and lines of its
         // settings file that were not taken; the text is written all the same.
         QStringList checks;

@@ -25,25 +25,11 @@ QString FileFailure::ofError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-namespace {
-
-// The reasons of the file errors raised on this thread, by message (see TextFile::reasonFor).
-QHash<QString, QString> &reasons() {
-    thread_local QHash<QString, QString> byMessage;
-    return byMessage;
-}
-
-} // namespace
-
 CannotOpenFile::CannotOpenFile(const QString &fileName, const QString &reason)
-    : FileOpenError(fileName), FileFailure(reason) {
-    reasons().insert(message(), reason);
-}
+    : FileOpenError(fileName), FileFailure(reason) {}
 
 CannotCreateFile::CannotCreateFile(const QString &fileName, const QString &reason)
-    : FileCreateError(fileName), FileFailure(reason) {
-    reasons().insert(message(), reason);
-}
+    : FileCreateError(fileName), FileFailure(reason) {}
 
 StandardStreamError StandardStreamError::input(const QString &reason) {
     return StandardStreamError(
@@ -371,10 +357,6 @@ QByteArray encodeName(const QString &fileName) {
     if (start == 0)
         return QFile::encodeName(fileName);
     return bytes + QFile::encodeName(fileName.mid(start));
-}
-
-QString reasonFor(const QString &message) {
-    return reasons().value(message);
 }
 
 bool sameFile(const QString &a, const QString &b) {

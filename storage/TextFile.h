@@ -68,11 +68,6 @@ inline bool isStandardStream(const QString &fileName) {
 QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(const QString &fileName);
 
-// The reason of the last CannotOpenFile or CannotCreateFile raised on this thread with this
-// message, for a caller handed only the message by code that keeps no more (Export for All
-// Sites keeps each site's message); empty when there is none.
-QString reasonFor(const QString &message);
-
 // Whether two names stand for one existing file (links and hard links followed).
 bool sameFile(const QString &a, const QString &b);
 

@@ -165,7 +165,6 @@ private slots:
         ::close(socketFd);
         QCOMPARE(message, QStringLiteral("Cannot create file ") + name);
         QCOMPARE(namesIn(dir.path()), before);
-        QCOMPARE(TextFile::reasonFor(message), reason);
     }
 
     // A write that stops part of the way (a file size limit, which stops root too) tells why
