@@ -323,6 +323,17 @@ private slots:
         QTest::newRow("header alone") << header << QStringLiteral("'%1' is not a form file");
         QTest::newRow("letters in line 11")
             << letters << QStringLiteral("'%1', line 11: the key 'abc' is not a number");
+        // Cut short by a full disk or a broken copy: the file stops inside a quoted text.
+        const QString cutOff = QStringLiteral("'%1' is cut off: it ends inside a quoted text");
+        QTest::newRow("cut inside the last text") << letters.left(letters.size() - 4) << cutOff;
+        QTest::newRow("cut inside a middle row")
+            << letters.left(letters.indexOf("\"5\",\"l\",\"b") + 10) << cutOff;
+        QTest::newRow("cut inside a Description's second line")
+            << header + "\"52\",\"d\",\"AppDescription=\",\"First\r\nSecond" << cutOff;
+        QTest::newRow("cut after an opening quote") << header + "\"1\",\"" << cutOff;
+        QTest::newRow("cut inside a doubled quote") << header + "\"1\",\"say \"\"" << cutOff;
+        QTest::newRow("cut inside the header") << QByteArray("\"Nr.\",\"\",\"Before Text\",\"TE")
+                                              << QStringLiteral("'%1' is not a form file");
     }
     void readFormRefuses() {
         QFETCH(QByteArray, bytes);
@@ -347,6 +358,11 @@ private slots:
             << 5;
         QTest::newRow("an empty key ends the walk") << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
         QTest::newRow("six columns") << QByteArray("a,b,c,d,e,f\r\n1,x\r\n") << 2;
+        // A line that ends its quoted item early, closed by a later line's quote, is no cut.
+        QTest::newRow("a short row's unclosed item")
+            << header + "\"1\",\"l\",\"b\",\"t\r\n\"2\",\"l\",\"b\",\"t\",\"a\"\r\n" << 3;
+        QTest::newRow("no line end after the last row")
+            << header + "\"1\",\"l\",\"b\",\"t\",\"a\"" << 2;
     }
     void readFormAcceptsWhatTheTransfersAccept() {
         QFETCH(QByteArray, bytes);
