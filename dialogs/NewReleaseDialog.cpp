@@ -54,9 +54,11 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     m_writeSites->setObjectName(QStringLiteral("WriteSites"));
 
     auto *form = new QFormLayout;
+    // The installer follows the version: the date proposed is today's, rarely changed, so a
+    // release is the version, Tab, the installer and Enter.
     form->addRow(DialogLook::captionFor(tr("&Version:"), m_version), m_version);
-    form->addRow(DialogLook::captionFor(tr("Release &date:"), m_date), m_date);
     form->addRow(DialogLook::captionFor(tr("&Installer file:"), m_installer), installerRow);
+    form->addRow(DialogLook::captionFor(tr("Release &date:"), m_date), m_date);
     form->addRow(QString(), m_writeSites);
 
     m_note = DialogLook::addNote(this);
@@ -68,10 +70,10 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     layout->addStretch();
     layout->addWidget(m_buttons);
 
-    setTabOrder(m_version, m_date);
-    setTabOrder(m_date, m_installer);
+    setTabOrder(m_version, m_installer);
     setTabOrder(m_installer, m_browse);
-    setTabOrder(m_browse, m_writeSites);
+    setTabOrder(m_browse, m_date);
+    setTabOrder(m_date, m_writeSites);
     setTabOrder(m_writeSites, m_buttons);
 
     connect(m_browse, &QPushButton::clicked, this, &NewReleaseDialog::browse);

@@ -157,7 +157,7 @@ answer_files_dialog() { # folder name...
     # The folder dialog that follows may carry the same caption: this dialog is gone by its id.
     wait_until 5 window_id_gone "$dialog"
 }
-window_id_gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! xwininfo -id "$1" | grep -q 'IsViewable'; }
+window_id_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
 # A folder picked in the folder dialog.
 answer_folder_dialog() { answer_dialog '^(Find Directory|Open|Select Folder|Export for All Sites)$' "$1"; }
@@ -771,6 +771,45 @@ check "the export dialog takes site C's text" answer_file_dialog "$forms/siteC.t
 sleep 0.5
 site_text "Firm: " | head -n 12 >"$work/siteC.txt"
 check_bytes "a site of twelve lines gets exactly its twelve lines" "$work/siteC.txt" "$forms/siteC.txt"
+
+# A new release by keyboard alone: the form saved once (Ctrl+S asks for a new form's name), then
+# Ctrl+R, the version, Tab, the installer, Enter; the summary closed with Enter; Ctrl+S saves in
+# place. The texts of the two sites the form remembers come out with the new facts.
+printf 'folder=release\nlayout=siteA.frm\nlayout=siteB.frm\n' >"$forms/facts.sites"
+head -c 3145728 /dev/zero >"$forms/tool-3.0.zip"
+xdotool key ctrl+s
+check "Ctrl+S asks for a new form's name" answer_file_dialog "$forms/facts.frm"
+sleep 0.3
+release_dialog_shown() {
+    local dialog
+    dialog=$(find_window '^New Release$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+}
+xdotool key ctrl+r
+check "Ctrl+R opens the new release" release_dialog_shown
+xdotool key ctrl+a
+xdotool type --delay 5 "3.0"
+xdotool key Tab
+xdotool type --delay 5 "$forms/tool-3.0.zip"
+xdotool key Return
+check "Enter releases: the summary of the sites' texts" error_box_shown release-summary
+check "the summary closes with Enter" error_box_closes
+xdotool key ctrl+s
+sleep 0.5
+release_text() { # wrapper-of-line-1
+    site_text "$1" | sed -e "s/^${before[26]};/${before[26]}3.0;/" \
+        -e "s/^${before[28]};/${before[28]}3.00 MB;/" \
+        -e "s/^${before[35]};/${before[35]}$(date +%Y-%m-%d);/"
+}
+release_text "Vendor: " >"$work/releaseA.txt"
+release_text "Company=" >"$work/releaseB.txt"
+check_bytes "the release writes site A's text with the new facts" "$work/releaseA.txt" \
+    "$forms/release/siteA.txt"
+check_bytes "the release writes site B's text with the new facts" "$work/releaseB.txt" \
+    "$forms/release/siteB.txt"
+check "Ctrl+S saves the released form in place" grep -q '"AppVersion=","3.0"' "$forms/facts.frm"
+check "the saved form holds the installer's size" grep -q '"AppSize=","3.00 MB"' "$forms/facts.frm"
 
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
