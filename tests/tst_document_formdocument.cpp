@@ -4,7 +4,10 @@
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
+#include "storage/SiteSettingsFile.h"
+#include "storage/SitesExport.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -271,6 +274,48 @@ private Q_SLOTS:
             QVERIFY(e.message().contains(QStringLiteral("Nope")));
         }
         QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("2.0"));
+    }
+
+    // A layout with settings gives one text whichever way it is made: Apply Layout and the
+    // export, Export for All Sites, and the site text the command line writes. Written out by
+    // hand: three lines, the facts escaped for JSON, the Description's break as a blank.
+    void aSiteWithSettingsGivesOneTextEveryWay() {
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes({QStringLiteral("1|L|B1=|Acme \"Tools\"|;"),
+                                          QStringLiteral("25|L|B25=|Tool|;"),
+                                          QStringLiteral("52|L|B52=|One.\r\nTwo.|;")})));
+        const QString layout = m_dir->filePath(QStringLiteral("json.frm"));
+        QVERIFY(putFile(layout, formBytes({QStringLiteral("1|L|  \"company\": \"|x|\","),
+                                           QStringLiteral("52|L|  \"about\": \"|x|\","),
+                                           QStringLiteral("25|L|  \"name\": \"|x|\""),
+                                           QStringLiteral("26|L|  \"version\": \"|x|\"")})));
+        QVERIFY(putFile(m_dir->filePath(QStringLiteral("json.site")),
+                        "escape=json\nbreaks=space\nlines=3\nmaxlength.25=2\n"));
+        const QByteArray expected = "  \"company\": \"Acme \\\"Tools\\\"\",\r\n"
+                                    "  \"about\": \"One. Two.\",\r\n"
+                                    "  \"name\": \"Tool\"\r\n";
+
+        m_doc->open(facts);
+        m_doc->applyLayout(layout);
+        m_doc->bringGridUpToDate();
+        QCOMPARE(Preview::exportBytes(m_doc->previewText()), expected);
+
+        FormDocument opened;
+        opened.start();
+        opened.open(facts);
+        const QString folder = m_dir->filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        SitesExport sites({layout}, folder, opened.facts());
+        sites.writeAll();
+        QCOMPARE(fileBytes(folder + QStringLiteral("/json.txt")), expected);
+        QCOMPARE(sites.sites().value(0).checks,
+                 QStringList({QStringLiteral("line 25 (Name): 4 characters, at most 2.")}));
+
+        const SiteText::Made made = SiteText::siteText(FormFile::readForm(layout), opened.facts(),
+                                                       SiteSettingsFile::load(
+                                                           SiteSettingsFile::fileFor(layout))
+                                                           .settings);
+        QCOMPARE(Preview::exportBytes(made.text), expected);
     }
 
     void newFormEmptiesTheTextsAndForgetsTheFile() {
