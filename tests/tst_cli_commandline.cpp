@@ -302,10 +302,10 @@ void TestCommandLine::help_data() {
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
                             << QByteArray("Example: velmora export ");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")}
-                        << QByteArray("  export --facts FACTS LAYOUT.frm... -o DIR\n");
+                        << QByteArray("  export --facts FACTS LAYOUT.frm... -o DIR [--strict]\n");
     QTest::newRow("export --help")
         << QStringList{QStringLiteral("export"), QStringLiteral("--help")}
-        << QByteArray("Usage: velmora export FORM.frm -o OUT.txt\n");
+        << QByteArray("Usage: velmora export FORM.frm -o OUT.txt [--set NAME=TEXT]...\n");
 }
 
 void TestCommandLine::help() {
