@@ -49,7 +49,9 @@ void declareNothing(QCommandLineParser &) {}
 
 // Every command: one row each.
 constexpr Command commands[] = {
-    {"export", "FORM.frm -o OUT.txt [--set NAME=TEXT]...\n--facts FACTS LAYOUT.frm... -o DIR [--strict]",
+    {"export",
+     "FORM.frm -o OUT.txt [--set NAME=TEXT]...\n"
+     "--facts FACTS LAYOUT.frm... -o DIR [--strict]",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Writes a form's own site text, or one LAYOUT.txt per layout in DIR filled "
                        "with the facts of FACTS (a form, PAD or AppStream file); -o - writes one "
