@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/ExportCommand.h"
 #include "cli/InterchangeCommands.h"
+#include "cli/ReleaseCommands.h"
 #include "storage/TextFile.h"
 
 #include "VelmoraVersion.h"
@@ -48,25 +49,39 @@ void declareNothing(QCommandLineParser &) {}
 
 // Every command: one row each.
 constexpr Command commands[] = {
-    {"export", "FORM.frm -o OUT.txt\n--facts FACTS LAYOUT.frm... -o DIR",
+    {"export",
+     "FORM.frm -o OUT.txt [--set NAME=TEXT]...\n"
+     "--facts FACTS LAYOUT.frm... -o DIR [--strict]",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Writes a form's own site text, or one LAYOUT.txt per layout in DIR filled "
                        "with the facts of FACTS (a form, PAD or AppStream file); -o - writes one "
                        "site text to standard output."),
      "velmora export --facts facts.frm sites/*.frm -o texts", &ExportCommand::description,
      &ExportCommand::declare, &ExportCommand::run},
-    {"import", "FILE.xml -o FACTS.frm",
+    {"import", "FILE.xml -o FACTS.frm\nFILE.xml --into FACTS.frm",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Writes a form of the default layout with the facts of a PAD or AppStream "
-                       "file, and its category file beside it."),
+                       "file, and its category file beside it; --into merges them into a form."),
      "velmora import pad_file.xml -o facts.frm", &ImportCommand::description,
      &ImportCommand::declare, &ImportCommand::run},
-    {"pad", "FACTS.frm -o pad.xml [--strict]",
+    {"pad", "FACTS.frm -o pad.xml [--strict] [--set NAME=TEXT]...",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Writes a PAD 4.0 file of the facts and names every PAD rule they break; "
                        "with --strict a broken rule fails the command."),
      "velmora pad facts.frm -o pad_file.xml --strict", &PadCommand::description,
      &PadCommand::declare, &PadCommand::run},
+    {"set", "FACTS.frm NAME=TEXT... [--installer FILE]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Changes lines of a form in place (NAME a line's name or number); "
+                       "--installer sets its size."),
+     "velmora set facts.frm AppVersion=2.1 35=2026-12-16", &SetCommand::description,
+     &SetCommand::declare, &SetCommand::run},
+    {"release", "FACTS.frm [NAME=TEXT...] [--installer FILE] [--strict]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Sets lines as set does, then writes the texts of every site FACTS.sites "
+                       "names, and its PAD file."),
+     "velmora release facts.frm AppVersion=2.1 --installer dist/tool-2.1.zip",
+     &ReleaseCommand::description, &ReleaseCommand::declare, &ReleaseCommand::run},
     {"help", "[COMMAND]",
      QT_TRANSLATE_NOOP("CommandLine", "Shows this help, or the help of a command."),
      "velmora help export", nullptr, &declareHelp, &printHelp},

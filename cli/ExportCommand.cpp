@@ -1,13 +1,19 @@
 #include "cli/ExportCommand.h"
 
+#include "cli/FactChanges.h"
 #include "cli/FactsFiles.h"
+#include "cli/SiteReports.h"
+#include "document/FormDocument.h"
 #include "document/SiteText.h"
 #include "platform/Errors.h"
+#include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
+#include "storage/SiteSettingsFile.h"
 #include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace velmora::cli::ExportCommand {
 
@@ -38,6 +44,46 @@ void writeOutput(const QString &output, const QString &source, const QByteArray 
     TextFile::writeFile(output, bytes);
 }
 
+const QString &strictOption() {
+    static const QString name = QStringLiteral("strict");
+    return name;
+}
+
+// A form's own site text, made as the window makes it after Open File: placeholders replaced and
+// the form's site settings (FORM.site) applied. Standard input has neither categories nor
+// settings beside it. The changes are typed into the form, for this run only.
+SiteText::Made formText(const QString &form, const FactChanges &changes) {
+    if (TextFile::isStandardStream(form) && changes.isEmpty()) {
+        const CellStore grid = FormFile::readForm(form);
+        return SiteText::make(grid, Preview::AllRows,
+                              Facts::fromForm(grid, CategoryFile::read(QByteArray())), {});
+    }
+    FormDocument document;
+    document.start();
+    document.open(form);
+    if (!changes.isEmpty()) {
+        changes.applyTo(document);
+        document.bringGridUpToDate();
+    }
+    return document.siteText();
+}
+
+// One layout's site text with the facts, with the layout's settings (LAYOUT.site) applied; their
+// warnings are told.
+SiteText::Made layoutText(const QString &layout, const Facts &facts, Console &console) {
+    SiteSettings settings;
+    if (!TextFile::isStandardStream(layout)) {
+        const QString settingsFile = SiteSettingsFile::fileFor(layout);
+        const SiteSettingsFile::Loaded loaded = SiteSettingsFile::load(settingsFile);
+        for (const SiteSettings::Warning &warning : loaded.warnings)
+            console.warn(siteName(layout) + QStringLiteral(": ") +
+                         QFileInfo(settingsFile).fileName() + QStringLiteral(", ") +
+                         warning.text());
+        settings = loaded.settings;
+    }
+    return SiteText::siteText(FormFile::readForm(layout), facts, settings);
+}
+
 } // namespace
 
 QString description() {
@@ -45,9 +91,11 @@ QString description() {
         "Writes site texts. With one form: its own site text, the same as opening it, "
         "\"Send Line Order to Preview\" and \"Export to TextFile\". With --facts: one "
         "LAYOUT.txt per layout in the folder DIR, the same as \"Export for All Sites ...\" with "
-        "the facts open; the facts come from a form, a PAD or an AppStream file. With -o - the "
-        "one site text goes to standard output; a FORM or FACTS of - is read from standard "
-        "input.");
+        "the facts open; the facts come from a form, a PAD or an AppStream file, and DIR is "
+        "made when missing. Each site's broken checks (LAYOUT.site) are named on standard "
+        "error; the texts are written all the same, and with --strict the exit status is then "
+        "1. --set and --installer change the facts for this run only. With -o - the one site "
+        "text goes to standard output; a FORM or FACTS of - is read from standard input.");
 }
 
 void declare(QCommandLineParser &parser) {
@@ -61,6 +109,11 @@ void declare(QCommandLineParser &parser) {
         Texts::tr("Fills the layouts with the facts of this form, PAD or AppStream file (- for "
                   "standard input)."),
         QStringLiteral("FACTS")));
+    FactChanges::declareSet(parser);
+    FactChanges::declareInstaller(parser);
+    parser.addOption(QCommandLineOption(
+        strictOption(), Texts::tr("With --facts: fails (exit status 1) when a site's check is "
+                                  "broken.")));
     parser.addPositionalArgument(QStringLiteral("FORM"),
                                  Texts::tr("The form, or with --facts the layouts."),
                                  QStringLiteral("FORM.frm | LAYOUT.frm..."));
@@ -113,30 +166,46 @@ int run(const QCommandLineParser &parser, Console &console) {
                                      "text file in a folder: write its text with -o -"));
         return ExitUsage;
     }
+    FactChanges changes;
+    if (!FactChanges::parse({}, parser, console, changes))
+        return ExitUsage;
+    if (!withFacts && !changes.isEmpty() && TextFile::isStandardStream(files.constFirst())) {
+        console.usageError(Texts::tr("--set and --installer change a form file, not -"));
+        return ExitUsage;
+    }
+    const bool strict = parser.isSet(strictOption());
 
     try {
         if (!withFacts) {
             const QString &form = files.constFirst();
-            writeOutput(output, form, SiteText::formExportBytes(FormFile::readForm(form)));
+            const SiteText::Made made = formText(form, changes);
+            writeOutput(output, form, Preview::exportBytes(made.text));
+            reportPlaceholders(made.placeholders, console);
             return ExitWritten;
         }
         QStringList warnings;
-        const Facts facts = FactsFiles::read(parser.value(factsOption()), &warnings);
+        const Facts facts =
+            changes.appliedTo(FactsFiles::read(parser.value(factsOption()), &warnings));
         for (const QString &warning : std::as_const(warnings))
             console.warn(warning);
         if (oneText) {
             const QString &layout = files.constFirst();
-            writeOutput(output, layout, SiteText::exportBytes(FormFile::readForm(layout), facts));
-            return ExitWritten;
+            const SiteText::Made made = layoutText(layout, facts, console);
+            writeOutput(output, layout, Preview::exportBytes(made.text));
+            reportPlaceholders(made.placeholders, console);
+            return strictResult(reportChecks(siteName(layout), made, console, strict), console,
+                                strict);
         }
+        QList<Placeholders::Problem> problems;
+        Placeholders::expandFacts(facts, &problems);
+        makeFolders(output);
         SitesExport sites(files, output, facts);
         sites.writeAll();
-        const QList<SitesExport::Site> failed = sites.failures();
-        for (const SitesExport::Site &site : failed) {
-            console.fail(site.reason.isEmpty() ? site.error
-                                               : site.error + QStringLiteral(": ") + site.reason);
-        }
-        return failed.isEmpty() ? ExitWritten : ExitFailed;
+        reportPlaceholders(problems, console);
+        bool failed = false;
+        const int broken = reportSites(sites, console, strict, failed);
+        const int checked = strictResult(broken, console, strict);
+        return failed ? int(ExitFailed) : checked;
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

@@ -61,13 +61,11 @@ Facts readForm(const QString &fileName, QStringList *) {
     return Facts::fromForm(form, categories);
 }
 
-Facts readInterchange(const QString &fileName, QStringList *warnings) {
+AppliedImport importInto(const QString &fileName, Facts &facts, QStringList *warnings) {
     // Read here rather than by readFactsFile, so that standard input reads as a file does and a
     // failure keeps its reason; never more than the reader's limit is read.
     const QByteArray bytes = TextFile::readFile(fileName, MaxFactsFileBytes + 1);
     const ImportedFacts imported = readFacts(bytes, fileName);
-    // Into the facts of a new form, as "Import Facts ..." right after New File.
-    Facts facts = Facts::defaults();
     const AppliedImport applied = applyImport(imported, facts);
     if (warnings) {
         *warnings << imported.warnings;
@@ -78,6 +76,13 @@ Facts readInterchange(const QString &fileName, QStringList *warnings) {
                                  "No free line on page \"Another [1]\" was left for: %1.")
                                  .arg(applied.unplaced.join(QLatin1String(", ")));
     }
+    return applied;
+}
+
+Facts readInterchange(const QString &fileName, QStringList *warnings) {
+    // Into the facts of a new form, as "Import Facts ..." right after New File.
+    Facts facts = Facts::defaults();
+    importInto(fileName, facts, warnings);
     return facts;
 }
 

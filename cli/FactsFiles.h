@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Facts.h"
+#include "interchange/FactsImport.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ Facts readForm(const QString &fileName, QStringList *warnings = nullptr);
 
 // The facts of a PAD or AppStream file, imported into the facts of a new form.
 Facts readInterchange(const QString &fileName, QStringList *warnings = nullptr);
+
+// Imports a PAD or AppStream file into facts, as "Import Facts ..." does, and gives what changed.
+AppliedImport importInto(const QString &fileName, Facts &facts, QStringList *warnings = nullptr);
 
 // The files read for the facts of fileName: the file itself and, for a form, its category file.
 QStringList filesRead(const QString &fileName);

@@ -1,6 +1,10 @@
 #include "cli/InterchangeCommands.h"
 
+#include "cli/FactChanges.h"
 #include "cli/FactsFiles.h"
+#include "cli/SiteReports.h"
+#include "document/FormDocument.h"
+#include "document/Placeholders.h"
 #include "document/SiteText.h"
 #include "interchange/PadExport.h"
 #include "platform/Errors.h"
@@ -26,6 +30,10 @@ QString outputOption() {
 
 QString strictOption() {
     return QStringLiteral("strict");
+}
+
+QString intoOption() {
+    return QStringLiteral("into");
 }
 
 void declareOutput(QCommandLineParser &parser, const QString &what, const QString &valueName) {
@@ -88,17 +96,58 @@ QString description() {
         "Reads the facts of a PAD or AppStream file into a new form of the default layout, and "
         "writes the form and its category file beside it: both, or neither when one cannot be "
         "written. FILE.xml of - is read from standard input; FACTS.frm of - (or a named pipe or "
-        "a device) gets the form alone, without its categories.");
+        "a device) gets the form alone, without its categories. With --into the facts are "
+        "merged into an existing form as \"Import Facts ...\" does, and the form and its "
+        "category file are saved.");
 }
 
 void declare(QCommandLineParser &parser) {
     declareOutput(parser, Texts::tr("The form file to write, or - for standard output."),
                   QStringLiteral("FACTS.frm"));
+    parser.addOption(QCommandLineOption(
+        intoOption(), Texts::tr("Merges the facts into this existing form instead."),
+        QStringLiteral("FACTS.frm")));
     parser.addPositionalArgument(QStringLiteral("FILE"), Texts::tr("The PAD or AppStream file."),
                                  QStringLiteral("FILE.xml"));
 }
 
+// import FILE.xml --into FACTS.frm: the form opened, the file imported into it as Import Facts
+// does, and the form saved with its categories.
+int importInto(const QCommandLineParser &parser, Console &console) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1 || parser.isSet(outputOption()) ||
+        parser.values(intoOption()).size() != 1) {
+        console.usageError(Texts::tr("import needs one file and either -o or --into once"));
+        return ExitUsage;
+    }
+    const QString form = parser.value(intoOption());
+    if (TextFile::isStandardStream(form)) {
+        console.usageError(Texts::tr("--into names a form file to change, not -"));
+        return ExitUsage;
+    }
+    try {
+        const QString &input = files.constFirst();
+        refuseToWriteOverInput(input, {form, categoryFileName(form)});
+        FormDocument document;
+        document.start();
+        document.open(form);
+        Facts facts = document.facts();
+        QStringList warnings;
+        const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);
+        for (const QString &warning : std::as_const(warnings))
+            console.warn(warning);
+        document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
+        document.save(form);
+        return ExitWritten;
+    } catch (const PlatformError &error) {
+        console.error(error);
+        return ExitFailed;
+    }
+}
+
 int run(const QCommandLineParser &parser, Console &console) {
+    if (parser.isSet(intoOption()))
+        return importInto(parser, console);
     return runFromTo(
         parser, console, QStringLiteral("import"),
         [&console](const QString &input, const QString &output) {
@@ -130,8 +179,9 @@ QString description() {
     return Texts::tr(
         "Writes a PAD 4.0 file of the facts of a form (or of a PAD or AppStream file) and names "
         "on standard error each PAD rule the facts break; the file is written all the same. "
-        "With --strict a broken rule makes the exit status 1. FACTS of - is read from standard "
-        "input, -o - writes standard output.");
+        "With --strict a broken rule makes the exit status 1. --set and --installer change the "
+        "facts for this run only. FACTS of - is read from standard input, -o - writes standard "
+        "output.");
 }
 
 void declare(QCommandLineParser &parser) {
@@ -139,6 +189,8 @@ void declare(QCommandLineParser &parser) {
                   QStringLiteral("pad.xml"));
     parser.addOption(QCommandLineOption(
         strictOption(), Texts::tr("Fails (exit status 1) when any PAD rule is broken.")));
+    FactChanges::declareSet(parser);
+    FactChanges::declareInstaller(parser);
     parser.addPositionalArgument(QStringLiteral("FACTS"),
                                  Texts::tr("The form (or PAD or AppStream file) with the facts."),
                                  QStringLiteral("FACTS.frm"));
@@ -146,11 +198,18 @@ void declare(QCommandLineParser &parser) {
 
 int run(const QCommandLineParser &parser, Console &console) {
     const bool strict = parser.isSet(strictOption());
+    FactChanges changes;
+    if (!FactChanges::parse({}, parser, console, changes))
+        return ExitUsage;
     return runFromTo(parser, console, QStringLiteral("pad"),
-                     [&console, strict](const QString &input, const QString &output) {
+                     [&console, strict, &changes](const QString &input, const QString &output) {
                          refuseToWriteOverInput(input, {output});
+                         const Facts facts = changes.appliedTo(readFacts(input, console));
+                         // The PAD file takes the texts with their placeholders replaced.
+                         QList<Placeholders::Problem> problems;
                          const QList<RuleBreak> broken =
-                             writePadFile(output, readFacts(input, console));
+                             writePadFile(output, Placeholders::expandFacts(facts, &problems));
+                         reportPlaceholders(problems, console);
                          const QString name = Console::outputName(output);
                          if (!strict) {
                              for (const RuleBreak &rule : broken)

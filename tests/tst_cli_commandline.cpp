@@ -202,6 +202,35 @@ bool isCharacterDevice(const QString &name) {
     return ::lstat(QFile::encodeName(name).constData(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+// A facts form of four lines, with a download address that names the version, its category file,
+// a layout of two rows (a.frm) whose site allows two characters for the version, and a layout
+// that is no form (broken.frm).
+struct ReleaseFolder {
+    ReleaseFolder() {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sites")));
+        QVERIFY(putFile(path("rel.frm"), form));
+        QVERIFY(putFile(path("rel.col"), categories));
+        QVERIFY(putFile(path("sites/a.frm"),
+                        "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                        "\"26\",\"V\",\"Version: \",\"x\",\"\"\r\n"
+                        "\"37\",\"U\",\"Get: \",\"x\",\"\"\r\n"));
+        QVERIFY(putFile(path("sites/a.site"), "maxlength.26=2\n"));
+        QVERIFY(putFile(path("sites/broken.frm"), "not a form\n"));
+        QVERIFY(putFile(path("installer.bin"), QByteArray(2048, 'x')));
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    static constexpr const char *form =
+        "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+        "\"25\",\"Name\",\"AppName=\",\"Tool\",\";\"\r\n"
+        "\"26\",\"Version\",\"AppVersion=\",\"1.0\",\";\"\r\n"
+        "\"28\",\"Size\",\"AppSize=\",\"1 KB\",\";\"\r\n"
+        "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\",\";\"\r\n";
+    static constexpr const char *categories = "Own category\r\n";
+    QTemporaryDir dir;
+};
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -242,6 +271,17 @@ private Q_SLOTS:
     void padStrict();
     void quietSilencesWarnings();
     void fileNamesNotValidInTheEncoding();
+    void setChangesLinesInPlace_data();
+    void setChangesLinesInPlace();
+    void setForOneRunLeavesTheFactsAlone();
+    void releaseWritesEverySite();
+    void releaseWithoutSites_data();
+    void releaseWithoutSites();
+    void importIntoAForm();
+    void checksOnStandardError_data();
+    void checksOnStandardError();
+    void placeholdersLeftAsTypedAreNamed_data();
+    void placeholdersLeftAsTypedAreNamed();
 
 private:
     QTemporaryDir m_dir;
@@ -302,10 +342,10 @@ void TestCommandLine::help_data() {
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
                             << QByteArray("Example: velmora export ");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")}
-                        << QByteArray("  export --facts FACTS LAYOUT.frm... -o DIR\n");
+                        << QByteArray("  export --facts FACTS LAYOUT.frm... -o DIR [--strict]\n");
     QTest::newRow("export --help")
         << QStringList{QStringLiteral("export"), QStringLiteral("--help")}
-        << QByteArray("Usage: velmora export FORM.frm -o OUT.txt\n");
+        << QByteArray("Usage: velmora export FORM.frm -o OUT.txt [--set NAME=TEXT]...\n");
 }
 
 void TestCommandLine::help() {
@@ -737,7 +777,7 @@ void TestCommandLine::helpFitsAndShowsUsageAndExample_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("--help") << args("--help") << QString();
     QTest::newRow("help") << args("help") << QString();
-    for (const char *command : {"export", "import", "pad", "help", "version"}) {
+    for (const char *command : {"export", "import", "pad", "set", "release", "help", "version"}) {
         QTest::addRow("%s --help", command) << QStringList{QString::fromLatin1(command),
                                                            QStringLiteral("--help")}
                                             << QString::fromLatin1(command);
@@ -1157,6 +1197,277 @@ void TestCommandLine::fileNamesNotValidInTheEncoding() {
     const int fd = ::open((folder + "/caf\xe9.txt").constData(), O_RDONLY);
     QVERIFY(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
     QCOMPARE(written.readAll(), windowExportOf(path(QStringLiteral("siteB.frm"))));
+}
+
+// set changes the named or numbered lines of the form file and nothing else; a name that names
+// no line, or a line the form has no row for, changes nothing.
+void TestCommandLine::setChangesLinesInPlace_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("form"); // empty: as it was
+
+    const QByteArray head = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+    const QByteArray name = "\"25\",\"Name\",\"AppName=\",\"Tool\",\";\"\r\n";
+    const QByteArray size = "\"28\",\"Size\",\"AppSize=\",\"1 KB\",\";\"\r\n";
+    const QByteArray url =
+        "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\",\";\"\r\n";
+    QTest::newRow("by name") << args("set rel.frm AppVersion=2.1") << 0 << QByteArray()
+                             << head + name + "\"26\",\"Version\",\"AppVersion=\",\"2.1\",\";\"\r\n" +
+                                    size + url;
+    QTest::newRow("by number, a name in any case, a text with = and blanks")
+        << QStringList{QStringLiteral("set"), QStringLiteral("rel.frm"), QStringLiteral("26=2.1"),
+                       QStringLiteral("appname=Tool = Pro")}
+        << 0 << QByteArray()
+        << head + "\"25\",\"Name\",\"AppName=\",\"Tool = Pro\",\";\"\r\n" +
+               "\"26\",\"Version\",\"AppVersion=\",\"2.1\",\";\"\r\n" + size + url;
+    QTest::newRow("the size from an installer of 2,048 bytes, in the line's unit")
+        << args("set rel.frm --installer installer.bin") << 0 << QByteArray()
+        << head + name + "\"26\",\"Version\",\"AppVersion=\",\"1.0\",\";\"\r\n" +
+               "\"28\",\"Size\",\"AppSize=\",\"2.00 KB\",\";\"\r\n" + url;
+    QTest::newRow("an unknown name after a known one")
+        << args("set rel.frm AppVersion=2.1 Nope=1") << 2
+        << QByteArray("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n") << QByteArray();
+    QTest::newRow("a word that is no NAME=TEXT")
+        << args("set rel.frm AppVersion") << 2
+        << QByteArray("velmora: 'AppVersion' is not NAME=TEXT.\nTry 'velmora --help'.\n")
+        << QByteArray();
+    QTest::newRow("nothing to set") << args("set rel.frm") << 2
+                                    << QByteArray("velmora: set needs NAME=TEXT or --installer.\n"
+                                                  "Try 'velmora --help'.\n")
+                                    << QByteArray();
+    QTest::newRow("a line the form has no row for")
+        << args("set rel.frm AppVersion=2.1 35=2026-12-16") << 1
+        << QByteArray("velmora: rel.frm has no row for line 35 in its Line Order, so the line "
+                      "cannot be kept there; nothing is changed.\n")
+        << QByteArray();
+    QTest::newRow("a missing installer")
+        << args("set rel.frm AppVersion=2.1 --installer nope.zip") << 1
+        << QByteArray("velmora: Cannot open file nope.zip.\n") << QByteArray();
+}
+
+void TestCommandLine::setChangesLinesInPlace() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, form);
+    const ReleaseFolder folder;
+    const Run run = runVelmora(folder.dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(readBack(folder.path("rel.frm")),
+             form.isEmpty() ? QByteArray(ReleaseFolder::form) : form);
+    QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
+    QCOMPARE(entries(folder.dir.path()),
+             (QStringList{QStringLiteral("installer.bin"), QStringLiteral("rel.col"),
+                          QStringLiteral("rel.frm"), QStringLiteral("sites")}));
+}
+
+// --set and --installer on export and pad change the facts of that run; the facts file stays.
+void TestCommandLine::setForOneRunLeavesTheFactsAlone() {
+    const ReleaseFolder folder;
+    Run run = runVelmora(folder.dir.path(), args("export --facts rel.frm sites/a.frm -o - "
+                                                 "--set AppVersion=3.0 --set 25=Other"));
+    QCOMPARE(run.err, QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("Version: 3.0\r\nGet: https://x/tool-3.0.zip\r\n"));
+
+    run = runVelmora(folder.dir.path(), args("pad rel.frm -o pad.xml -q --set AppVersion=3.0 "
+                                             "--installer installer.bin"));
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray pad = readBack(folder.path("pad.xml"));
+    QVERIFY2(pad.contains("<Program_Version>3.0</Program_Version>"), pad.constData());
+    QVERIFY2(pad.contains("<File_Size_Bytes>2048</File_Size_Bytes>"), pad.constData());
+    // The PAD file takes the address with the version put in.
+    QVERIFY2(pad.contains("https://x/tool-3.0.zip"), pad.constData());
+
+    // A form's own text takes them too, and its site settings (rel.site) as the window does.
+    QVERIFY(putFile(folder.path("rel.site"), "lines=2\n"));
+    run = runVelmora(folder.dir.path(), args("export rel.frm -o - --set AppVersion=3.0"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("AppName=Tool;\r\nAppVersion=3.0;\r\n"));
+    QVERIFY(QFile::remove(folder.path("rel.site")));
+
+    run = runVelmora(folder.dir.path(), args("pad rel.frm -o pad.xml --set Nope=1"));
+    QCOMPARE(run.err, QByteArray("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n"));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+    QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
+}
+
+// release: the lines set and the form saved, then every site of rel.sites written into its
+// folder (made with its parents), and the PAD file; a site that cannot be written is named and
+// fails the run, the others are written all the same.
+void TestCommandLine::releaseWritesEverySite() {
+    const ReleaseFolder folder;
+    QVERIFY(putFile(folder.path("rel.sites"), "# the sites of the tool\n"
+                                              "folder=out/texts\n"
+                                              "pad=out/pad/pad_file.xml\n"
+                                              "layout=sites/broken.frm\n"
+                                              "layout=sites/a.frm\n"));
+    const Run run = runVelmora(folder.dir.path(),
+                               args("release rel.frm AppVersion=2.1 --installer installer.bin"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    const QByteArray err = run.err;
+    QVERIFY2(err.startsWith("velmora: a: line 26 (Version): 3 characters, at most 2.\n"
+                            "velmora: '" +
+                            QFile::encodeName(folder.path("sites/broken.frm")) +
+                            "' is not a form file.\n"),
+             err.constData());
+    // The PAD rules the facts break follow, as pad names them.
+    QVERIFY2(err.contains("/out/pad/pad_file.xml: Company_Name (line 1, Comp. Name): required, "
+                          "missing.\n"),
+             err.constData());
+    QCOMPARE(readBack(folder.path("out/texts/a.txt")),
+             QByteArray("Version: 2.1\r\nGet: https://x/tool-2.1.zip\r\n"));
+    QCOMPARE(entries(folder.path("out/texts")), QStringList{QStringLiteral("a.txt")});
+    const QByteArray pad = readBack(folder.path("out/pad/pad_file.xml"));
+    QVERIFY2(pad.contains("<Program_Version>2.1</Program_Version>"), pad.constData());
+    QCOMPARE(readBack(folder.path("rel.frm")),
+             QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                        "\"25\",\"Name\",\"AppName=\",\"Tool\",\";\"\r\n"
+                        "\"26\",\"Version\",\"AppVersion=\",\"2.1\",\";\"\r\n"
+                        "\"28\",\"Size\",\"AppSize=\",\"2.00 KB\",\";\"\r\n"
+                        "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\","
+                        "\";\"\r\n"));
+    QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
+
+    // With the broken layout gone every file is written: exit status 0, the check a warning;
+    // --strict makes it a failure.
+    QVERIFY(putFile(folder.path("rel.sites"), "folder=out/texts\nlayout=sites/a.frm\n"));
+    Run again = runVelmora(folder.dir.path(), args("release rel.frm"));
+    QCOMPARE(again.err, QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"));
+    QCOMPARE(again.exitCode, 0);
+    again = runVelmora(folder.dir.path(), args("release rel.frm --strict"));
+    QCOMPARE(again.err,
+             QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"
+                        "velmora: The texts are written, but a check broke (--strict).\n"));
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(readBack(folder.path("out/texts/a.txt")),
+             QByteArray("Version: 2.1\r\nGet: https://x/tool-2.1.zip\r\n"));
+}
+
+void TestCommandLine::releaseWithoutSites_data() {
+    QTest::addColumn<QByteArray>("sites"); // the bytes of rel.sites; empty: no file
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("no rel.sites") << QByteArray() << QByteArray("rel.sites is missing");
+    QTest::newRow("no layout") << QByteArray("folder=out\n# layout=sites/a.frm\n")
+                               << QByteArray("rel.sites names no layout");
+    QTest::newRow("no folder") << QByteArray("layout=sites/a.frm\n")
+                               << QByteArray("rel.sites names no folder");
+}
+
+// Without sites to write, release fails before the form is changed.
+void TestCommandLine::releaseWithoutSites() {
+    QFETCH(QByteArray, sites);
+    QFETCH(QByteArray, err);
+    const ReleaseFolder folder;
+    if (!sites.isEmpty())
+        QVERIFY(putFile(folder.path("rel.sites"), sites));
+    const Run run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("velmora: ") && run.err.contains(err), run.err.constData());
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+}
+
+// import --into fills the lines the PAD file has and keeps the others; the form and its
+// categories are saved.
+void TestCommandLine::importIntoAForm() {
+    const ReleaseFolder folder;
+    QVERIFY(putFile(folder.path("in.xml"),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
+                    "<Program_Name>Merged</Program_Name></Program_Info></XML_DIZ_INFO>\n"));
+    Run run = runVelmora(folder.dir.path(), args("import in.xml --into rel.frm"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readBack(folder.path("rel.frm")),
+             QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                        "\"25\",\"Name\",\"AppName=\",\"Merged\",\";\"\r\n"
+                        "\"26\",\"Version\",\"AppVersion=\",\"1.0\",\";\"\r\n"
+                        "\"28\",\"Size\",\"AppSize=\",\"1 KB\",\";\"\r\n"
+                        "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\","
+                        "\";\"\r\n"));
+    QVERIFY(readBack(folder.path("rel.col")).startsWith("Own category\r\n"));
+
+    run = runVelmora(folder.dir.path(), args("import in.xml --into rel.frm -o x.frm"));
+    QCOMPARE(run.exitCode, 2);
+    run = runVelmora(folder.dir.path(), args("import in.xml --into nope.frm"));
+    QCOMPARE(run.err,
+             QByteArray("velmora: Cannot open file nope.frm: No such file or directory.\n"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(folder.path("nope.frm")));
+}
+
+// export --facts into a folder that is not there yet: made with its parents; each broken check
+// on standard error, the texts written all the same; --strict fails on them.
+void TestCommandLine::checksOnStandardError_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray check = "velmora: a: line 26 (Version): 3 characters, at most 2.\n";
+    QTest::newRow("without --strict") << QStringList() << 0 << check;
+    QTest::newRow("--quiet") << QStringList{QStringLiteral("-q")} << 0 << QByteArray();
+    QTest::newRow("--strict")
+        << QStringList{QStringLiteral("--strict")} << 1
+        << check + "velmora: The texts are written, but a check broke (--strict).\n";
+    QTest::newRow("--strict --quiet")
+        << QStringList{QStringLiteral("--strict"), QStringLiteral("-q")} << 1
+        << check + "velmora: The texts are written, but a check broke (--strict).\n";
+}
+
+void TestCommandLine::checksOnStandardError() {
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    const ReleaseFolder folder;
+    QVERIFY(putFile(folder.path("sites/b.frm"),
+                    "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                    "\"25\",\"N\",\"<\",\"x\",\">\"\r\n"));
+    const Run run = runVelmora(folder.dir.path(),
+                               args("export --facts rel.frm sites/a.frm sites/b.frm -o new/texts") +
+                                   options);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(readBack(folder.path("new/texts/a.txt")),
+             QByteArray("Version: 1.0\r\nGet: https://x/tool-1.0.zip\r\n"));
+    QCOMPARE(readBack(folder.path("new/texts/b.txt")), QByteArray("<Tool>\r\n"));
+}
+
+// A placeholder left as typed in what export or pad writes is named, once; the exit status
+// stays.
+void TestCommandLine::placeholdersLeftAsTypedAreNamed_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("a form's own text")
+        << args("export loop.frm -o loop.txt")
+        << QByteArray("velmora: {{Nope}} names no line.\n"
+                      "velmora: {{AppVersion}} leads round in a circle.\n");
+    QTest::newRow("a site text") << args("export --facts loop.frm sites/a.frm -o texts")
+                                 << QByteArray("velmora: {{Nope}} names no line.\n"
+                                               "velmora: {{AppVersion}} leads round in a "
+                                               "circle.\n");
+    QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml")
+                                << QByteArray("velmora: {{Nope}} names no line.\n"
+                                              "velmora: {{AppVersion}} leads round in a "
+                                              "circle.\n");
+}
+
+void TestCommandLine::placeholdersLeftAsTypedAreNamed() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    const ReleaseFolder folder;
+    QVERIFY(putFile(folder.path("loop.frm"),
+                    "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                    "\"25\",\"Name\",\"AppName=\",\"Tool {{Nope}}\",\";\"\r\n"
+                    "\"26\",\"Version\",\"AppVersion=\",\"{{AppVersion}}\",\";\"\r\n"));
+    const Run run = runVelmora(folder.dir.path(), arguments + QStringList{QStringLiteral("-q")});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const Run told = runVelmora(folder.dir.path(), arguments);
+    QVERIFY2(told.err.startsWith(err), told.err.constData());
+    QCOMPARE(told.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cli/Console.h"
+#include "document/Facts.h"
+
+#include <QCommandLineParser>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+class FormDocument;
+}
+
+namespace velmora::cli {
+
+// Lines of the facts set from the command line: NAME=TEXT (NAME a line's name as placeholders
+// use it, or its number) and --installer FILE, which sets the size line from the file's size.
+struct FactChanges {
+    QList<QPair<QString, QString>> lines; // as given, in order
+    QString installer;                    // empty: none
+
+    bool isEmpty() const { return lines.isEmpty() && installer.isEmpty(); }
+    // The lines that change, in order, each once.
+    QList<int> keys() const;
+
+    // --installer FILE, for every command that takes changes.
+    static void declareInstaller(QCommandLineParser &parser);
+    // --set NAME=TEXT, repeatable: the changes of export and pad, for that run only.
+    static void declareSet(QCommandLineParser &parser);
+
+    // The changes of NAME=TEXT words and the parser's --set and --installer. A word that is no
+    // NAME=TEXT, a NAME that names no line or --installer given twice is a usage error: told on
+    // the console, and false.
+    static bool parse(const QStringList &namedTexts, const QCommandLineParser &parser,
+                      Console &console, FactChanges &changes);
+
+    // Sets the lines of the form as typing would, then the size from the installer. Raises
+    // FileOpenError for an installer that is no regular file, before anything changes.
+    void applyTo(FormDocument &document) const;
+    // The facts with the lines set, the same way.
+    Facts appliedTo(Facts facts) const;
+
+private:
+    // The size line's text for the installer, given the line's current text.
+    QString installerSize(const QString &current) const;
+};
+
+} // namespace velmora::cli
