@@ -6,6 +6,7 @@
 #include "document/Facts.h"
 #include "document/LineOrder.h"
 #include "document/SiteText.h"
+#include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
 
 #include "VelmoraVersion.h"
@@ -19,6 +20,7 @@
 #include "interchange/PadExport.h"
 
 #include "FormBuilders.h"
+#include "tst_interchange_padform.h"
 
 #include <csignal>
 #include <cstring>
@@ -269,6 +271,7 @@ private Q_SLOTS:
     void importWritesBothOrNeither();
     void padStrict_data();
     void padStrict();
+    void padStrictPassesAFormThatKeepsEveryRule();
     void quietSilencesWarnings();
     void fileNamesNotValidInTheEncoding();
     void setChangesLinesInPlace_data();
@@ -1125,6 +1128,18 @@ void TestCommandLine::padStrict() {
     const Run run = runVelmora(m_dir.path(), {QStringLiteral("pad"), facts, QStringLiteral("-o"), output});
     QCOMPARE(run.err, nonStrictErr);
     QCOMPARE(run.exitCode, 0);
+}
+
+// A form with every line a download site's PAD check asks for, and the elements no line feeds on
+// "Another" lines named after them: --strict finds nothing to say.
+void TestCommandLine::padStrictPassesAFormThatKeepsEveryRule() {
+    const Facts facts = velmora::testing::passingPadForm();
+    QVERIFY(putFile(path(QStringLiteral("pass.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("pass.col")), CategoryFile::write(facts.categories())));
+    const Run run = runVelmora(m_dir.path(), args("pad pass.frm -o pass.xml --strict"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readBack(path(QStringLiteral("pass.xml"))).contains("<Company_Name>Quill Works</Company_Name>"));
 }
 
 // --quiet silences warnings, before or after the command; errors stay, exit statuses too.
