@@ -170,9 +170,22 @@ int main(int argc, char **argv) {
         QStringList{QStringLiteral("export"), QStringLiteral("--facts"),
                     folder.filePath(QStringLiteral("facts.frm"))} +
         layouts + QStringList{QStringLiteral("-o"), folder.filePath(QStringLiteral("cli"))};
-    std::vector<double> exports, versions;
+    // A release of the same sites, as a facts form's NAME.sites names them (nothing to set).
+    {
+        QByteArray sitesFile = "folder=release\n";
+        for (const QString &layout : layouts)
+            sitesFile += "layout=" + layout.toUtf8() + "\n";
+        QFile file(folder.filePath(QStringLiteral("facts.sites")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sitesFile) != sitesFile.size())
+            std::printf("!! facts.sites not written\n");
+    }
+    const QStringList releaseArguments{QStringLiteral("release"),
+                                       folder.filePath(QStringLiteral("facts.frm")),
+                                       QStringLiteral("--quiet")};
+    std::vector<double> exports, releases, versions;
     for (int round = 0; round < 7; ++round) {
         exports.push_back(run(exportArguments));
+        releases.push_back(run(releaseArguments));
         versions.push_back(run({QStringLiteral("--version")}));
     }
     const double e = median(exports), v = median(versions);
@@ -182,5 +195,11 @@ int main(int argc, char **argv) {
     std::printf("  velmora  : %8.1f ms\n", e * 1e3);
     std::printf("  baseline : %8.1f ms  (velmora --version)\n", v * 1e3);
     std::printf("  ratio    : %8.2f x\n", e / v);
+    const double r = median(releases);
+    std::printf("velmora release facts.frm (its facts.sites names the %d layouts), median of 7\n",
+                Layouts);
+    std::printf("  velmora  : %8.1f ms\n", r * 1e3);
+    std::printf("  baseline : %8.1f ms  (velmora --version)\n", v * 1e3);
+    std::printf("  ratio    : %8.2f x\n", r / v);
     return 0;
 }
