@@ -809,7 +809,9 @@ void T_Form1::GridToFields() {
 }
 
 QString T_Form1::BuildPreview() {
-    const QString text = m_doc->previewText();
+    SiteText::Made made = m_doc->siteText();
+    m_previewPlaceholders = std::move(made.placeholders);
+    const QString text = std::move(made.text);
     // Every tab pick rebuilds the preview; laying out the same text again is skipped.
     if (text != m_previewText) {
         m_preview->setPlainText(text);
@@ -958,7 +960,7 @@ void T_Form1::Export_SBClick() {
         return;
     // The text the preview was built from, as the command line writes it.
     m_doc->exportText(m_saveDialogExport.fileName(), previewText);
-    reportPlaceholders(m_doc->siteText().placeholders);
+    reportPlaceholders(m_previewPlaceholders);
 }
 
 void T_Form1::reportPlaceholders(const QList<Placeholders::Problem> &problems) {

@@ -187,8 +187,9 @@ private:
 
     // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
     FormDocument *m_doc = nullptr;
-    // The text the preview shows, as last built.
+    // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
+    QList<Placeholders::Problem> m_previewPlaceholders;
     // Where LastFile.frm lives, decided once at start-up: autosave, close and Open Last File
     // all use it.
     QString m_lastFileFolder;
