@@ -809,7 +809,7 @@ void T_Form1::GridToFields() {
 }
 
 QString T_Form1::BuildPreview() {
-    SiteText::Made made = m_doc->siteText();
+    SiteText::Made made = m_doc->siteText(SiteText::Checks::Skip);
     m_previewPlaceholders = std::move(made.placeholders);
     const QString text = std::move(made.text);
     // Every tab pick rebuilds the preview; laying out the same text again is skipped.

@@ -103,8 +103,8 @@ int FormDocument::siteLines() const {
                                     : int(Preview::AllRows);
 }
 
-SiteText::Made FormDocument::siteText() const {
-    return SiteText::make(grid(), siteLines(), facts(), m_siteSettings);
+SiteText::Made FormDocument::siteText(SiteText::Checks checks) const {
+    return SiteText::make(grid(), siteLines(), facts(), m_siteSettings, checks);
 }
 
 void FormDocument::setSiteSettings(const SiteSettings &settings) {

@@ -66,7 +66,8 @@ int siteLines(const GridCells &layout, const SiteSettings &settings) {
                               : siteLines(layout);
 }
 
-Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings) {
+Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
+          Checks checks) {
     Made made;
     Placeholders::Expander expander(facts);
     QStringList lines;
@@ -90,12 +91,13 @@ Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSetting
             if (!made.placeholders.contains(problem))
                 made.placeholders << problem;
         }
-        if (isLine)
+        if (isLine && checks == Checks::Run)
             checked << SiteSettings::SiteLine{*key, before, fact, after, facts.category(*key),
                                               problems};
     }
     made.text = lines.join(QLatin1Char('\n'));
-    made.checks = settings.check(checked);
+    if (checks == Checks::Run)
+        made.checks = settings.check(checked);
     return made;
 }
 

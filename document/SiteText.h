@@ -45,7 +45,11 @@ struct Made {
 // the placeholders of all three replaced over the facts and the fact in the form the site's
 // settings give it; a line break inside starts a new line. Without placeholders and settings this
 // is the preview's text, character for character.
-Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings);
+// The checks are worked out only when asked for: the preview, rebuilt at every tab pick, needs
+// none.
+enum class Checks { Run, Skip };
+Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
+          Checks checks = Checks::Run);
 
 // The site text as the window previews it right after Apply Layout: Apply Layout sets Modified,
 // so the command copies the texts into the grid before it builds the preview. Every row of a
