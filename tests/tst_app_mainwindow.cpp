@@ -2,6 +2,7 @@
 // and closing. Every test starts the three windows afresh with their own settings and folder.
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "ModalAnswer.h"
 #include "dialogs/NewReleaseDialog.h"
 #include <QComboBox>
 #include <QSpinBox>
@@ -43,6 +44,7 @@
 #include "tests/TestServices.h"
 
 using namespace velmora;
+using velmora::testing::whenModalShows;
 using velmora::test::cellCentre;
 using velmora::test::TestServices;
 
@@ -1216,21 +1218,15 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path(QStringLiteral("tool-1.1.zip")), QByteArray(2048, 'x')));
 
         bool shown = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<NewReleaseDialog *>(QApplication::activeModalWidget());
+        whenModalShows([&](QWidget *modal) {
+            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
             if (!dialog)
                 return;
-            poll.stop();
             shown = dialog->writeSitesBox()->isChecked();
             dialog->versionEdit()->setText(QStringLiteral("1.1"));
             dialog->installerEdit()->setText(path(QStringLiteral("tool-1.1.zip")));
             dialog->okButton()->click();
-            if (dialog->isVisible())
-                dialog->reject();
         });
-        poll.start();
         QuestionAnswer summary(QMessageBox::Ok);
         QuestionAnswer warning(QMessageBox::Ok);
         QVERIFY(click("NewRelease_SB"));
@@ -1249,21 +1245,15 @@ private Q_SLOTS:
     void siteSettingsShapeThePreviewAndAreSaved() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("A & B <c>"));
         bool shown = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<SiteSettingsDialog *>(QApplication::activeModalWidget());
+        whenModalShows([&](QWidget *modal) {
+            auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
             if (!dialog)
                 return;
-            poll.stop();
             shown = true;
             dialog->linesBox()->setValue(2);
             dialog->escapeBox()->setCurrentIndex(dialog->escapeBox()->findText(QStringLiteral("xml")));
             dialog->okButton()->click();
-            if (dialog->isVisible())
-                dialog->reject();
         });
-        poll.start();
         QVERIFY(click("SiteSettings_SB"));
         QVERIFY(shown);
         QCOMPARE(form->Preview_RE()->toPlainText(),
