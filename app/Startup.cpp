@@ -5,6 +5,7 @@
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/ProgramIdentity.h"
 #include "platform/Services.h"
 #include "storage/TextFile.h"
 
@@ -42,9 +43,9 @@ int runProgram(int argc, char **argv) {
     // Organisation and application name place the user's data folder (AppLocalDataLocation:
     // ~/.local/share/Zorvel/Velmora), where LastFile.frm goes when the program's folder cannot be
     // written; the desktop file name ties the window to its desktop entry and icon.
-    QCoreApplication::setOrganizationName(QStringLiteral("Zorvel"));
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.zorvel.Velmora"));
+    QCoreApplication::setOrganizationName(ProgramIdentity::organisation());
+    QCoreApplication::setApplicationName(ProgramIdentity::name());
+    QGuiApplication::setDesktopFileName(ProgramIdentity::desktopFileName());
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     ProgramWindows windows;

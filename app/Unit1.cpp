@@ -1,56 +1,41 @@
 #include "app/Unit1.h"
 
-#include "dialogs/NewReleaseDialog.h"
+#include "app/AboutPage.h"
+#include "app/LinePages.h"
+#include "dialogs/SiteCommands.h"
 #include "dialogs/SiteSettingsDialog.h"
-#include "dialogs/SitesDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "document/LineOrder.h"
 #include "document/FormDocument.h"
-#include "document/Release.h"
-#include "storage/SitesFile.h"
-#include "document/LineBreaks.h"
-#include "document/SiteText.h"
-#include "interchange/FactsImport.h"
-#include "interchange/PadExport.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/ProgramBox.h"
-#include "storage/CategoryFile.h"
+#include "platform/ProgramIdentity.h"
 #include "storage/DialogTexts.h"
-#include "storage/FileNoEx.h"
-#include "storage/FormFile.h"
 #include "storage/FormInfo.h"
 #include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
 #include "storage/SitesExport.h"
-#include "storage/TextFile.h"
 #include "widgets/Cwstatus.h"
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
 #include "widgets/Panel.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowParts.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/jvStringGrid.h"
 
 #include <QCloseEvent>
-#include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTimer>
-#include <QToolButton>
 
 namespace velmora {
 
@@ -59,83 +44,14 @@ namespace {
 using Look::arial;
 using Look::fixedFont;
 
-void setColors(QWidget *widget, const QColor &base, const QColor &text) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Window, base);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Disabled, QPalette::Base, base);
-    widget->setPalette(palette);
-}
-
-TPanel *makePanel(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *panel = new TPanel(parent);
-    panel->setObjectName(name);
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-// The text of a multi-line box as it stands, character for character: toPlainText() would turn
-// no-break spaces into blanks and line separators into line breaks. Only the separator between
-// paragraphs becomes a line feed.
-QString rawText(const QPlainTextEdit *box) {
-    QString text = box->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
-// A text set by the program shows from its start, as typed text would before the caret moved.
-void setEditText(QLineEdit *edit, const QString &text) {
-    edit->setText(text);
-    edit->setCursorPosition(0);
-}
-
-LineBox *makeEdit(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *edit = new LineBox(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-// Black status panel of the Line Order page with its caption centred in yellow.
-TPanel *makeStatusPanel(QWidget *parent, const QString &name, const QRect &geometry) {
-    TPanel *panel = makePanel(parent, name, geometry);
-    panel->setBevelOuter(TPanel::bvNone);
-    panel->setBevelInner(TPanel::bvNone);
-    panel->setBorderStyle(TPanel::bsSingle);
-    panel->setColor(Qt::black);
-    panel->setFontColor(Qt::yellow);
-    panel->setFont(arial(13, true));
-    panel->setAlignment(Qt::AlignCenter);
-    return panel;
-}
+using WindowParts::makePanel;
+using WindowParts::makeStatusPanel;
+using WindowParts::setColors;
 
 bool movesBetweenControls(const QFocusEvent *event) {
     return event->reason() != Qt::ActiveWindowFocusReason &&
            event->reason() != Qt::PopupFocusReason;
 }
-
-// A flat toolbar button that draws its picture at the picture's own size, centred, as a speed
-// button does: the style would shrink a 32-pixel picture to the button's inner frame, and the
-// shrunken picture is blurred at every scale.
-class PictureButton : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        option.icon = QIcon(); // the style draws the frame only
-        painter.drawComplexControl(QStyle::CC_ToolButton, option);
-        QRect target(QPoint(0, 0), iconSize());
-        target.moveCenter(rect().center());
-        icon().paint(&painter, target, Qt::AlignCenter,
-                     isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    }
-};
 
 struct ToolButtonSpec {
     const char *name;
@@ -186,68 +102,19 @@ const ToolButtonSpec kToolButtons[] = {
 
 const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
 const QString kTextFilter = QStringLiteral("Text Files ( *.txt )|*.txt|All Files ( *.* )|*.*");
-const QString kFactsFilter =
-    QStringLiteral("PAD and AppStream Files ( *.xml )|*.xml|All Files ( *.* )|*.*");
-const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
-
 } // namespace
 
 QString T_Form1::makersNotice() {
-    return tr("by Zorvel Group");
+    return AboutPage::makersNotice();
 }
 QString T_Form1::homePageAddress() {
-    return QStringLiteral("https://zorvel.example/velmora");
+    return ProgramIdentity::homePageAddress();
 }
 QString T_Form1::mailAddress() {
-    return QStringLiteral("velmora@zorvel.example");
+    return ProgramIdentity::mailAddress();
 }
-
 QStringList T_Form1::helpText() {
-    const QString rule(53, QLatin1Char('-'));
-    return {
-        rule,
-        tr("               Zorvel Velmora v1.0"),
-        rule,
-        QString(),
-        tr("  This Program was created for easy create Forms for "),
-        tr("Sites where You intended to submit your programs. "),
-        tr(" Because almoust every site need a different type of "),
-        tr("submision form, this Program allow you to easy modify"),
-        tr("type of final form : once you completed all "),
-        tr("information you need to submit, go in \"Line Order\" "),
-        tr("Tab and arrange order of final information. When "),
-        tr("done, view in \"Preview\" Tab. If is correct, press "),
-        tr("\"Export to TextFile\" and save as .txt or with another"),
-        tr("extension."),
-        QString(),
-        rule,
-        tr("Zorvel Velmora v1.0"),
-        makersNotice(),
-        QString(),
-        tr("Keys, wherever the cursor is:"),
-        tr("  Ctrl+N  New File"),
-        tr("  Ctrl+O  Open File ..."),
-        tr("  Ctrl+L  Open Last File"),
-        tr("  Ctrl+S  Save File (in place once it has a name)"),
-        tr("  Ctrl+Shift+S  Save File as ..."),
-        tr("  Ctrl+E  Export to TextFile"),
-        tr("  Ctrl+U  Update Line Order"),
-        tr("  Ctrl+P  Send Line Order to Preview"),
-        tr("  Ctrl+Shift+L  Apply Layout ..."),
-        tr("  Ctrl+Shift+E  Export for All Sites ..."),
-        tr("  Ctrl+I  Import Facts ..."),
-        tr("  Ctrl+Shift+P  Export PAD ..."),
-        tr("  Ctrl+R  New Release ..."),
-        tr("  Ctrl+T  Site Settings ..."),
-        tr("  F1      Help"),
-        tr("  Alt+Up, Alt+Down  move the selected row"),
-        tr("  Ctrl+Enter  line break in the Description"),
-        QString(),
-        tr("Home page: ") + homePageAddress(),
-        tr("Mail: ") + mailAddress(),
-        QString(),
-        rule,
-    };
+    return AboutPage::helpText();
 }
 
 T_Form1::T_Form1(Services services, QWidget *parent)
@@ -258,22 +125,14 @@ T_Form1::T_Form1(Services services, QWidget *parent)
       m_openDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
       m_applyLayoutDialog(FileDialog::Mode::Open, kFormFilter, QStringLiteral("*.frm"), false),
       m_saveDialog(FileDialog::Mode::Save, kFormFilter, QStringLiteral("*.frm"), true),
-      m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true),
-      m_layoutsDialog(FileDialog::Mode::OpenMany, kFormFilter, QStringLiteral("*.frm"), false),
-      m_sitesFolderDialog(FileDialog::Mode::Folder, QString(), QString(), false),
-      m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
-      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
+      m_saveDialogExport(FileDialog::Mode::Save, kTextFilter, QStringLiteral("*.txt"), true) {
     setObjectName(QStringLiteral("_Form1"));
     // Each command's file dialog is captioned with the command.
     m_applyLayoutDialog.setTitle(tr("Apply Layout"));
-    m_layoutsDialog.setTitle(tr("Export for All Sites"));
-    m_sitesFolderDialog.setTitle(tr("Export for All Sites"));
-    m_factsDialog.setTitle(tr("Import Facts"));
-    m_padDialog.setTitle(tr("Export PAD"));
     m_lastFileFolder =
         lastFileFolder(m_services.programFolderPath(),
                        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    setWindowTitle(tr("Velmora v1.0       ") + makersNotice());
+    setWindowTitle(tr("Velmora v1.0       ") + AboutPage::makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
     setAutoFillBackground(true);
@@ -285,6 +144,7 @@ T_Form1::T_Form1(Services services, QWidget *parent)
     move(256, 167);
     setFixedSize(688, 477);
 
+    m_lines = new LinePages(this, this);
     buildToolbar();
     buildPages();
     buildStatusBar();
@@ -302,8 +162,8 @@ T_Form1::T_Form1(Services services, QWidget *parent)
     // The window's placement is restored once it is built and before its creation handler runs.
     m_placement = std::make_unique<WindowPlacement>(this);
     m_formInfo = std::make_unique<TFormInfo>(*m_placement);
-    m_formInfo->setCompany(QStringLiteral("Zorvel"));
-    m_formInfo->setAppName(QStringLiteral("Velmora"));
+    m_formInfo->setCompany(ProgramIdentity::organisation());
+    m_formInfo->setAppName(ProgramIdentity::name());
     m_formInfo->setFormName(QStringLiteral("_Form1"));
     m_formInfo->setSettingsFolder(m_services.settingsFolder);
     guarded(m_errors, [this] { m_formInfo->Loaded(); });
@@ -328,11 +188,11 @@ void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
     // typing.
     if (form2)
         connect(form2, &OptionDialog::textComposed,
-                lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), &QLineEdit::setText,
+                m_lines->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), &QLineEdit::setText,
                 Qt::UniqueConnection);
     if (form3)
         connect(form3, &OptionDialog::textComposed,
-                lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text), &QLineEdit::setText,
+                m_lines->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text), &QLineEdit::setText,
                 Qt::UniqueConnection);
 }
 
@@ -416,11 +276,15 @@ void T_Form1::buildPages() {
         m_pages->addTab(page, captions.at(i));
         page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
-            buildDataPage(i + 1, page);
+            m_lines->buildDataPage(i + 1, page);
     }
     buildLineOrderPage(m_pages->widget(LineOrderPage));
     buildPreviewPage(m_pages->widget(PreviewPage));
-    buildAboutPage(m_pages->widget(AboutPage));
+    const AboutPage::Parts about = AboutPage::build(m_pages->widget(AboutPage));
+    m_pageFillers << about.filler;
+    connectGuarded(m_errors, about.homePageLink, &TPanel::clicked, this,
+                   [this] { Panel175Click(); });
+    connectGuarded(m_errors, about.mailLink, &TPanel::clicked, this, [this] { Panel181Click(); });
 
     // Every page change reaches the handler; a switch made by a command is told apart by its flag.
     connectGuarded(m_errors, m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -429,184 +293,16 @@ void T_Form1::buildPages() {
     });
 }
 
-void T_Form1::buildDataPage(int pageNumber, QWidget *page) {
-    const Page &info = FieldCatalogue::page(pageNumber);
-    int top = 0;
-    for (int row = 1; row <= info.rows; ++row) {
-        const int key = FieldCatalogue::keyAt(pageNumber, row);
-        const int height = key == FieldCatalogue::DescriptionKey ? 116 : 29;
-        TPanel *rowPanel =
-            makePanel(page, QStringLiteral("Row_%1").arg(key), QRect(0, top, 678, height));
-        rowPanel->setBevelOuter(TPanel::bvRaised);
-        rowPanel->setBevelInner(TPanel::bvLowered);
-        m_rowPanels << rowPanel;
-        buildLineRow(key, rowPanel);
-        top += height;
-    }
-    TPanel *title =
-        makePanel(page, QStringLiteral("Title_%1").arg(pageNumber), QRect(492, 350, 185, 25));
-    title->setBevelOuter(TPanel::bvNone);
-    title->setBevelInner(TPanel::bvLowered);
-    title->setBorderStyle(TPanel::bsSingle);
-    title->setColor(Qt::black);
-    title->setFontColor(Look::silver());
-    title->setFont(arial(13, true));
-    title->setCaption(QString::fromLatin1(info.title));
-}
-
-void T_Form1::buildLineRow(int key, TPanel *rowPanel) {
-    const Line &line = FieldCatalogue::line(key);
-    const bool description = key == FieldCatalogue::DescriptionKey;
-    const int boxTop = description ? 47 : 3;
-
-    TPanel *category = makePanel(rowPanel, QStringLiteral("Category_%1").arg(key),
-                                 QRect(2, 2, 123, description ? 112 : 25));
-    category->setBevelOuter(TPanel::bvNone);
-    category->setBevelInner(TPanel::bvLowered);
-    if (FieldCatalogue::hasEditableCategory(key)) {
-        QLineEdit *edit = makeEdit(category, FieldCatalogue::boxName(key, BoxColumn::Category),
-                                   QRect(1, 1, 119, 22));
-        setColors(edit, Look::teal(), Qt::black);
-        edit->setFont(arial(11, true));
-        edit->setStatusTip(tr("Category (Editable)"));
-        setEditText(edit, FieldCatalogue::defaultText(key, BoxColumn::Category));
-        m_boxes[key][int(BoxColumn::Category)] = edit;
-        attachBoxHandlers(edit, true);
-    } else {
-        category->setColor(Look::teal());
-        category->setFont(arial(11, true));
-        category->setCaption(QString::fromLatin1(line.category));
-        category->setStatusTip(tr("Category"));
-    }
-
-    QLineEdit *before = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Before),
-                                 QRect(128, boxTop, 89, 22));
-    setColors(before, Look::grey(), Qt::white);
-    before->setStatusTip(tr("Insert Before Text"));
-    setEditText(before, FieldCatalogue::defaultText(key, BoxColumn::Before));
-    if (key == 1)
-        before->setToolTip(tr("Insert Before Text"));
-    m_boxes[key][int(BoxColumn::Before)] = before;
-    attachBoxHandlers(before, true);
-
-    if (description) {
-        m_description = new QPlainTextEdit(rowPanel);
-        m_description->setObjectName(FieldCatalogue::boxName(key, BoxColumn::Text));
-        m_description->setGeometry(220, 4, 333, 105);
-        m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_description->setStatusTip(tr("Text"));
-        m_description->setTabChangesFocus(true);
-        setColors(m_description, Qt::white, Qt::black);
-        attachBoxHandlers(m_description, false);
-    } else {
-        QLineEdit *text = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::Text),
-                                   QRect(220, boxTop, 333, 22));
-        setColors(text, Qt::white, Qt::black);
-        text->setStatusTip(tr("Text"));
-        setEditText(text, FieldCatalogue::defaultText(key, BoxColumn::Text));
-        m_boxes[key][int(BoxColumn::Text)] = text;
-        attachBoxHandlers(text, true);
-    }
-
-    const bool withButton =
-        key == FieldCatalogue::PlatformsKey || key == FieldCatalogue::InstallSupportKey;
-    QLineEdit *after = makeEdit(rowPanel, FieldCatalogue::boxName(key, BoxColumn::After),
-                                QRect(556, boxTop, withButton ? 93 : 117, 22));
-    setColors(after, Look::grey(), Qt::white);
-    after->setStatusTip(tr("Insert After Text"));
-    setEditText(after, FieldCatalogue::defaultText(key, BoxColumn::After));
-    m_boxes[key][int(BoxColumn::After)] = after;
-    attachBoxHandlers(after, true);
-
-    if (withButton) {
-        auto *button = new QToolButton(rowPanel);
-        const bool platforms = key == FieldCatalogue::PlatformsKey;
-        button->setObjectName(platforms ? QStringLiteral("SelPlatf_SB")
-                                        : QStringLiteral("InstallSup_SB"));
-        button->setGeometry(652, 4, 21, 21);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setText(QStringLiteral("..."));
-        button->setFont(arial(13, true));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStatusTip(platforms ? tr("Select Platforms ...")
-                                       : tr("Tipe of Install Supported ..."));
-        connectGuarded(m_errors, button, &QToolButton::clicked, this, [this, platforms] {
-            platforms ? SelPlatf_SBClick() : InstallSup_SBClick();
-        });
-    }
-
-    // Up and Down go to the same box of the line above or below.
-    for (int column = 0; column < 4; ++column) {
-        if (auto *box = qobject_cast<LineBox *>(m_boxes[key][column]))
-            connect(box, &LineBox::lineStepRequested, this, [this, key, column](int step) {
-                focusLineBeside(key, BoxColumn(column), step);
-            });
-    }
-
-    // Within a row the focus goes category, before, text, after.
-    QWidget *chain[] = {m_boxes[key][0], before,
-                        description ? static_cast<QWidget *>(m_description) : m_boxes[key][2],
-                        after};
-    QWidget *previous = nullptr;
-    for (QWidget *w : chain) {
-        if (!w)
-            continue;
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
-}
-
-void T_Form1::focusLineBeside(int key, BoxColumn column, int step) {
-    const Line &line = FieldCatalogue::line(key);
-    const int row = line.row + step;
-    if (row < 1 || row > FieldCatalogue::page(line.page).rows)
-        return;
-    const int besideKey = FieldCatalogue::keyAt(line.page, row);
-    QWidget *target = column == BoxColumn::Text && besideKey == FieldCatalogue::DescriptionKey
-                          ? static_cast<QWidget *>(m_description)
-                          : m_boxes[besideKey][int(column)];
-    // As Tab and Shift+Tab reach a box.
-    if (target)
-        target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-}
-
-void T_Form1::attachBoxHandlers(QWidget *box, bool single) {
-    box->installEventFilter(this);
-    Q_UNUSED(single);
-}
-
 // Each box shows its text in the document, both ways: what is typed goes in, what the document
 // changes comes out. The document marks the form changed when a text really changes.
 void T_Form1::bindBoxes() {
-    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
-        for (BoxColumn column :
-             {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
-            if (QLineEdit *edit = lineEdit(key, column))
-                connect(edit, &QLineEdit::textChanged, this,
-                        [this, key, column] { Edit_010101Change(key, column); });
-        }
-    }
-    connect(m_description, &QPlainTextEdit::textChanged, this,
-            [this] { Edit_010101Change(FieldCatalogue::DescriptionKey, BoxColumn::Text); });
-    connect(m_doc, &FormDocument::textChanged, this,
-            [this](int key, BoxColumn column) { showText(key, column); });
-}
-
-void T_Form1::showText(int key, BoxColumn column) {
-    const QString text = m_doc->text(key, column);
-    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        const QString plain = LineBreaks::asLf(text);
-        // Setting the same text again would count as a change.
-        if (rawText(m_description) != plain)
-            m_description->setPlainText(plain);
-        return;
-    }
-    QLineEdit *edit = lineEdit(key, column);
-    if (edit && edit->text() != text)
-        setEditText(edit, text);
+    connect(m_lines, &LinePages::edited, this,
+            [this](int key, BoxColumn column) { Edit_010101Change(key, column); });
+    connect(m_doc, &FormDocument::textChanged, this, [this](int key, BoxColumn column) {
+        m_lines->show(key, column, m_doc->text(key, column));
+    });
+    connectGuarded(m_errors, m_lines, &LinePages::optionsRequested, this,
+                   [this](bool platforms) { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
 }
 
 void T_Form1::buildLineOrderPage(QWidget *page) {
@@ -625,6 +321,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
     m_doc = new FormDocument(this);
     m_doc->setObjectName(QStringLiteral("FormDocument"));
+    m_siteCommands = std::make_unique<SiteCommands>(this, m_services, *m_doc,
+                                                    [this] { saveInPlace(); });
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);
@@ -657,65 +355,6 @@ void T_Form1::buildPreviewPage(QWidget *page) {
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_preview->setFont(fixedFont(12));
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
-void T_Form1::buildAboutPage(QWidget *page) {
-    TPanel *panel172 = makePanel(page, QStringLiteral("Panel172"), QRect(0, 0, 678, 376));
-    m_pageFillers << panel172;
-    panel172->setBevelOuter(TPanel::bvNone);
-    panel172->setBevelInner(TPanel::bvLowered);
-
-    TPanel *frame = makePanel(panel172, QStringLiteral("Panel173"), QRect(8, 8, 204, 204));
-    auto *image = new QLabel(frame);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(2, 2, 200, 200);
-    // Through QIcon, which also takes aboutpicture@2x.png on a screen scaled to 200 %.
-    image->setPixmap(QIcon(QStringLiteral(":/pictures/aboutpicture.png")).pixmap(QSize(200, 200)));
-
-    auto *help = new QPlainTextEdit(panel172);
-    help->setObjectName(QStringLiteral("RichEdit1"));
-    help->setGeometry(220, 8, 449, 361);
-    help->setReadOnly(true);
-    help->setLineWrapMode(QPlainTextEdit::NoWrap);
-    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    help->setFont(fixedFont(12));
-    // Only the text area is black; the scroll bars keep the window's colours.
-    QPalette helpColors = help->palette();
-    helpColors.setColor(QPalette::Base, Qt::black);
-    helpColors.setColor(QPalette::Text, Qt::yellow);
-    help->setPalette(helpColors);
-    help->setPlainText(helpText().join(QLatin1Char('\n')));
-
-    const auto makeLink = [&](const QString &name, int top, const QString &caption,
-                              const QString &hint, void (T_Form1::*handler)()) {
-        TPanel *link = makePanel(panel172, name, QRect(8, top, 205, 21));
-        link->setBevelOuter(TPanel::bvNone);
-        link->setBevelInner(TPanel::bvLowered);
-        QFont font = fixedFont(12);
-        font.setUnderline(true);
-        link->setFont(font);
-        link->setFontColor(Qt::blue);
-        link->setCaption(caption);
-        link->setStatusTip(hint);
-        link->setCursor(Qt::PointingHandCursor);
-        connectGuarded(m_errors, link, &TPanel::clicked, this,
-                       [this, handler] { (this->*handler)(); });
-    };
-    makeLink(QStringLiteral("Panel175"), 216, makersNotice(), tr("Go to Home Page"),
-             &T_Form1::Panel175Click);
-    makeLink(QStringLiteral("Panel181"), 240, mailAddress(), tr("mail to Zorvel Group"),
-             &T_Form1::Panel181Click);
-
-    TPanel *credits = makePanel(panel172, QStringLiteral("Panel176"), QRect(4, 276, 213, 93));
-    credits->setBevelOuter(TPanel::bvLowered);
-    credits->setBevelInner(TPanel::bvNone);
-    auto *creditsText = new QLabel(credits);
-    creditsText->setGeometry(6, 4, 201, 85);
-    creditsText->setWordWrap(true);
-    creditsText->setAlignment(Qt::AlignCenter);
-    creditsText->setText(
-        tr("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team").arg(makersNotice()));
 }
 
 void T_Form1::buildStatusBar() {
@@ -766,30 +405,22 @@ void T_Form1::closeEvent(QCloseEvent *event) {
 // Line boxes
 
 QLineEdit *T_Form1::lineEdit(int key, BoxColumn column) const {
-    if (key < 1 || key > FieldCatalogue::LineCount)
-        return nullptr;
-    return m_boxes[key][int(column)];
+    return m_lines->lineEdit(key, column);
+}
+
+QPlainTextEdit *T_Form1::descriptionBox() const {
+    return m_lines->descriptionBox();
 }
 
 QString T_Form1::text(int key, BoxColumn column) const {
-    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        QString text = rawText(m_description);
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        return text;
-    }
-    QLineEdit *edit = lineEdit(key, column);
-    return edit ? edit->text() : QString();
+    return m_lines->text(key, column);
 }
 
 void T_Form1::setText(int key, BoxColumn column, const QString &text) {
-    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        const QString plain = LineBreaks::asLf(text);
-        if (rawText(m_description) != plain)
-            m_description->setPlainText(plain);
-        return;
-    }
     if (QLineEdit *edit = lineEdit(key, column))
-        setEditText(edit, text);
+        LinePages::restore(edit, text);
+    else
+        m_lines->show(key, column, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -847,7 +478,7 @@ void T_Form1::OpenLastFile() {
 
 void T_Form1::NewFile() {
     m_doc->newForm();
-    setWindowTitle(tr("Velmora ") + makersNotice() + tr("  - NEW -"));
+    setWindowTitle(tr("Velmora ") + AboutPage::makersNotice() + tr("  - NEW -"));
     BuildPreview();
 }
 
@@ -960,16 +591,7 @@ void T_Form1::Export_SBClick() {
         return;
     // The text the preview was built from, as the command line writes it.
     m_doc->exportText(m_saveDialogExport.fileName(), previewText);
-    reportPlaceholders(m_previewPlaceholders);
-}
-
-void T_Form1::reportPlaceholders(const QList<Placeholders::Problem> &problems) {
-    if (problems.isEmpty())
-        return;
-    QStringList lines{tr("Placeholders left as typed:")};
-    for (const Placeholders::Problem &problem : problems)
-        lines << problem.message() + QLatin1Char('.');
-    ProgramBox::show(this, QMessageBox::Warning, m_services.title, lines.join(QLatin1Char('\n')));
+    m_siteCommands->reportPlaceholders(m_previewPlaceholders);
 }
 
 // Ctrl+S: the open form's own file, with no dialog; a new form asks for its name.
@@ -988,87 +610,13 @@ void T_Form1::ApplyLayout_SBClick() {
     showPage(LineOrderPage);
 }
 
-// The sites the open form remembers (NAME.sites beside NAME.frm); none for a new form.
-Sites T_Form1::rememberedSites() const {
-    const QString form = m_doc->fileName();
-    return form.isEmpty() ? Sites() : SitesFile::load(SitesFile::fileFor(form)).sites;
-}
-
 void T_Form1::ExportAll_SBClick() {
-    SitesDialog dialog(m_services, this);
-    dialog.setSites(rememberedSites());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const Sites sites = dialog.sites();
-    // The choice is kept with a form that has a file; a new form has nowhere to keep it.
-    if (!m_doc->fileName().isEmpty())
-        SitesFile::save(SitesFile::fileFor(m_doc->fileName()), sites);
-    writeSites(sites);
-}
-
-void T_Form1::writeSites(const Sites &remembered) {
-    // The folder the form remembers is made when it is missing, with its parents.
-    QDir().mkpath(remembered.folder);
-    // What is typed counts, whether or not it has reached the grid; the form itself stays.
-    SitesExport sites(remembered.layouts, remembered.folder, m_doc->facts());
-    const int existing = int(sites.existingTargets().size());
-    if (existing > 0 &&
-        ProgramBox::show(this, QMessageBox::Question, m_services.title,
-                         existing == 1 ? tr("Replace 1 existing file?")
-                                       : tr("Replace %1 existing files?").arg(existing),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    QProgressDialog progress(tr("Writing the site texts ..."), tr("Cancel"), 0, sites.count(),
-                             this);
-    progress.setWindowTitle(m_services.title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    sites.writeAll([&progress](int done, int) {
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    progress.reset();
-    QString summary = sites.summary();
-    int written = sites.writtenCount();
-    if (!remembered.padFile.isEmpty()) {
-        QList<Placeholders::Problem> problems;
-        const QList<RuleBreak> broken = writePadFile(
-            remembered.padFile, Placeholders::expandFacts(m_doc->facts(), &problems));
-        summary += QLatin1Char('\n') + padExportSummary(remembered.padFile, broken);
-        ++written;
-    }
-    // Nothing written is a warning, whatever the reason.
-    ProgramBox::show(this, written == 0 ? QMessageBox::Warning : QMessageBox::Information,
-                     m_services.title, summary);
+    m_siteCommands->exportForAllSites();
 }
 
 void T_Form1::NewRelease_SBClick() {
-    const Sites sites = rememberedSites();
-    NewReleaseDialog dialog(m_services, this);
-    dialog.setRelease({m_doc->text(Release::VersionKey, BoxColumn::Text),
-                       Release::dateText(QDate::currentDate(),
-                                         m_doc->text(Release::DateKey, BoxColumn::Text)),
-                       QString(), true},
-                      !sites.layouts.isEmpty());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const NewRelease release = dialog.release();
-    const QList<int> old = m_doc->newRelease(release.version, release.date, release.installer);
-    if (release.writeSites && !sites.layouts.isEmpty() && !sites.folder.isEmpty()) {
-        m_doc->bringGridUpToDate();
-        writeSites(sites);
-    }
-    BuildPreview();
-    if (old.isEmpty())
-        return;
-    QStringList lines{tr("These lines still hold the version before:")};
-    for (int key : old)
-        lines << tr("line %1 (%2)")
-                     .arg(key)
-                     .arg(FieldCatalogue::hasEditableCategory(key)
-                              ? m_doc->text(key, BoxColumn::Category)
-                              : QString::fromLatin1(FieldCatalogue::line(key).category));
-    ProgramBox::show(this, QMessageBox::Warning, m_services.title, lines.join(QLatin1Char('\n')));
+    if (m_siteCommands->newRelease())
+        BuildPreview();
 }
 
 void T_Form1::SiteSettings_SBClick() {
@@ -1083,28 +631,11 @@ void T_Form1::SiteSettings_SBClick() {
 }
 
 void T_Form1::ImportFacts_SBClick() {
-    if (!m_services.runFileDialog(m_factsDialog, this))
-        return;
-    const QString fileName = m_factsDialog.fileName();
-    // The whole file is read and checked before any box changes.
-    const ImportedFacts imported = readFactsFile(fileName);
-    Facts facts = m_doc->facts();
-    const AppliedImport applied = applyImport(imported, facts);
-    m_doc->takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
-    ProgramBox::show(this, QMessageBox::Information, m_services.title,
-                     importSummary(fileName, imported, applied));
+    m_siteCommands->importFacts();
 }
 
 void T_Form1::ExportPad_SBClick() {
-    if (!m_services.runFileDialog(m_padDialog, this))
-        return;
-    const QString fileName = m_padDialog.fileName();
-    QList<Placeholders::Problem> problems;
-    const QList<RuleBreak> broken =
-        writePadFile(fileName, Placeholders::expandFacts(m_doc->facts(), &problems));
-    reportPlaceholders(problems);
-    ProgramBox::show(this, QMessageBox::Information, m_services.title,
-                     padExportSummary(fileName, broken));
+    m_siteCommands->exportPad();
 }
 
 void T_Form1::Options_SBClick() {}
@@ -1124,11 +655,11 @@ void T_Form1::InstallSup_SBClick() {
 }
 
 void T_Form1::Panel175Click() {
-    m_services.openAddress(homePageAddress());
+    m_services.openAddress(ProgramIdentity::homePageAddress());
 }
 
 void T_Form1::Panel181Click() {
-    m_services.openAddress(QStringLiteral("mailto:") + mailAddress());
+    m_services.openAddress(QStringLiteral("mailto:") + ProgramIdentity::mailAddress());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1163,7 +694,7 @@ void T_Form1::FormKeyUp(QObject *sender, int key) {
     if (key != Qt::Key_Escape)
         return;
     if (auto *edit = qobject_cast<QLineEdit *>(sender))
-        setEditText(edit, m_enterText);
+        LinePages::restore(edit, m_enterText);
 }
 
 void T_Form1::StringGridMouseUp(int x, int y) {
@@ -1233,11 +764,11 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         }
         // Enter inserts no line break in the Description box; Ctrl+Enter does, as in the
         // platform's multi-line boxes whose Enter belongs to the window.
-        if (watched == m_description) {
+        if (watched == m_lines->descriptionBox()) {
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
             if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
                 if (keyEvent->modifiers() == Qt::ControlModifier)
-                    m_description->insertPlainText(QStringLiteral("\n"));
+                    m_lines->descriptionBox()->insertPlainText(QStringLiteral("\n"));
                 return true;
             }
         }
@@ -1275,7 +806,7 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
 // height), whatever size the page control gives its pages.
 void T_Form1::fitToPage(QWidget *page) {
     const QSize size = page->size();
-    for (QWidget *row : std::as_const(m_rowPanels)) {
+    for (QWidget *row : m_lines->rowPanels()) {
         if (row->parentWidget() == page)
             row->resize(size.width(), row->height());
     }

@@ -2,7 +2,6 @@
 
 #include "document/FieldCatalogue.h"
 #include "document/Placeholders.h"
-#include "storage/SitesFile.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 
@@ -22,6 +21,8 @@ class QToolButton;
 namespace velmora {
 
 class FormDocument;
+class LinePages;
+class SiteCommands;
 class TPanel;
 class TjvStringGrid;
 class TcwStatusBar;
@@ -52,6 +53,7 @@ public:
     // and saved through this window's settings.
     void setDialogs(TForm2 *form2, TForm3 *form3);
 
+    // What the caption and the About page show.
     static QString makersNotice();
     static QString homePageAddress();
     static QString mailAddress();
@@ -74,7 +76,7 @@ public:
 
     // The boxes of a line; nullptr where the line has no such box.
     QLineEdit *lineEdit(int key, BoxColumn column) const;
-    QPlainTextEdit *descriptionBox() const { return m_description; }
+    QPlainTextEdit *descriptionBox() const;
 
     // The texts of the line boxes as they stand, by key; a text set here is set as if typed.
     QString text(int key, BoxColumn column) const;
@@ -152,19 +154,10 @@ private:
     void buildToolbar();
     void buildShortcuts();
     void buildPages();
-    void buildDataPage(int pageNumber, QWidget *page);
-    void buildLineRow(int key, TPanel *rowPanel);
     void buildLineOrderPage(QWidget *page);
     void buildPreviewPage(QWidget *page);
-    void buildAboutPage(QWidget *page);
     void buildStatusBar();
-    void attachBoxHandlers(QWidget *box, bool single);
     void bindBoxes();
-    // Brings a box to the document's text.
-    void showText(int key, BoxColumn column);
-    // Gives the focus to the same box of the line step lines below (above when negative) on the
-    // line's page; nothing at the page's first or last line.
-    void focusLineBeside(int key, BoxColumn column, int step);
     void fitToPage(QWidget *page);
 
     void FormCreate();
@@ -177,16 +170,14 @@ private:
     void FormKeyUp(QObject *sender, int key);
 
     void saveInPlace();
-    Sites rememberedSites() const;
-    // Writes every site's text, and the PAD file when one is named, with one closing summary.
-    void writeSites(const Sites &sites);
-    // A box listing the placeholders a made text left as typed; nothing when there are none.
-    void reportPlaceholders(const QList<Placeholders::Problem> &problems);
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
     // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
     FormDocument *m_doc = nullptr;
+    // The boxes of the 81 lines on the data pages.
+    LinePages *m_lines = nullptr;
+    std::unique_ptr<SiteCommands> m_siteCommands;
     // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
     QList<Placeholders::Problem> m_previewPlaceholders;
@@ -194,9 +185,8 @@ private:
     // all use it.
     QString m_lastFileFolder;
     QList<QKeySequence> m_shortcutKeys;
-    // What fitToPage sizes: the row panels take their page's width, the preview and the About
-    // panel the whole page.
-    QList<QWidget *> m_rowPanels;
+    // What fitToPage sizes beside the row panels, which take their page's width: the preview and
+    // the About panel take the whole page.
     QList<QWidget *> m_pageFillers;
     QString m_enterText;
     int m_selectedLine = 0;
@@ -206,8 +196,6 @@ private:
     QPointer<QObject> m_keyDownIn;
     int m_keyDown = 0;
 
-    std::array<std::array<QLineEdit *, 4>, 82> m_boxes{};
-    QPlainTextEdit *m_description = nullptr;
 
     TPanel *m_toolbar = nullptr;
     QTabWidget *m_pages = nullptr;
@@ -224,10 +212,6 @@ private:
     FileDialog m_applyLayoutDialog;
     FileDialog m_saveDialog;
     FileDialog m_saveDialogExport;
-    FileDialog m_layoutsDialog;
-    FileDialog m_sitesFolderDialog;
-    FileDialog m_factsDialog;
-    FileDialog m_padDialog;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;
 

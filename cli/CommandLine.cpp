@@ -4,6 +4,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/InterchangeCommands.h"
 #include "cli/ReleaseCommands.h"
+#include "platform/ProgramIdentity.h"
 #include "storage/TextFile.h"
 
 #include "VelmoraVersion.h"
@@ -325,7 +326,7 @@ QStringList decodeArguments(int argc, char **argv) {
 }
 
 void setProgramIdentity() {
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(ProgramIdentity::name());
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 }
 

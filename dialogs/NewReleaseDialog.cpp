@@ -60,6 +60,10 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     form->addRow(DialogLook::captionFor(tr("&Installer file:"), m_installer), installerRow);
     form->addRow(DialogLook::captionFor(tr("Release &date:"), m_date), m_date);
     form->addRow(QString(), m_writeSites);
+    m_replaced = new QLabel(this);
+    m_replaced->setObjectName(QStringLiteral("Replaced"));
+    m_replaced->setVisible(false);
+    form->addRow(QString(), m_replaced);
 
     m_note = DialogLook::addNote(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -77,6 +81,8 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     setTabOrder(m_writeSites, m_buttons);
 
     connect(m_browse, &QPushButton::clicked, this, &NewReleaseDialog::browse);
+    connect(m_writeSites, &QCheckBox::toggled, this,
+            [this](bool on) { m_replaced->setVisible(on && !m_replaced->text().isEmpty()); });
     connect(m_installer, &QLineEdit::textChanged, this,
             [this] { DialogLook::setNote(m_note, QString()); });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &NewReleaseDialog::accept);
@@ -100,6 +106,13 @@ void NewReleaseDialog::setRelease(const NewRelease &release, bool sitesAvailable
                                             : tr("The form remembers no sites: use Export for "
                                                  "All Sites once"));
     DialogLook::setNote(m_note, QString());
+}
+
+void NewReleaseDialog::setReplacedCount(int count) {
+    m_replaced->setText(count <= 0   ? QString()
+                        : count == 1 ? tr("It replaces the site text already there.")
+                                     : tr("It replaces the %1 site texts already there.").arg(count));
+    m_replaced->setVisible(m_writeSites->isChecked() && count > 0);
 }
 
 NewRelease NewReleaseDialog::release() const {

@@ -39,6 +39,9 @@ public:
     // The fields as the caller proposes them; "Write the texts for all sites" can only be ticked
     // when the form has sites.
     void setRelease(const NewRelease &release, bool sitesAvailable);
+    // How many site texts the release writes over; the dialog says so beside "Write the texts
+    // for all sites", which is the one question asked about them.
+    void setReplacedCount(int count);
     NewRelease release() const;
 
     void accept() override;
@@ -50,6 +53,7 @@ public:
     QCheckBox *writeSitesBox() const { return m_writeSites; }
     QPushButton *okButton() const;
     QLabel *note() const { return m_note; }
+    QLabel *replacedNote() const { return m_replaced; }
 
 private:
     void browse();
@@ -61,6 +65,7 @@ private:
     QLineEdit *m_installer = nullptr;
     QPushButton *m_browse = nullptr;
     QCheckBox *m_writeSites = nullptr;
+    QLabel *m_replaced = nullptr;
     QLabel *m_note = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -93,7 +94,12 @@ public:
             m_icon = box->icon();
             m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
                             box->button(QMessageBox::No);
-            box->button(answer)->click();
+            // A box without that button is a box the test did not expect: it is closed, and the
+            // test's checks of its text tell.
+            if (QAbstractButton *button = box->button(answer))
+                button->click();
+            else
+                box->reject();
         });
         m_timer.start();
     }
@@ -1227,17 +1233,39 @@ private Q_SLOTS:
             dialog->installerEdit()->setText(path(QStringLiteral("tool-1.1.zip")));
             dialog->okButton()->click();
         });
-        QuestionAnswer summary(QMessageBox::Ok);
-        QuestionAnswer warning(QMessageBox::Ok);
+        QuestionAnswer summary(QMessageBox::Close);
         QVERIFY(click("NewRelease_SB"));
         QVERIFY(shown);
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("1.1"));
         QCOMPARE(box(28, BoxColumn::Text)->text(), QStringLiteral("2048 bytes"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))),
                  QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
-        const QString told = summary.text() + warning.text();
-        QVERIFY2(told.contains(QLatin1String("line 37")), qPrintable(told));
+        // One box tells both what was written and which lines still hold the version before.
+        QVERIFY2(summary.text().startsWith(QLatin1String("1 file written.")),
+                 qPrintable(summary.text()));
+        QVERIFY2(summary.text().contains(QLatin1String("line 37")), qPrintable(summary.text()));
         QVERIFY(form->hasUnsavedChanges());
+
+        // The next release writes over the texts of this one: the dialog says so, no question
+        // follows, and the summary's Save keeps the form in its file.
+        QString replaced;
+        whenModalShows([&](QWidget *modal) {
+            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
+            if (!dialog)
+                return;
+            replaced = dialog->replacedNote()->isVisible() ? dialog->replacedNote()->text()
+                                                           : QString();
+            dialog->versionEdit()->setText(QStringLiteral("1.2"));
+            dialog->okButton()->click();
+        });
+        QuestionAnswer saved(QMessageBox::Save);
+        QVERIFY(click("NewRelease_SB"));
+        QCOMPARE(replaced, QStringLiteral("It replaces the site text already there."));
+        QVERIFY2(saved.text().startsWith(QLatin1String("1 file written.")),
+                 qPrintable(saved.text()));
+        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;"));
+        QVERIFY(!form->hasUnsavedChanges());
+        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.2\""));
     }
 
     // Site Settings: the lines a site takes and how its facts are written; Save keeps them in

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/FieldCatalogue.h"
+
+#include <QList>
+#include <QObject>
+
+#include <array>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace velmora {
+
+class TPanel;
+
+// The boxes of the 81 lines on the seven data pages: a row panel per line with its category,
+// before, text and after boxes, and the "..." buttons of the Platforms and Install Support lines.
+// The boxes show texts and report what is typed; the texts themselves live in the form document.
+class LinePages : public QObject {
+    Q_OBJECT
+
+public:
+    // Every box is watched by boxWatcher's event filter (focus, keys).
+    explicit LinePages(QObject *boxWatcher, QObject *parent = nullptr);
+
+    // Fills a data page with the rows of its lines and its title panel.
+    void buildDataPage(int pageNumber, QWidget *page);
+
+    // The boxes of a line; nullptr where the line has no such box.
+    QLineEdit *lineEdit(int key, BoxColumn column) const;
+    QPlainTextEdit *descriptionBox() const { return m_description; }
+
+    // A box's text as it stands; the Description's line breaks as CR LF.
+    QString text(int key, BoxColumn column) const;
+    // Shows a text in its box, from its start; nothing happens when the box holds it already, so
+    // that no change is reported for it.
+    void show(int key, BoxColumn column, const QString &text);
+    // Shows a typed-over box's text again as it was, from its start.
+    static void restore(QLineEdit *box, const QString &text);
+
+    // The row panels, which take their page's width.
+    const QList<QWidget *> &rowPanels() const { return m_rowPanels; }
+
+Q_SIGNALS:
+    // A box's text changed, by typing or by the program.
+    void edited(int key, BoxColumn column);
+    // The "..." button of the Platforms line (platforms true) or of the Install Support line.
+    void optionsRequested(bool platforms);
+
+private:
+    void buildLineRow(int key, TPanel *rowPanel);
+    // Gives the focus to the same box of the line step lines below (above when negative) on the
+    // line's page; nothing at the page's first or last line.
+    void focusLineBeside(int key, BoxColumn column, int step);
+
+    QObject *m_boxWatcher;
+    std::array<std::array<QLineEdit *, 4>, FieldCatalogue::LineCount + 1> m_boxes{};
+    QPlainTextEdit *m_description = nullptr;
+    QList<QWidget *> m_rowPanels;
+};
+
+} // namespace velmora
