@@ -98,6 +98,10 @@ QPushButton *NewReleaseDialog::okButton() const {
 
 void NewReleaseDialog::setRelease(const NewRelease &release, bool sitesAvailable) {
     m_version->setText(release.version);
+    // The version is what every release changes: it has the focus, selected, so that typing
+    // replaces it.
+    m_version->selectAll();
+    m_version->setFocus(Qt::OtherFocusReason);
     m_date->setText(release.date);
     m_installer->setText(QDir::toNativeSeparators(release.installer));
     m_writeSites->setChecked(release.writeSites && sitesAvailable);

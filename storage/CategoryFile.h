@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FieldCatalogue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@ namespace velmora {
 // that fails is reported: the typed categories would be lost without a word.
 namespace CategoryFile {
 
-constexpr int Count = 24;
+// One text for each line whose category is typed.
+constexpr int Count = FieldCatalogue::EditableCategoryCount;
 
 // The file's bytes for the first 24 texts (missing ones written empty), in UTF-8.
 QByteArray write(const QStringList &texts);

@@ -84,12 +84,19 @@ void TestNewReleaseDialog::prefilledAndGivenBack() {
     QCOMPARE(m_dialog->versionEdit()->text(), QStringLiteral("1.2.3"));
     QCOMPARE(m_dialog->dateEdit()->text(), QStringLiteral("2024-05-01"));
     QVERIFY(m_dialog->writeSitesBox()->isChecked());
+    m_dialog->setReplacedCount(3);
     QVERIFY(showDialog());
     QCOMPARE(QApplication::focusWidget(), m_dialog->versionEdit());
-    typeOver(QStringLiteral("1.3.0"));
+    // The version is selected: what is typed replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.3.0"));
+    QVERIFY(m_dialog->replacedNote()->isVisible());
+    QCOMPARE(m_dialog->replacedNote()->text(),
+             QStringLiteral("It replaces the 3 site texts already there."));
     QVERIFY(tabTo(m_dialog->writeSitesBox()));
     press(Qt::Key_Space);
     QVERIFY(!m_dialog->writeSitesBox()->isChecked());
+    // Nothing is replaced when no texts are written.
+    QVERIFY(!m_dialog->replacedNote()->isVisible());
     QVERIFY(tabTo(m_dialog->dateEdit()));
     press(Qt::Key_Return);
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));

@@ -564,6 +564,30 @@ private slots:
         QCOMPARE(grid->model()->index(9, 3).data().toString(), QStringLiteral("written later"));
     }
 
+    // The side header paints the key and label of each row itself: a row moved in the model,
+    // whoever moved it, is painted there again.
+    void sideHeaderIsPaintedAgainAfterAMove() {
+        auto grid = makeGrid();
+        QWidget *side = grid->verticalHeader()->viewport();
+        QCoreApplication::processEvents();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        side->installEventFilter(&painted);
+        QVERIFY(qobject_cast<LineOrderModel *>(grid->model())->moveGridRow(1, 3));
+        // The sections of the three rows that changed places.
+        const QHeaderView *header = grid->verticalHeader();
+        const QRect moved(0, header->sectionViewportPosition(0), side->width(),
+                          3 * header->sectionSize(0));
+        QTRY_VERIFY(painted.region.contains(moved));
+        QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("L1"));
+    }
+
     void writesShowInTheView() {
         auto grid = makeGrid();
         QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);

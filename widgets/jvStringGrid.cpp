@@ -163,13 +163,11 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
     connect(m_scrollTimer, &QTimer::timeout, this, &TjvStringGrid::autoScroll);
 
     // The view follows the model whoever changes it: a reset forgets the sized and hidden
-    // sections, the header row comes and goes with the first row, and the side header, which
-    // paints the fixed cells itself, is repainted after a move.
+    // sections, and the header row comes and goes with the first row. (The side header, which
+    // paints the fixed cells itself, repaints the sections of moved rows on its own.)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TjvStringGrid::applyLayout);
     connect(m_model, &LineOrderModel::gridRowCountChanged, this,
             [this](int, int after) { followRowCount(after); });
-    connect(m_model, &QAbstractItemModel::rowsMoved, m_side->viewport(),
-            qOverload<>(&QWidget::update));
     applyLayout();
 }
 

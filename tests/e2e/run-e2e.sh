@@ -773,8 +773,9 @@ site_text "Firm: " | head -n 12 >"$work/siteC.txt"
 check_bytes "a site of twelve lines gets exactly its twelve lines" "$work/siteC.txt" "$forms/siteC.txt"
 
 # A new release by keyboard alone: the form saved once (Ctrl+S asks for a new form's name), then
-# Ctrl+R, the version, Tab, the installer, Enter; the summary closed with Enter; Ctrl+S saves in
-# place. The texts of the two sites the form remembers come out with the new facts.
+# Ctrl+R, the version (typed over, as the dialog selects it), Tab, the installer, Enter; the
+# summary closed with Enter; Ctrl+S saves in place. The texts of the two sites the form remembers
+# come out with the new facts.
 printf 'folder=release\nlayout=siteA.frm\nlayout=siteB.frm\n' >"$forms/facts.sites"
 head -c 3145728 /dev/zero >"$forms/tool-3.0.zip"
 xdotool key ctrl+s
@@ -788,7 +789,6 @@ release_dialog_shown() {
 }
 xdotool key ctrl+r
 check "Ctrl+R opens the new release" release_dialog_shown
-xdotool key ctrl+a
 xdotool type --delay 5 "3.0"
 xdotool key Tab
 xdotool type --delay 5 "$forms/tool-3.0.zip"
@@ -810,6 +810,19 @@ check_bytes "the release writes site B's text with the new facts" "$work/release
     "$forms/release/siteB.txt"
 check "Ctrl+S saves the released form in place" grep -q '"AppVersion=","3.0"' "$forms/facts.frm"
 check "the saved form holds the installer's size" grep -q '"AppSize=","3.00 MB"' "$forms/facts.frm"
+
+# The next release writes over those texts with no question between: Ctrl+R, the version, Enter,
+# Enter on the summary.
+xdotool key ctrl+r
+check "Ctrl+R opens the next release" release_dialog_shown
+xdotool type --delay 5 "3.1"
+xdotool key Return
+check "the next release ends in its summary, with no question before it" \
+    error_box_shown release-summary-again
+check "the summary closes with Enter again" error_box_closes
+sleep 0.3
+check "the next release writes over site A's text" grep -q "^${before[26]}3.1;" \
+    "$forms/release/siteA.txt"
 
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
