@@ -141,6 +141,7 @@ bool SiteCommands::newRelease() {
     if (lines.isEmpty())
         return true;
     // The release ends in one box; its Save keeps the released form in one more click.
+    lines << QString() << tr("The form itself is not saved yet.");
     if (ProgramBox::show(m_window, icon, m_services.title, lines.join(QLatin1Char('\n')),
                          QMessageBox::Save | QMessageBox::Close, QMessageBox::Close,
                          QStringLiteral("ReleaseSummary")) == QMessageBox::Save)
