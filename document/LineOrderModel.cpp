@@ -53,16 +53,28 @@ Qt::ItemFlags LineOrderModel::flags(const QModelIndex &index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-bool LineOrderModel::moveGridRow(int from, int to) {
-    const int rows = m_store.rowCount();
-    if (from < 1 || to < 1 || from >= rows || to >= rows || from == to)
+bool LineOrderModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                              const QModelIndex &destinationParent, int destinationChild) {
+    const int rows = rowCount();
+    if (sourceParent.isValid() || destinationParent.isValid() || count != 1 || sourceRow < 0 ||
+        sourceRow >= rows || destinationChild < 0 || destinationChild > rows)
         return false;
-    // Qt names the destination as the row before which the moved row lands.
-    const int destination = to > from ? to : to - 1;
-    beginMoveRows(QModelIndex(), from - 1, from - 1, QModelIndex(), destination);
-    m_store.moveRow(from, to);
+    // Qt names the destination as the row before which the moved row lands; the place it ends
+    // in is one less when it moves down.
+    const int target = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
+    if (target == sourceRow)
+        return false;
+    beginMoveRows(QModelIndex(), sourceRow, sourceRow, QModelIndex(), destinationChild);
+    m_store.moveRow(sourceRow + 1, target + 1);
     endMoveRows();
     return true;
+}
+
+bool LineOrderModel::moveGridRow(int from, int to) {
+    const int rows = m_store.rowCount();
+    if (from < 1 || to < 1 || from >= rows || to >= rows)
+        return false;
+    return moveRows(QModelIndex(), from - 1, 1, QModelIndex(), to > from ? to : to - 1);
 }
 
 void LineOrderModel::setLeftOutAfter(int gridRow) {

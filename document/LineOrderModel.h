@@ -47,8 +47,12 @@ public:
     // as one range per written column.
     void change(const std::function<void(GridCells &)> &edit);
 
-    // Takes grid row from out and puts it in at to (both 1 or more: the header row stays).
-    // False when either is not a row of the grid, and then nothing moves.
+    // Qt's move of rows, for one row of the table at a time: the row lands before
+    // destinationChild, as Qt counts it. False for more rows, a parent, or no move.
+    bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                  const QModelIndex &destinationParent, int destinationChild) override;
+    // The same in grid rows: takes grid row from out and puts it in at to (both 1 or more: the
+    // header row stays). False when either is not a row of the grid, and then nothing moves.
     bool moveGridRow(int from, int to);
 
     // Grid rows after this one are left out of the site text; -1: none is.

@@ -100,6 +100,33 @@ private Q_SLOTS:
         QCOMPARE(keys(model).join(QLatin1Char(',')), order);
     }
 
+    // Qt's own move names the row before which the moved row lands, in table rows.
+    void moveRow_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("down") << 0 << 3 << true << QStringLiteral("2,3,1,4,5");
+        QTest::newRow("to the end") << 1 << 5 << true << QStringLiteral("1,3,4,5,2");
+        QTest::newRow("up") << 4 << 1 << true << QStringLiteral("1,5,2,3,4");
+        QTest::newRow("before itself") << 2 << 2 << false << QStringLiteral("1,2,3,4,5");
+        QTest::newRow("before the next row") << 2 << 3 << false << QStringLiteral("1,2,3,4,5");
+        QTest::newRow("past the end") << 1 << 6 << false << QStringLiteral("1,2,3,4,5");
+    }
+    void moveRow() {
+        QFETCH(int, source);
+        QFETCH(int, before);
+        QFETCH(bool, moved);
+        QFETCH(QString, order);
+        LineOrderModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCells(formOf(6));
+        QCOMPARE(model.moveRow(QModelIndex(), source, QModelIndex(), before), moved);
+        QCOMPARE(keys(model).join(QLatin1Char(',')), order);
+        QCOMPARE(model.moveRows(QModelIndex(), 0, 2, QModelIndex(), 4), false);
+    }
+
     void writesAnnounceOnlyWhatChanged() {
         LineOrderModel model;
         model.setCells(formOf(4));
