@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -24,9 +25,16 @@ int keyOf(const QString &nameOrNumber);
 // (those are named by their number alone).
 QString nameOf(int key);
 
-// Whether the text may hold a placeholder at all; a text without "{{" is never changed.
-inline bool mayHold(const QString &text) {
-    return text.contains(QLatin1String("{{"));
+// Whether the text may hold a placeholder at all; a text without "{{" is never changed. A scan
+// for single braces, which most texts have none of.
+inline bool mayHold(QStringView text) {
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = text.indexOf(QLatin1Char('{')); i >= 0 && i < last;
+         i = text.indexOf(QLatin1Char('{'), i + 1)) {
+        if (text[i + 1] == QLatin1Char('{'))
+            return true;
+    }
+    return false;
 }
 
 // A placeholder left as typed, and why.

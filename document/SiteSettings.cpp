@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 
 namespace velmora {
 
@@ -111,6 +112,17 @@ QString captionOf(int key, const QString &category) {
 
 SiteSettings::CheckBreak checkBreak(int key, const QString &category, const QString &message) {
     return {key, captionOf(key, category), message};
+}
+
+// Whether the text holds "???": a scan for single question marks, which most texts have few of.
+bool holdsUnnamed(QStringView text) {
+    const qsizetype last = text.size() - 2;
+    for (qsizetype i = text.indexOf(QLatin1Char('?')); i >= 0 && i < last;
+         i = text.indexOf(QLatin1Char('?'), i + 1)) {
+        if (text[i + 1] == QLatin1Char('?') && text[i + 2] == QLatin1Char('?'))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -279,11 +291,11 @@ int SiteSettings::characterCount(const QString &fact) {
 
 QList<SiteSettings::CheckBreak> SiteSettings::check(const QList<SiteLine> &lines) const {
     QList<CheckBreak> broken;
-    QSet<int> checked;
+    std::array<bool, FieldCatalogue::LineCount + 1> checked{};
     for (const SiteLine &line : lines) {
-        if (line.key < 1 || line.key > FieldCatalogue::LineCount || checked.contains(line.key))
+        if (line.key < 1 || line.key > FieldCatalogue::LineCount || checked[std::size_t(line.key)])
             continue;
-        checked.insert(line.key);
+        checked[std::size_t(line.key)] = true;
         const auto add = [&](const QString &message) {
             broken.append(checkBreak(line.key, line.category, message));
         };
@@ -296,13 +308,11 @@ QList<SiteSettings::CheckBreak> SiteSettings::check(const QList<SiteLine> &lines
             add(tr("empty, but the site requires it"));
         for (const Placeholders::Problem &problem : line.placeholders)
             add(problem.message());
-        const QLatin1String unnamed("???");
-        if (line.before.contains(unnamed) || line.fact.contains(unnamed) ||
-            line.after.contains(unnamed))
+        if (holdsUnnamed(line.before) || holdsUnnamed(line.fact) || holdsUnnamed(line.after))
             add(tr("\"???\" in its text, a category or a fact not filled in"));
     }
     for (int key : required) {
-        if (!checked.contains(key))
+        if (key < 1 || key > FieldCatalogue::LineCount || !checked[std::size_t(key)])
             broken.append(
                 checkBreak(key, QString(), tr("not in the site text, but the site requires it")));
     }

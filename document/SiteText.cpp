@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace velmora::SiteText {
 
@@ -66,56 +68,229 @@ int siteLines(const GridCells &layout, const SiteSettings &settings) {
                               : siteLines(layout);
 }
 
-Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
-          Checks checks) {
+namespace {
+
+// One row of a grid as a site text reads it: its line (the key when it is 1 to 81, else 0) and
+// its before text, text and after text.
+struct RowCells {
+    int line = 0;
+    QString before;
+    QString text;
+    QString after;
+};
+
+int lineOf(const std::optional<int> &key) {
+    return key && *key >= 1 && *key <= FieldCatalogue::LineCount ? *key : 0;
+}
+
+// Appends a piece of a row with each line break as LF, as LineBreaks::asLf does to the whole row:
+// a CR that ends one piece and an LF that starts the next are one break (afterCr carries it).
+void appendAsLf(QString &out, QStringView piece, bool &afterCr) {
+    const qsizetype size = piece.size();
+    if (size == 0)
+        return;
+    const QChar *chars = piece.data();
+    qsizetype i = afterCr && chars[0] == QLatin1Char('\n') ? 1 : 0;
+    qsizetype copied = i;
+    for (; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c > u'\r' && c != QChar::ParagraphSeparator)
+            continue;
+        if (c == u'\r') {
+            out.append(chars + copied, i - copied);
+            out.append(QLatin1Char('\n'));
+            if (i + 1 < size && chars[i + 1] == QLatin1Char('\n'))
+                ++i;
+            copied = i + 1;
+        } else if (c == QChar::ParagraphSeparator) {
+            out.append(chars + copied, i - copied);
+            out.append(QLatin1Char('\n'));
+            copied = i + 1;
+        }
+    }
+    out.append(chars + copied, size - copied);
+    afterCr = chars[size - 1] == QLatin1Char('\r');
+}
+
+// The site text of the rows: each row's before text, fact and after text with their
+// placeholders replaced, one row a line, a line break inside starting a new line.
+Made makeRows(const std::vector<RowCells> &rows, const Facts &facts, const SiteSettings &settings,
+              Checks checks) {
     Made made;
     Placeholders::Expander expander(facts);
-    QStringList lines;
     QList<SiteSettings::SiteLine> checked;
-    rows = std::clamp(rows, 0, int(Preview::AllRows));
-    lines.reserve(rows);
-    for (int row = 1; row <= rows; ++row) {
-        const std::optional<int> key = parseInt(grid.cell(GridColumn::Key, row));
-        const bool isLine = key && *key >= 1 && *key <= FieldCatalogue::LineCount;
+    if (checks == Checks::Run)
+        checked.reserve(qsizetype(rows.size()));
+    qsizetype length = 0;
+    for (const RowCells &row : rows)
+        length += row.before.size() + row.text.size() + row.after.size() + 1;
+    made.text.reserve(length + length / 8);
+    bool first = true;
+    for (const RowCells &row : rows) {
         QList<Placeholders::Problem> problems;
-        const QString before = expander.expand(grid.cell(GridColumn::Before, row), &problems);
-        const QString text = grid.cell(GridColumn::Text, row);
+        const QString before = expander.expand(row.before, &problems);
         // A line's own text names itself when it names its line; another text in its row does
         // not.
-        const QString fact = isLine && text == facts.text(*key)
-                                 ? expander.expandLine(*key, &problems)
-                                 : expander.expand(text, &problems);
-        const QString after = expander.expand(grid.cell(GridColumn::After, row), &problems);
-        lines << LineBreaks::asLf(before + settings.siteFact(fact) + after).split(QLatin1Char('\n'));
+        const QString fact = row.line != 0 && row.text == facts.text(row.line)
+                                 ? expander.expandLine(row.line, &problems)
+                                 : expander.expand(row.text, &problems);
+        const QString after = expander.expand(row.after, &problems);
+        if (!first)
+            made.text.append(QLatin1Char('\n'));
+        first = false;
+        bool afterCr = false;
+        appendAsLf(made.text, before, afterCr);
+        appendAsLf(made.text, settings.siteFact(fact), afterCr);
+        appendAsLf(made.text, after, afterCr);
         for (const Placeholders::Problem &problem : std::as_const(problems)) {
             if (!made.placeholders.contains(problem))
                 made.placeholders << problem;
         }
-        if (isLine && checks == Checks::Run)
-            checked << SiteSettings::SiteLine{*key, before, fact, after, facts.category(*key),
-                                              problems};
+        if (row.line != 0 && checks == Checks::Run)
+            checked << SiteSettings::SiteLine{
+                row.line, before, fact, after, facts.category(row.line), problems};
     }
-    made.text = lines.join(QLatin1Char('\n'));
     if (checks == Checks::Run)
         made.checks = settings.check(checked);
     return made;
 }
 
-Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings) {
-    LineTexts texts = textsOf(facts);
-    AppliedLayout applied = applyLayout(layout, facts, texts);
-    LineOrder::gridToFields(applied.grid, texts); // Apply Layout
-    LineOrder::fieldsToGrid(texts, applied.grid); // the preview command, with Modified set
-    return make(applied.grid, siteLines(layout, settings), facts, settings);
+// Rows 1 to rows of the grid that Apply Layout and the preview command make of the layout (see
+// applyLayout and siteText), read from the layout's own cells: the key cells of all its rows, and
+// the other cells only of the rows and keys the text takes.
+std::vector<RowCells> appliedRows(const GridCells &layout, const Facts &facts, int rows) {
+    const int count = layout.rowCount();
+    // The transfers walk the rows up to the first empty key; a key there that is not a number
+    // stops them with ConvertError.
+    std::vector<int> lines(std::size_t(std::max(count, 1)), 0);
+    int walkEnd = count; // the first row with an empty key, or the row count
+    std::array<int, FieldCatalogue::LineCount + 1> lastRow{}; // the last walked row of a line
+    for (int row = 1; row < count; ++row) {
+        const QString keyText = layout.cell(GridColumn::Key, row);
+        if (walkEnd == count && keyText.isEmpty())
+            walkEnd = row;
+        if (row < walkEnd) {
+            const int line = lineOf(toInt(keyText));
+            lines[std::size_t(row)] = line;
+            if (line != 0)
+                lastRow[std::size_t(line)] = row;
+        } else {
+            lines[std::size_t(row)] = lineOf(parseInt(keyText));
+        }
+    }
+    // Apply Layout adds a row for each line that no walked row holds, in key order, after the
+    // layout's rows; the walk reaches them when no key of the layout is empty.
+    std::vector<int> added;
+    for (int line = 1; line <= FieldCatalogue::LineCount; ++line) {
+        if (lastRow[std::size_t(line)] == 0)
+            added.push_back(line);
+    }
+    const int firstAdded = std::max(count, 1);
+    const bool addedWalked = walkEnd == count;
+
+    // The texts the boxes hold after Apply Layout: the facts (the Description with CR LF
+    // breaks, as its box gives them back), and each line's before and after texts from the last
+    // walked row holding it (none for a line that no row holds).
+    QString description;
+    bool descriptionMade = false;
+    const auto boxText = [&](int line) {
+        if (line != FieldCatalogue::DescriptionKey)
+            return facts.text(line);
+        if (!descriptionMade) {
+            description = LineTexts::withDescriptionBreaks(facts.text(line));
+            descriptionMade = true;
+        }
+        return description;
+    };
+
+    std::vector<RowCells> result(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int row = 1; row <= rows; ++row) {
+        RowCells &cells = result[std::size_t(row - 1)];
+        if (row < count) {
+            const int line = lines[std::size_t(row)];
+            cells.line = line;
+            if (line != 0 && row < walkEnd) {
+                const int last = lastRow[std::size_t(line)];
+                cells.before = layout.cell(GridColumn::Before, last);
+                cells.text = boxText(line);
+                cells.after = layout.cell(GridColumn::After, last);
+            } else {
+                cells.before = layout.cell(GridColumn::Before, row);
+                cells.text = line != 0 ? facts.text(line) : layout.cell(GridColumn::Text, row);
+                cells.after = layout.cell(GridColumn::After, row);
+            }
+        } else if (row >= firstAdded && std::size_t(row - firstAdded) < added.size()) {
+            // An added row has no before or after text of its own, nor does its line anywhere.
+            const int line = added[std::size_t(row - firstAdded)];
+            cells.line = line;
+            cells.text = addedWalked ? boxText(line) : facts.text(line);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
+          Checks checks) {
+    rows = std::clamp(rows, 0, int(Preview::AllRows));
+    std::vector<RowCells> cells(static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row) {
+        RowCells &cell = cells[std::size_t(row - 1)];
+        cell.line = lineOf(parseInt(grid.cell(GridColumn::Key, row)));
+        cell.before = grid.cell(GridColumn::Before, row);
+        cell.text = grid.cell(GridColumn::Text, row);
+        cell.after = grid.cell(GridColumn::After, row);
+    }
+    return makeRows(cells, facts, settings, checks);
+}
+
+Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings,
+              Checks checks) {
+    // The same text as Apply Layout (applyLayout and gridToFields on the facts' texts), the
+    // preview command with Modified set (fieldsToGrid) and make over the applied grid.
+    const int rows = std::clamp(siteLines(layout, settings), 0, int(Preview::AllRows));
+    return makeRows(appliedRows(layout, facts, rows), facts, settings, checks);
 }
 
 QString previewText(const CellStore &layout, const Facts &facts) {
-    return siteText(layout, facts).text;
+    return siteText(layout, facts, {}, Checks::Skip).text;
 }
 
 QByteArray exportBytes(const CellStore &layout, const Facts &facts,
                        const SiteSettings &settings) {
-    return Preview::exportBytes(siteText(layout, facts, settings).text);
+    return textBytes(siteText(layout, facts, settings, Checks::Skip).text);
+}
+
+QByteArray textBytes(QStringView text) {
+    // A line break is never part of a surrogate pair, so the text in one piece is encoded as
+    // its lines one by one would be.
+    const QByteArray utf8 = text.toUtf8();
+    const char *data = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype breaks = 0;
+    for (const char *p = data;
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(data + size - p)))); ++p)
+        ++breaks;
+    QByteArray bytes(size + breaks + 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    const char *from = data;
+    const char *end = data + size;
+    while (from < end) {
+        const char *lf =
+            static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)));
+        const char *stop = lf ? lf : end;
+        std::memcpy(out, from, std::size_t(stop - from));
+        out += stop - from;
+        if (!lf)
+            break;
+        *out++ = '\r';
+        *out++ = '\n';
+        from = lf + 1;
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return bytes;
 }
 
 CellStore newForm(const Facts &facts) {

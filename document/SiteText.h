@@ -54,13 +54,20 @@ Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSetting
 // The site text as the window previews it right after Apply Layout: Apply Layout sets Modified,
 // so the command copies the texts into the grid before it builds the preview. Every row of a
 // repeated key then carries the before and after texts of the last of them; rows after an empty
-// key keep their own. The site's settings choose the rows (lines) and the facts' form.
-Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings = {});
+// key keep their own. The site's settings choose the rows (lines) and the facts' form. Raises
+// ConvertError, as the transfers do, for a key that is not a number up to the first empty key.
+// Worked out from the layout's cells as they stand, without building the applied grid.
+Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings = {},
+              Checks checks = Checks::Run);
 QString previewText(const CellStore &layout, const Facts &facts);
 
-// The site text: what "Export to TextFile" then writes.
+// The site text: what "Export to TextFile" then writes (no checks are worked out for it).
 QByteArray exportBytes(const CellStore &layout, const Facts &facts,
                        const SiteSettings &settings = {});
+
+// The file's bytes of a site text (lines joined by "\n"): the same bytes as
+// Preview::exportBytes, every line followed by CR LF, in UTF-8, made in one pass.
+QByteArray textBytes(QStringView text);
 
 // The rows a site text holds: the settings' lines when given, else those of the layout.
 int siteLines(const GridCells &layout, const SiteSettings &settings);

@@ -54,13 +54,19 @@ void FileBatch::discard(File &file) {
 
 bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
     File file;
-    const QString target = finalName(fileName);
-    file.target = QFile::encodeName(target);
+    file.target = QFile::encodeName(fileName);
     if (file.target.isEmpty())
         return false;
-    // What a save file refuses: a file that may not be written, and anything but a file.
+    // What a save file refuses: a file that may not be written, and anything but a file. A name
+    // that is no link costs one look; a link is followed to the file it names.
     struct stat existing {};
-    const bool exists = ::stat(file.target.constData(), &existing) == 0;
+    bool exists = ::lstat(file.target.constData(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) {
+        file.target = QFile::encodeName(finalName(fileName));
+        if (file.target.isEmpty())
+            return false;
+        exists = ::stat(file.target.constData(), &existing) == 0;
+    }
     if (exists && (!S_ISREG(existing.st_mode) || ::access(file.target.constData(), W_OK) != 0))
         return false;
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {

@@ -20,10 +20,20 @@ namespace velmora {
 namespace {
 
 // The same text for two names of one file, as far as the names tell: the canonical folder (links
-// resolved) and the file name.
-QString identity(const QString &fileName) {
+// resolved) and the file name. Folders already resolved may be kept in folders, by their
+// absolute path.
+QString identity(const QString &fileName, QHash<QString, QString> *folders = nullptr) {
     const QFileInfo info(fileName);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString path = info.absolutePath();
+    QString folder;
+    if (!folders) {
+        folder = QFileInfo(path).canonicalFilePath();
+    } else if (const auto known = folders->constFind(path); known != folders->cend()) {
+        folder = *known;
+    } else {
+        folder = QFileInfo(path).canonicalFilePath();
+        folders->insert(path, folder);
+    }
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
                             : folder + QLatin1Char('/') + info.fileName();
 }
@@ -32,6 +42,9 @@ QString identity(const QString &fileName) {
 
 SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts)
     : m_facts(facts) {
+    // The layouts and the targets mostly share a folder or two: each folder's links are resolved
+    // once.
+    QHash<QString, QString> folders;
     m_sites.reserve(layoutFiles.size());
     QSet<QString> layouts;
     for (const QString &layout : layoutFiles) {
@@ -39,14 +52,14 @@ SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, 
         site.layoutFile = layout;
         site.targetFile = targetFileFor(layout, folder);
         m_sites.append(site);
-        layouts.insert(identity(layout));
+        layouts.insert(identity(layout, &folders));
     }
     // A target may not be one of the layouts, which would be lost, nor the target of an earlier
     // layout, whose text it would replace.
     QHash<QString, int> targets;
     for (int i = 0; i < count(); ++i) {
         const Site &site = m_sites.at(i);
-        const QString target = identity(site.targetFile);
+        const QString target = identity(site.targetFile, &folders);
         if (layouts.contains(target)) {
             m_refusals
                 << tr("%1 is a layout of this export and is not written over").arg(site.targetFile);
@@ -95,15 +108,16 @@ void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
     try {
         // The layout is read and checked whole before anything is written.
         const CellStore layout = FormFile::readForm(site.layoutFile);
-        const SiteSettingsFile::Loaded settings =
-            SiteSettingsFile::load(SiteSettingsFile::fileFor(site.layoutFile));
+        // A layout without settings costs one look for its settings file.
+        const QString settingsFile = SiteSettingsFile::fileFor(site.layoutFile);
+        const SiteSettingsFile::Loaded settings = SiteSettingsFile::load(settingsFile);
         for (const SiteSettings::Warning &warning : settings.warnings)
-            site.warnings << QFileInfo(SiteSettingsFile::fileFor(site.layoutFile)).fileName() +
-                                 QStringLiteral(", ") + warning.text();
+            site.warnings << QFileInfo(settingsFile).fileName() + QStringLiteral(", ") +
+                                 warning.text();
         const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
         for (const SiteSettings::CheckBreak &check : made.checks)
             site.checks << check.text();
-        if (!batch.add(site.targetFile, Preview::exportBytes(made.text)))
+        if (!batch.add(site.targetFile, SiteText::textBytes(made.text)))
             throw FileCreateError(site.targetFile);
         started.append(index);
     } catch (const PlatformError &error) {

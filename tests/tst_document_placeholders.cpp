@@ -48,6 +48,8 @@ private Q_SLOTS:
     void aTextWithoutPlaceholdersIsTheSameString();
     void oneLineNamingAnotherTwiceDoesNotGrowWithoutEnd();
     void factsAreTheLineTexts();
+    void mayHold_data();
+    void mayHold();
 };
 
 void TestPlaceholders::keyOf_data() {
@@ -240,6 +242,27 @@ void TestPlaceholders::factsAreTheLineTexts() {
     Problems found;
     QCOMPARE(expander.expand(QStringLiteral("{{Nope}}"), &found), QStringLiteral("{{Nope}}"));
     QCOMPARE(found, Problems{unknown("{{Nope}}")});
+}
+
+void TestPlaceholders::mayHold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("no brace") << QStringLiteral("AppName") << false;
+    QTest::newRow("one brace at the end") << QStringLiteral("a{") << false;
+    QTest::newRow("single braces apart") << QStringLiteral("{a{b}{") << false;
+    QTest::newRow("two at the start") << QStringLiteral("{{") << true;
+    QTest::newRow("two after single ones") << QStringLiteral("{a}{ {{26}}") << true;
+    QTest::newRow("two at the end") << QStringLiteral("text {{") << true;
+    QTest::newRow("closing ones only") << QStringLiteral("}}") << false;
+}
+
+// A text without "{{" anywhere is left alone without a search for names.
+void TestPlaceholders::mayHold() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(Placeholders::mayHold(text), expected);
+    QCOMPARE(Placeholders::mayHold(text), text.contains(QLatin1String("{{")));
 }
 
 QTEST_GUILESS_MAIN(TestPlaceholders)

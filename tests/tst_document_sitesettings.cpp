@@ -58,6 +58,8 @@ private Q_SLOTS:
     void characterCount_data();
     void characterCount();
     void checks();
+    void unnamed_data();
+    void unnamed();
 };
 
 void TestSiteSettings::parseAndWriteBack() {
@@ -251,6 +253,26 @@ void TestSiteSettings::checks() {
                        "line 24: \"???\" in its text, a category or a fact not filled in.",
                        "line 53 (Keywords): not in the site text, but the site requires it."})));
     QCOMPARE(SiteSettings().check(lines).size(), 3); // without settings: placeholders and "???"
+}
+
+void TestSiteSettings::unnamed_data() {
+    QTest::addColumn<QString>("fact");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("none") << QStringLiteral("Velmora") << false;
+    QTest::newRow("two") << QStringLiteral("Why?? Because") << false;
+    QTest::newRow("apart") << QStringLiteral("?a??b?") << false;
+    QTest::newRow("three") << QStringLiteral("???") << true;
+    QTest::newRow("after others") << QStringLiteral("? ?? x????") << true;
+    QTest::newRow("at the end") << QStringLiteral("ends ???") << true;
+}
+
+// "???" anywhere in the fact, however many question marks stand elsewhere.
+void TestSiteSettings::unnamed() {
+    QFETCH(QString, fact);
+    QFETCH(bool, broken);
+    SiteSettings::SiteLine line = siteLine(25, fact);
+    line.category.clear();
+    QCOMPARE(SiteSettings().check({line}).size(), broken ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSiteSettings)

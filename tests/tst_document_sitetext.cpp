@@ -3,9 +3,14 @@
 #include "document/CellStore.h"
 #include "document/Facts.h"
 #include "document/LineOrder.h"
+#include "document/LineBreaks.h"
 #include "document/SiteText.h"
+#include "platform/Errors.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <optional>
 
 #include "FormBuilders.h"
 
@@ -92,6 +97,86 @@ QString typedIntoOpenedLayout(const CellStore &layout, const Facts &facts) {
     return window.preview(std::min(layout.rowCount() - 1, int(Preview::AllRows)));
 }
 
+// The site text made the way the window's commands make it, one step after another: Apply
+// Layout's grid, GridToFields, FieldsToGrid, then each row joined, its breaks as LF and split
+// into lines. SiteText makes it straight from the layout's cells; the two must agree.
+SiteText::Made madeStepByStep(const GridCells &grid, int rows, const Facts &facts,
+                              const SiteSettings &settings) {
+    SiteText::Made made;
+    Placeholders::Expander expander(facts);
+    QStringList lines;
+    QList<SiteSettings::SiteLine> checked;
+    for (int row = 1; row <= rows; ++row) {
+        const std::optional<int> key = parseInt(grid.cell(GridColumn::Key, row));
+        const bool isLine = key && *key >= 1 && *key <= FieldCatalogue::LineCount;
+        QList<Placeholders::Problem> problems;
+        const QString before = expander.expand(grid.cell(GridColumn::Before, row), &problems);
+        const QString text = grid.cell(GridColumn::Text, row);
+        const QString fact = isLine && text == facts.text(*key)
+                                 ? expander.expandLine(*key, &problems)
+                                 : expander.expand(text, &problems);
+        const QString after = expander.expand(grid.cell(GridColumn::After, row), &problems);
+        lines
+            << LineBreaks::asLf(before + settings.siteFact(fact) + after).split(QLatin1Char('\n'));
+        for (const Placeholders::Problem &problem : std::as_const(problems)) {
+            if (!made.placeholders.contains(problem))
+                made.placeholders << problem;
+        }
+        if (isLine)
+            checked << SiteSettings::SiteLine{*key,    before, fact, after, facts.category(*key),
+                                              problems};
+    }
+    made.text = lines.join(QLatin1Char('\n'));
+    made.checks = settings.check(checked);
+    return made;
+}
+
+SiteText::Made stepByStep(const CellStore &layout, const Facts &facts,
+                          const SiteSettings &settings) {
+    LineTexts texts;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        texts.setText(key, BoxColumn::Text, facts.text(key));
+        texts.setText(key, BoxColumn::Category, facts.category(key));
+    }
+    SiteText::AppliedLayout applied = SiteText::applyLayout(layout, facts, texts);
+    LineOrder::gridToFields(applied.grid, texts);
+    LineOrder::fieldsToGrid(texts, applied.grid);
+    return madeStepByStep(applied.grid, SiteText::siteLines(layout, settings), facts, settings);
+}
+
+// A text of pieces that each step treats on its own: line breaks of every kind (a CR at the end
+// and an LF at the start of the next text), placeholders good and bad, "???".
+QString randomText(QRandomGenerator &random) {
+    static const QStringList pieces{
+        QStringLiteral("plain"),       QStringLiteral(" "),
+        QStringLiteral("\r"),          QStringLiteral("\n"),
+        QStringLiteral("\r\n"),        QString(QChar::ParagraphSeparator),
+        QStringLiteral("{{AppName}}"), QStringLiteral("{{26}}"),
+        QStringLiteral("{{52}}"),      QStringLiteral("{{Nope}}"),
+        QStringLiteral("{{{1}}}"),     QStringLiteral("???"),
+        QStringLiteral("<&\"\t>"),     QString::fromUtf8("\xF0\x9F\x99\x82\xE2\x82\xAC"),
+        QString(QChar(0xD800))};
+    QString text;
+    const int count = int(random.bounded(5));
+    for (int i = 0; i < count; ++i)
+        text += pieces.at(int(random.bounded(pieces.size())));
+    return text;
+}
+
+QString randomKey(QRandomGenerator &random) {
+    static const QStringList odd{QString(),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("82"),
+                                 QStringLiteral("-3"),
+                                 QStringLiteral(" 5"),
+                                 QStringLiteral("+7"),
+                                 QStringLiteral("$1A"),
+                                 QStringLiteral("x")};
+    if (random.bounded(4) != 0)
+        return QString::number(1 + random.bounded(FieldCatalogue::LineCount));
+    return odd.at(int(random.bounded(odd.size())));
+}
+
 } // namespace
 
 class TestSiteText : public QObject {
@@ -104,6 +189,8 @@ private Q_SLOTS:
     void factsFromForm();
     void formExportIsTheOpenedFormAsItStands();
     void aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport();
+    void siteTextIsTheTextOfTheCommandsStepByStep();
+    void textBytesAreThePreviewsExportBytes();
 };
 
 void TestSiteText::siteText_data() {
@@ -299,6 +386,109 @@ void TestSiteText::aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport() {
     const Facts facts = Facts::fromForm(form, QStringList());
     QCOMPARE(SiteText::exportBytes(form, facts), SiteText::formExportBytes(form));
     QVERIFY(SiteText::exportBytes(form, facts).contains("CompanyName=own 1;\r\n"));
+}
+
+// Layouts of every shape (no rows, a header alone, fewer or more rows than 82, empty keys, keys
+// that are no line or no number, repeated keys) with facts and settings of every kind.
+void TestSiteText::siteTextIsTheTextOfTheCommandsStepByStep() {
+    constexpr int Rounds = 2000;
+    QRandomGenerator random(20240611);
+    int thrown = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        CellStore layout;
+        layout.setColumnCount(GridColumn::Count);
+        const int rows = int(random.bounded(4) == 0 ? random.bounded(3) : random.bounded(110));
+        layout.setRowCount(rows);
+        for (int row = 0; row < rows; ++row) {
+            layout.setCell(GridColumn::Key, row,
+                           row == 0 ? QStringLiteral("Nr.") : randomKey(random));
+            layout.setCell(GridColumn::Label, row, QStringLiteral("L"));
+            // Now and then a row with fewer cells than the columns.
+            if (random.bounded(20) == 0)
+                continue;
+            layout.setCell(GridColumn::Before, row, randomText(random));
+            layout.setCell(GridColumn::Text, row, randomText(random));
+            layout.setCell(GridColumn::After, row, randomText(random));
+        }
+        Facts facts = Facts::defaults();
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            if (random.bounded(3) == 0)
+                facts.setText(key, randomText(random));
+            if (random.bounded(5) == 0)
+                facts.setCategory(key, randomText(random));
+        }
+        SiteSettings settings;
+        if (random.bounded(2) == 0) {
+            settings.lines = int(random.bounded(3) == 0 ? 0 : 1 + random.bounded(81));
+            settings.escape = SiteSettings::Escape(random.bounded(4));
+            settings.breaks = SiteSettings::Breaks(random.bounded(3));
+            for (int i = 0; i < 3; ++i) {
+                settings.maxLength.insert(1 + int(random.bounded(81)), int(random.bounded(20)));
+                const int key = 1 + int(random.bounded(81));
+                if (!settings.required.contains(key))
+                    settings.required << key;
+            }
+            std::sort(settings.required.begin(), settings.required.end());
+        }
+
+        std::optional<SiteText::Made> expected;
+        QString expectedError;
+        try {
+            expected = stepByStep(layout, facts, settings);
+        } catch (const ConvertError &error) {
+            expectedError = error.message();
+        }
+        if (!expected) {
+            ++thrown;
+            try {
+                SiteText::siteText(layout, facts, settings);
+                QFAIL("no ConvertError");
+            } catch (const ConvertError &error) {
+                QCOMPARE(error.message(), expectedError);
+            }
+            continue;
+        }
+        const SiteText::Made made = SiteText::siteText(layout, facts, settings);
+        QCOMPARE(made.text, expected->text);
+        QCOMPARE(made.placeholders, expected->placeholders);
+        QCOMPARE(made.checks, expected->checks);
+        const SiteText::Made skipped =
+            SiteText::siteText(layout, facts, settings, SiteText::Checks::Skip);
+        QCOMPARE(skipped.text, expected->text);
+        QCOMPARE(skipped.placeholders, expected->placeholders);
+        QVERIFY(skipped.checks.isEmpty());
+        QCOMPARE(SiteText::exportBytes(layout, facts, settings),
+                 Preview::exportBytes(expected->text));
+
+        // A grid's own text (an opened form) over its rows as they stand.
+        const int lines = SiteText::siteLines(layout, settings);
+        const SiteText::Made own = SiteText::make(layout, lines, facts, settings);
+        const SiteText::Made ownExpected = madeStepByStep(layout, lines, facts, settings);
+        QCOMPARE(own.text, ownExpected.text);
+        QCOMPARE(own.placeholders, ownExpected.placeholders);
+        QCOMPARE(own.checks, ownExpected.checks);
+    }
+    // Some layouts are refused for a key that is not a number, most are not.
+    QVERIFY(thrown > 0);
+    QVERIFY(thrown < Rounds / 2);
+}
+
+void TestSiteText::textBytesAreThePreviewsExportBytes() {
+    const QChar high(0xD800);
+    const QChar low(0xDC00);
+    const QStringList texts{QString(),
+                            QStringLiteral("\n"),
+                            QStringLiteral("\n\n"),
+                            QStringLiteral("one\ntwo"),
+                            QStringLiteral("ends\n"),
+                            QString::fromUtf8("\xC3\xA4\n\xF0\x9F\x99\x82\n\xE2\x82\xAC"),
+                            QString(high) + QLatin1Char('\n') + low + QLatin1Char('x'),
+                            QLatin1String("a") + high,
+                            QString(low),
+                            QString(high) + low + QLatin1Char('\n'),
+                            QStringLiteral("\r\r\n\n")};
+    for (const QString &text : texts)
+        QCOMPARE(SiteText::textBytes(text), Preview::exportBytes(text));
 }
 
 QTEST_GUILESS_MAIN(TestSiteText)

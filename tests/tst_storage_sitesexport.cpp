@@ -57,6 +57,7 @@ private Q_SLOTS:
     void stoppedBetweenFiles();
     void failuresDoNotStopTheOthers();
     void aLayoutIsNeverWrittenOver();
+    void writeAllWritesWhatWriteNextWrites();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -169,6 +170,54 @@ void TestSitesExport::aLayoutIsNeverWrittenOver() {
         QLatin1String(" is a layout of this export and is not written over")));
     QCOMPARE(readBack(path(QStringLiteral("site.txt"))), layout);
     QVERIFY(readBack(path(QStringLiteral("a.txt"))).startsWith("a=fact 81;"));
+}
+
+// Many sites in one batch come out as written one by one: each text, check, warning and error
+// in its own place, also after a long row of refused sites.
+void TestSitesExport::writeAllWritesWhatWriteNextWrites() {
+    QStringList layouts;
+    for (int i = 0; i < 150; ++i) {
+        const QString name = path(QStringLiteral("s%1.frm").arg(i));
+        QVERIFY(putFile(name, layoutBytes(QStringLiteral("s%1=").arg(i))));
+        if (i % 7 == 0)
+            QVERIFY(putFile(path(QStringLiteral("s%1.site").arg(i)),
+                            "lines=3\nmaxlength.81=2\ncolour=red\n"));
+        layouts << name;
+    }
+    for (int i = 0; i < 100; ++i)
+        layouts.insert(1, layouts.at(0)); // each refused: the first site's text goes there
+    layouts << path(QStringLiteral("missing.frm"));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("one")));
+
+    SitesExport all(layouts, path(QStringLiteral("out")), someFacts());
+    all.writeAll();
+    SitesExport oneByOne(layouts, path(QStringLiteral("one")), someFacts());
+    while (oneByOne.writeNext()) {
+    }
+    QCOMPARE(all.writtenCount(), 150);
+    QCOMPARE(all.failures().size(), 101);
+    QCOMPARE(all.checkCount(), 22);
+    const QList<SitesExport::Site> made = all.sites();
+    const QList<SitesExport::Site> expected = oneByOne.sites();
+    QCOMPARE(made.size(), expected.size());
+    for (int i = 0; i < made.size(); ++i) {
+        const SitesExport::Site &site = made.at(i);
+        QVERIFY(site.done);
+        QCOMPARE(site.written, expected.at(i).written);
+        QCOMPARE(site.checks, expected.at(i).checks);
+        QCOMPARE(site.warnings, expected.at(i).warnings);
+        QCOMPARE(
+            QString(site.error).replace(path(QStringLiteral("out")), path(QStringLiteral("one"))),
+            expected.at(i).error);
+        QCOMPARE(site.reason, expected.at(i).reason);
+        if (site.written)
+            QCOMPARE(readBack(site.targetFile), readBack(expected.at(i).targetFile));
+    }
+    QVERIFY(readBack(path(QStringLiteral("out/s149.txt"))).startsWith("s149=fact 81;\r\n"));
+    QCOMPARE(made.at(107).warnings,
+             QStringList{QStringLiteral("s7.site, line 3: unknown setting 'colour', ignored")});
+    QCOMPARE(readBack(path(QStringLiteral("out/s7.txt"))),
+             QByteArray("s7=fact 81;\r\ns7=fact 80;\r\ns7=fact 79;\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSitesExport)
