@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 namespace velmora {
 
 namespace {
@@ -106,12 +108,33 @@ QString text(const GridCells &grid, int rows) {
 }
 
 QByteArray exportBytes(const QString &previewText) {
-    QByteArray bytes;
-    const QStringList previewLines = previewText.split(QLatin1Char('\n'));
-    for (const QString &line : previewLines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
+    // In one pass: the text is encoded whole (a line break is never part of a surrogate pair, so
+    // that is the bytes of its lines one by one), then each LF becomes CR LF.
+    const QByteArray utf8 = previewText.toUtf8();
+    const char *data = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype breaks = 0;
+    for (const char *p = data;
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(data + size - p)))); ++p)
+        ++breaks;
+    QByteArray bytes(size + breaks + 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    const char *from = data;
+    const char *end = data + size;
+    while (from < end) {
+        const char *lf =
+            static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)));
+        const char *stop = lf ? lf : end;
+        std::memcpy(out, from, std::size_t(stop - from));
+        out += stop - from;
+        if (!lf)
+            break;
+        *out++ = '\r';
+        *out++ = '\n';
+        from = lf + 1;
     }
+    *out++ = '\r';
+    *out++ = '\n';
     return bytes;
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace velmora::SiteText {
@@ -259,39 +258,9 @@ QString previewText(const CellStore &layout, const Facts &facts) {
 
 QByteArray exportBytes(const CellStore &layout, const Facts &facts,
                        const SiteSettings &settings) {
-    return textBytes(siteText(layout, facts, settings, Checks::Skip).text);
+    return Preview::exportBytes(siteText(layout, facts, settings, Checks::Skip).text);
 }
 
-QByteArray textBytes(QStringView text) {
-    // A line break is never part of a surrogate pair, so the text in one piece is encoded as
-    // its lines one by one would be.
-    const QByteArray utf8 = text.toUtf8();
-    const char *data = utf8.constData();
-    const qsizetype size = utf8.size();
-    qsizetype breaks = 0;
-    for (const char *p = data;
-         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(data + size - p)))); ++p)
-        ++breaks;
-    QByteArray bytes(size + breaks + 2, Qt::Uninitialized);
-    char *out = bytes.data();
-    const char *from = data;
-    const char *end = data + size;
-    while (from < end) {
-        const char *lf =
-            static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)));
-        const char *stop = lf ? lf : end;
-        std::memcpy(out, from, std::size_t(stop - from));
-        out += stop - from;
-        if (!lf)
-            break;
-        *out++ = '\r';
-        *out++ = '\n';
-        from = lf + 1;
-    }
-    *out++ = '\r';
-    *out++ = '\n';
-    return bytes;
-}
 
 CellStore newForm(const Facts &facts) {
     LineTexts texts = textsOf(facts);

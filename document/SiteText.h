@@ -65,10 +65,6 @@ QString previewText(const CellStore &layout, const Facts &facts);
 QByteArray exportBytes(const CellStore &layout, const Facts &facts,
                        const SiteSettings &settings = {});
 
-// The file's bytes of a site text (lines joined by "\n"): the same bytes as
-// Preview::exportBytes, every line followed by CR LF, in UTF-8, made in one pass.
-QByteArray textBytes(QStringView text);
-
 // The rows a site text holds: the settings' lines when given, else those of the layout.
 int siteLines(const GridCells &layout, const SiteSettings &settings);
 

@@ -117,7 +117,7 @@ void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
         const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
         for (const SiteSettings::CheckBreak &check : made.checks)
             site.checks << check.text();
-        if (!batch.add(site.targetFile, SiteText::textBytes(made.text)))
+        if (!batch.add(site.targetFile, Preview::exportBytes(made.text)))
             throw FileCreateError(site.targetFile);
         started.append(index);
     } catch (const PlatformError &error) {

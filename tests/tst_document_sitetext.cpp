@@ -190,7 +190,7 @@ private Q_SLOTS:
     void formExportIsTheOpenedFormAsItStands();
     void aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport();
     void siteTextIsTheTextOfTheCommandsStepByStep();
-    void textBytesAreThePreviewsExportBytes();
+    void exportBytesEndEachLineWithCrLf();
 };
 
 void TestSiteText::siteText_data() {
@@ -473,7 +473,9 @@ void TestSiteText::siteTextIsTheTextOfTheCommandsStepByStep() {
     QVERIFY(thrown < Rounds / 2);
 }
 
-void TestSiteText::textBytesAreThePreviewsExportBytes() {
+// Each line of the text in UTF-8 followed by CR LF, lone surrogates and all, as the lines
+// encoded one by one give it.
+void TestSiteText::exportBytesEndEachLineWithCrLf() {
     const QChar high(0xD800);
     const QChar low(0xDC00);
     const QStringList texts{QString(),
@@ -487,8 +489,13 @@ void TestSiteText::textBytesAreThePreviewsExportBytes() {
                             QString(low),
                             QString(high) + low + QLatin1Char('\n'),
                             QStringLiteral("\r\r\n\n")};
-    for (const QString &text : texts)
-        QCOMPARE(SiteText::textBytes(text), Preview::exportBytes(text));
+    for (const QString &text : texts) {
+        QByteArray lineByLine;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lineByLine += line.toUtf8() + "\r\n";
+        QCOMPARE(Preview::exportBytes(text), lineByLine);
+    }
+    QCOMPARE(Preview::exportBytes(QStringLiteral("a\nb")), QByteArray("a\r\nb\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSiteText)
