@@ -7,9 +7,11 @@
 #include "storage/TextCodec.h"
 #include "storage/TextFile.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace velmora::FormFile {
@@ -24,6 +26,29 @@ bool isLineEnd(char c) {
 bool isBlank(char c) {
     const auto b = static_cast<unsigned char>(c);
     return b >= 1 && b <= 32 && !isLineEnd(c);
+}
+
+// The first quote in [from, to), or to when there is none. Items are short: the bytes near from
+// are looked at here, eight a turn, and a longer way is left to memchr.
+const char *findQuote(const char *from, const char *to) {
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    const char *const near = from + std::min<std::ptrdiff_t>(to - from, 64);
+    for (; near - from >= 8; from += 8) {
+        // A quote is a zero byte of the word XOR quotes; the lowest flag marks the first one.
+        const quint64 word = qFromLittleEndian<quint64>(from) ^ (ones * '"');
+        const quint64 zeros = (word - ones) & ~word & highBits;
+        if (zeros)
+            return from + qCountTrailingZeroBits(zeros) / 8;
+    }
+    for (; from < near; ++from) {
+        if (*from == '"')
+            return from;
+    }
+    if (from == to)
+        return to;
+    const void *found = std::memchr(from, '"', std::size_t(to - from));
+    return found ? static_cast<const char *>(found) : to;
 }
 
 struct Item {
@@ -88,6 +113,17 @@ public:
 
 private:
     qsizetype lineEnd(qsizetype pos) const {
+        // Eight bytes a turn while none of them is a CR or an LF: a word holds a byte b when
+        // the word XOR b in every byte has a zero byte.
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highBits = 0x8080808080808080ULL;
+        const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highBits; };
+        for (; pos + 8 <= m_size; pos += 8) {
+            quint64 word;
+            std::memcpy(&word, m_text + pos, sizeof word);
+            if (hasZeroByte(word ^ (ones * '\r')) | hasZeroByte(word ^ (ones * '\n')))
+                break;
+        }
         while (pos < m_size && !isLineEnd(m_text[pos]))
             ++pos;
         return pos;
@@ -121,10 +157,9 @@ private:
         const qsizetype from = i;
         qsizetype result = m_size;
         while (i < m_size) {
-            const void *found = std::memchr(m_text + i, '"', std::size_t(m_size - i));
-            if (!found)
+            const qsizetype quote = findQuote(m_text + i, m_text + m_size) - m_text;
+            if (quote == m_size)
                 break;
-            const qsizetype quote = static_cast<const char *>(found) - m_text;
             const qsizetype length = quoteRun(quote);
             if (length % 2 == 1) {
                 result = quote + length - 1;
@@ -142,40 +177,6 @@ private:
     qsizetype m_searchedFrom = -1;
     qsizetype m_searchResult = -1;
     bool m_endsInsideQuote = false;
-};
-
-// Decodes an item, with each pair of quotes inside a quoted one read as one quote.
-class ItemDecoder {
-public:
-    ItemDecoder(const char *text, TextCodec::Encoding encoding)
-        : m_text(text), m_encoding(encoding) {}
-
-    const QString &decode(const Item &item) {
-        QByteArrayView bytes(m_text + item.begin, item.end - item.begin);
-        if (item.quoted && bytes.contains('"')) {
-            m_bytes.clear();
-            for (qsizetype i = 0; i < bytes.size(); ++i) {
-                m_bytes.push_back(bytes[i]);
-                if (bytes[i] == '"')
-                    ++i;
-            }
-            bytes = QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()));
-        }
-        TextCodec::decodeInto(m_item, m_encoding, bytes);
-        if (item.unclosed && !m_item.isEmpty()) {
-            const qsizetype last = m_item.size() - 1;
-            const bool pair = last > 0 && m_item.at(last).isLowSurrogate() &&
-                              m_item.at(last - 1).isHighSurrogate();
-            m_item.chop(pair ? 2 : 1);
-        }
-        return m_item;
-    }
-
-private:
-    const char *m_text;
-    TextCodec::Encoding m_encoding;
-    std::string m_bytes;
-    QString m_item;
 };
 
 } // namespace
@@ -218,6 +219,76 @@ FileText fileText(const QByteArray &bytes) {
     return {content.data(), content.size(), encoding};
 }
 
+// Decodes items one after the other into one text, with each pair of quotes inside a quoted
+// item read as one quote, and remembers where each item ends in it: a row's cells, put in the
+// grid at once, without a string of their own.
+class ItemText {
+public:
+    explicit ItemText(const FileText &file) : m_file(file) {}
+
+    void clear() {
+        m_length = 0; // the buffer stays for the next row
+        m_ends.clear();
+    }
+
+    void append(const Item &item) {
+        QByteArrayView bytes(m_file.data + item.begin, item.end - item.begin);
+        // Room for every byte as a character, and the one more the decoder asks for.
+        const std::size_t room = std::size_t(m_length + bytes.size() + 1);
+        if (m_buffer.size() < room)
+            m_buffer.resize(std::max(room, 2 * m_buffer.size()));
+        QChar *const first = m_buffer.data() + m_length;
+        QChar *out = first;
+        if (item.quoted) {
+            // A quote stands for itself and takes the character after it (its pair) along; the
+            // pieces between are whole characters, as a quote is never part of one.
+            for (;;) {
+                const qsizetype quote = findQuote(bytes.begin(), bytes.end()) - bytes.data();
+                if (quote == bytes.size())
+                    break;
+                out = TextCodec::decodeTo(out, m_file.encoding, bytes.first(quote));
+                *out++ = QLatin1Char('"');
+                bytes = bytes.sliced(std::min(quote + 2, bytes.size()));
+            }
+        }
+        out = TextCodec::decodeTo(out, m_file.encoding, bytes);
+        if (item.unclosed && out != first) {
+            const bool pair = out - first > 1 && out[-1].isLowSurrogate() && out[-2].isHighSurrogate();
+            out -= pair ? 2 : 1;
+        }
+        m_length = out - m_buffer.data();
+        m_ends.push_back(m_length);
+    }
+
+    // The text of all the items.
+    QStringView text() const { return QStringView(m_buffer.data(), m_length); }
+    const std::vector<qsizetype> &ends() const { return m_ends; }
+
+    QString item(std::size_t index) const {
+        const qsizetype start = index == 0 ? 0 : m_ends[index - 1];
+        return QString(m_buffer.data() + start, m_ends[index] - start);
+    }
+
+private:
+    const FileText &m_file;
+    std::vector<QChar> m_buffer;
+    qsizetype m_length = 0;
+    std::vector<qsizetype> m_ends;
+};
+
+// Whether a key item is surely a number without decoding it: one to nine ASCII digits, which
+// decode as themselves in every encoding and are read as a number below 10^9.
+bool plainNumber(const FileText &text, const Item &item) {
+    const qsizetype length = item.end - item.begin;
+    if (item.unclosed || length < 1 || length > 9)
+        return false;
+    for (qsizetype i = item.begin; i < item.end; ++i) {
+        if (text.data[i] < '0' || text.data[i] > '9')
+            return false;
+    }
+    return true;
+}
+
 // What the counting pass learns of a file: its counts, whether it stops inside a quoted item,
 // and the first row the transfers would reach whose key is not a number.
 struct Shape {
@@ -233,7 +304,7 @@ Shape countRows(const FileText &text, bool checkKeys) {
     if (text.size == 0)
         return shape;
     Parser counter(text.data, text.size);
-    ItemDecoder decoder(text.data, text.encoding);
+    ItemText key(text);
     bool keysEnded = !checkKeys;
     qsizetype pos = 0;
     while (pos < text.size) {
@@ -244,12 +315,16 @@ Shape countRows(const FileText &text, bool checkKeys) {
                 shape.columns = index + 1;
             } else if (index == GridColumn::Key && !keysEnded && shape.badKeyRow < 0) {
                 hasKey = true;
-                const QString &key = decoder.decode(item);
-                if (key.isEmpty())
+                if (plainNumber(text, item))
+                    return; // the common case, checked without decoding
+                key.clear();
+                key.append(item);
+                const QString keyText = key.text().toString();
+                if (keyText.isEmpty())
                     keysEnded = true; // the transfers end here
-                else if (!parseInt(key)) {
+                else if (!parseInt(keyText)) {
                     shape.badKeyRow = row;
-                    shape.badKey = key;
+                    shape.badKey = keyText;
                 }
             }
         });
@@ -267,14 +342,24 @@ void fill(const FileText &text, const Shape &shape, GridCells &grid) {
     // The counts are set before any cell, as a grid may keep only cells inside its counts.
     grid.setColumnCount(shape.columns);
     grid.setRowCount(shape.rows);
+    // The Line Order's own store takes a row at once; another grid takes the cells one by one.
+    auto *const store = dynamic_cast<CellStore *>(&grid);
     Parser parser(text.data, text.size);
-    ItemDecoder decoder(text.data, text.encoding);
+    ItemText cells(text);
     qsizetype pos = 0;
     for (int row = 0; row < shape.rows; ++row) {
+        cells.clear();
         pos = parser.row(pos, [&](int index, const Item &item) {
             if (index < shape.columns)
-                grid.setCell(index, row, decoder.decode(item));
+                cells.append(item);
         });
+        const std::vector<qsizetype> &ends = cells.ends();
+        if (store) {
+            store->setRow(row, cells.text(), ends.data(), int(ends.size()));
+        } else {
+            for (std::size_t c = 0; c < ends.size(); ++c)
+                grid.setCell(int(c), row, cells.item(c));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "storage/TextCodec.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -19,8 +20,19 @@ const char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF", 3);
 
 bool isAscii(QByteArrayView bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    // A whole file is checked: 32 bytes a turn, each 8 read as one word, the high bits of all
+    // tested at once.
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    for (; left >= 32; p += 32, left -= 32) {
+        quint64 words[4];
+        std::memcpy(words, p, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & highBits)
+            return false;
+    }
+    for (; left > 0; ++p, --left)
+        if (static_cast<unsigned char>(*p) >= 0x80)
             return false;
     return true;
 }
@@ -53,6 +65,21 @@ void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes) {
         const auto b = static_cast<unsigned char>(c);
         *dst++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
     }
+}
+
+QChar *decodeTo(QChar *out, Encoding encoding, QByteArrayView bytes) {
+    if (encoding == Encoding::Utf8) {
+        // Every U+FEFF is text here, the first one too; no state is kept from one call to the
+        // next, as decodeInto keeps none.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                           QStringConverter::Flag::ConvertInitialBom);
+        return decoder.appendToBuffer(out, bytes);
+    }
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
+    }
+    return out;
 }
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding) {

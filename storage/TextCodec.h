@@ -20,6 +20,11 @@ Encoding detect(QByteArrayView bytes);
 // where it can. Every character counts: a U+FEFF at the start of a piece is text.
 void decodeInto(QString &out, Encoding encoding, QByteArrayView bytes);
 
+// Decodes the bytes as decodeInto does into the room at out, which must hold bytes.size() + 1
+// characters, and returns the end of what it wrote: for a reader that puts many pieces into one
+// buffer of its own.
+QChar *decodeTo(QChar *out, Encoding encoding, QByteArrayView bytes);
+
 // The bytes of a whole file without the byte-order mark that may open a UTF-8 file.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding);
 

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <limits>
+#include <stdexcept>
+
 using namespace velmora;
 
 class TestCellStore : public QObject {
@@ -119,6 +122,118 @@ private slots:
         QCOMPARE(firsts, order);
     }
 
+    // A row made at once, as a file fills the grid, reads as the same cells written one by one.
+    void setRowWritesTheCellsInTurn() {
+        const QString text = QStringLiteral("1Comp. NameCompanyName=");
+        const qsizetype ends[] = {1, 11, 11, 23};
+        CellStore store;
+        store.setColumnCount(5);
+        store.setRowCount(3);
+        store.setRow(1, text, ends, 4);
+        QCOMPARE(row(store, 1, 5),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("Comp. Name"), QStringLiteral(""),
+                              QStringLiteral("CompanyName="), QStringLiteral("")}));
+        store.setRow(2, text, ends, 0); // no cells: nothing written
+        QCOMPARE(row(store, 2, 2), (QStringList{QStringLiteral(""), QStringLiteral("")}));
+
+        // A row holding more cells keeps the later ones; one holding fewer takes the new ones.
+        for (int c = 0; c < 5; ++c)
+            store.setCell(c, 0, QStringLiteral("old%1").arg(c));
+        store.setRow(0, text, ends, 2);
+        QCOMPARE(row(store, 0, 6),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("Comp. Name"),
+                              QStringLiteral("old2"), QStringLiteral("old3"),
+                              QStringLiteral("old4"), QStringLiteral("")}));
+        store.setRow(1, QStringLiteral("ab"), ends, 1);
+        QCOMPARE(row(store, 1, 5),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("Comp. Name"), QStringLiteral(""),
+                              QStringLiteral("CompanyName="), QStringLiteral("")}));
+        // Past the stored rows and past the row count, as setCell does.
+        store.setRow(6, text, ends, 1);
+        QCOMPARE(store.cell(0, 6), QStringLiteral("1"));
+        QCOMPARE(store.cell(0, 5), QString());
+    }
+
+    // Rows of Latin-1 text are kept a byte a character; any other character turns the row to
+    // UTF-16 and back, the neighbours unchanged.
+    void cellsKeepEveryCharacter() {
+        CellStore store;
+        const QStringList latin1{QStringLiteral("Gr\u00F6\u00DFe"), QStringLiteral(""),
+                                 QStringLiteral("\u00FF end")};
+        for (int c = 0; c < 3; ++c)
+            store.setCell(c, 0, latin1[c]);
+        QCOMPARE(row(store, 0, 3), latin1);
+        const QString wide = QString::fromUtf8("\u20AC \u0100 \xF0\x9F\x98\x80 \uFEFF");
+        store.setCell(1, 0, wide);
+        QCOMPARE(row(store, 0, 3), (QStringList{latin1[0], wide, latin1[2]}));
+        store.setCell(4, 0, QStringLiteral("\u00E9"));
+        QCOMPARE(row(store, 0, 5),
+                 (QStringList{latin1[0], wide, latin1[2], QStringLiteral(""), QStringLiteral("\u00E9")}));
+        store.setCell(1, 0, QStringLiteral("plain"));
+        QCOMPARE(row(store, 0, 5), (QStringList{latin1[0], QStringLiteral("plain"), latin1[2],
+                                                QStringLiteral(""), QStringLiteral("\u00E9")}));
+
+        const QString mixed = QStringLiteral("a\u00E9") + wide;
+        const qsizetype ends[] = {2, mixed.size()};
+        store.setRow(1, mixed, ends, 2);
+        QCOMPARE(row(store, 1, 2), (QStringList{QStringLiteral("a\u00E9"), wide}));
+        store.setCell(0, 1, QStringLiteral("x"));
+        QCOMPARE(row(store, 1, 2), (QStringList{QStringLiteral("x"), wide}));
+    }
+
+    // A row past 2^16 characters keeps its cells' ends in 32 bits, and a shorter one again in 16.
+    void longRows() {
+        CellStore store;
+        const QString longText(70000, QLatin1Char('x'));
+        store.setCell(0, 0, QStringLiteral("a"));
+        store.setCell(2, 0, longText);
+        store.setCell(3, 0, QStringLiteral("\u20AC"));
+        QCOMPARE(row(store, 0, 4), (QStringList{QStringLiteral("a"), QStringLiteral(""), longText,
+                                                QStringLiteral("\u20AC")}));
+        store.setCell(1, 0, QStringLiteral("b"));
+        QCOMPARE(store.cell(2, 0), longText);
+        QCOMPARE(store.cell(3, 0), QStringLiteral("\u20AC"));
+        store.setCell(2, 0, QStringLiteral("short"));
+        QCOMPARE(row(store, 0, 4), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                QStringLiteral("short"), QStringLiteral("\u20AC")}));
+        const QString text = longText + QStringLiteral("yz");
+        const qsizetype ends[] = {70000, 70001, 70002};
+        store.setRow(1, text, ends, 3);
+        QCOMPARE(row(store, 1, 3), (QStringList{longText, QStringLiteral("y"), QStringLiteral("z")}));
+        // A row of 2^30 cells is refused before anything changes.
+        for (int column : {(1 << 30) - 1, std::numeric_limits<int>::max()})
+            QVERIFY_THROWS_EXCEPTION(std::length_error, store.setCell(column, 1, QStringLiteral("x")));
+        QCOMPARE(row(store, 1, 4), (QStringList{longText, QStringLiteral("y"), QStringLiteral("z"),
+                                                QStringLiteral("")}));
+    }
+
+    // Copies share their rows until one of them writes: the other never sees it.
+    void copiesAreIndependent() {
+        CellStore store;
+        store.setColumnCount(2);
+        store.setRowCount(3);
+        for (int r = 0; r < 3; ++r) {
+            store.setCell(0, r, QStringLiteral("r%1").arg(r));
+            store.setCell(1, r, QStringLiteral("\u20AC%1").arg(r));
+        }
+        CellStore copy = store;
+        copy.setCell(0, 1, QStringLiteral("changed"));
+        copy.setCell(1, 2, QStringLiteral("\u00E9"));
+        copy.moveRow(0, 2);
+        copy.setRowCount(1);
+        QCOMPARE(row(store, 0, 2), (QStringList{QStringLiteral("r0"), QStringLiteral("\u20AC0")}));
+        QCOMPARE(row(store, 1, 2), (QStringList{QStringLiteral("r1"), QStringLiteral("\u20AC1")}));
+        QCOMPARE(row(store, 2, 2), (QStringList{QStringLiteral("r2"), QStringLiteral("\u20AC2")}));
+        QCOMPARE(row(copy, 0, 2),
+                 (QStringList{QStringLiteral("changed"), QStringLiteral("\u20AC1")}));
+
+        CellStore assigned;
+        assigned = store;
+        store.setCell(0, 0, QStringLiteral("new"));
+        QCOMPARE(assigned.cell(0, 0), QStringLiteral("r0"));
+        CellStore moved = std::move(assigned);
+        QCOMPARE(moved.cell(1, 2), QStringLiteral("\u20AC2"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCellStore)

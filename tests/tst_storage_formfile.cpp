@@ -37,6 +37,24 @@ QByteArray readBack(const QString &fileName) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A grid that is not the Line Order's store: the reader fills it a cell at a time.
+class MapGrid : public GridCells {
+public:
+    int columnCount() const override { return m_columns; }
+    int rowCount() const override { return m_rows; }
+    void setColumnCount(int count) override { m_columns = count; }
+    void setRowCount(int count) override { m_rows = count; }
+    QString cell(int column, int row) const override { return m_cells.value({column, row}); }
+    void setCell(int column, int row, const QString &text) override {
+        m_cells[{column, row}] = text;
+    }
+
+private:
+    int m_columns = 0;
+    int m_rows = 0;
+    QMap<QPair<int, int>, QString> m_cells;
+};
+
 } // namespace
 
 class TestFormFile : public QObject {
@@ -285,6 +303,30 @@ private slots:
         QCOMPARE(rowsOf(grid), rows);
     }
 
+    // Any grid gets the same cells as the Line Order's own store, old cells kept alike.
+    void readsIntoAnyGrid() {
+        const QByteArray bytes = "\"Nr.\",\"\",\"Before\",\"TEXT\",\"After\"\r\n"
+                                 "\"1\",\"a\"\"b\",\"c\r\nd\",\"Gr\xc3\xb6\xc3\x9f\xe2\x82\xac\",x,y\r\n"
+                                 "\"2\"\r\n"
+                                 "\"3\",\"unclosed\r\n";
+        CellStore store;
+        MapGrid other;
+        for (GridCells *grid : {static_cast<GridCells *>(&store), static_cast<GridCells *>(&other)}) {
+            grid->setCell(1, 2, QStringLiteral("old"));
+            FormFile::read(bytes, *grid);
+        }
+        QCOMPARE(other.rowCount(), 4);
+        QCOMPARE(other.columnCount(), 5);
+        QCOMPARE(other.cell(2, 1), QStringLiteral("c\r\nd"));
+        QCOMPARE(other.cell(3, 1), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f\xe2\x82\xac"));
+        QCOMPARE(other.cell(1, 3), QStringLiteral("unclose"));
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 6; ++c)
+                QCOMPARE(store.cell(c, r), other.cell(c, r));
+        }
+        QCOMPARE(store.cell(1, 2), QStringLiteral("old"));
+    }
+
     void readsWindows1252() {
         CellStore grid;
         FormFile::read("\"Caf\xe9\",\"na\xefve \x80 \x93quoted\x94\"\r\n", grid);
@@ -323,6 +365,14 @@ private slots:
         QTest::newRow("header alone") << header << QStringLiteral("'%1' is not a form file");
         QTest::newRow("letters in line 11")
             << letters << QStringLiteral("'%1', line 11: the key 'abc' is not a number");
+        QTest::newRow("a key past the numbers")
+            << header + "\"1\"\r\n\"12345678901\"\r\n"
+            << QStringLiteral("'%1', line 3: the key '12345678901' is not a number");
+        QTest::newRow("a key with a blank after it")
+            << header + "\"1 \"\r\n" << QStringLiteral("'%1', line 2: the key '1 ' is not a number");
+        QTest::newRow("a key of another encoding")
+            << header + "\"1\"\r\n\"\xe9\"\r\n"
+            << QString::fromUtf8("'%1', line 3: the key '\xc3\xa9' is not a number");
         // Cut short by a full disk or a broken copy: the file stops inside a quoted text.
         const QString cutOff = QStringLiteral("'%1' is cut off: it ends inside a quoted text");
         QTest::newRow("cut inside the last text") << letters.left(letters.size() - 4) << cutOff;
@@ -358,6 +408,11 @@ private slots:
             << 5;
         QTest::newRow("an empty key ends the walk") << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
         QTest::newRow("six columns") << QByteArray("a,b,c,d,e,f\r\n1,x\r\n") << 2;
+        QTest::newRow("keys of leading zeros, blanks and signs")
+            << header + "\"007\"\r\n\"  12\"\r\n\"-3\"\r\n\"2147483647\"\r\n\"$1F\"\r\n" << 6;
+        // The item's last character goes with its lost closing quote: the key is empty.
+        QTest::newRow("an unclosed key ends the walk")
+            << header + "\"1\"\r\n\"7\r\n\"abc\"\r\n" << 4;
         // A line that ends its quoted item early, closed by a later line's quote, is no cut.
         QTest::newRow("a short row's unclosed item")
             << header + "\"1\",\"l\",\"b\",\"t\r\n\"2\",\"l\",\"b\",\"t\",\"a\"\r\n" << 3;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <initializer_list>
+#include <vector>
 
 using namespace velmora;
 using Encoding = TextCodec::Encoding;
@@ -32,6 +33,16 @@ QString nameOf(Encoding encoding) {
         return QStringLiteral("Windows1252");
     }
     return QStringLiteral("?");
+}
+
+// decodeTo into a buffer with just the room it asks for, marked past it to see nothing is
+// written there.
+QString decodedTo(Encoding encoding, const QByteArray &bytes) {
+    std::vector<QChar> room(std::size_t(bytes.size()) + 2, QChar(0x2A));
+    QChar *const end = TextCodec::decodeTo(room.data(), encoding, bytes);
+    if (room.back() != QChar(0x2A))
+        return QStringLiteral("<written past the room>");
+    return QString(room.data(), end - room.data());
 }
 
 // Valid UTF-8 whose every four-byte sequence starts `offset` bytes after a multiple of four, so
@@ -173,6 +184,7 @@ private slots:
         QString text;
         TextCodec::decodeInto(text, TextCodec::detect(bytes), bytes);
         QCOMPARE(text, expected);
+        QCOMPARE(decodedTo(TextCodec::detect(bytes), bytes), expected);
     }
 
     void byteOrderMarkOfAFile_data() {
@@ -228,6 +240,7 @@ private slots:
         QString fresh;
         TextCodec::decodeInto(fresh, encoding, bytes);
         QCOMPARE(fresh, expected);
+        QCOMPARE(decodedTo(encoding, bytes), expected);
     }
 
     void encodes_data() {
