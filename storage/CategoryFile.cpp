@@ -22,14 +22,11 @@ QByteArray write(const QStringList &texts) {
 }
 
 QStringList read(const QByteArray &bytes) {
-    qsizetype size = bytes.indexOf('\x1A');
-    if (size < 0)
-        size = bytes.size();
-    const TextCodec::Encoding encoding = TextCodec::detect(QByteArrayView(bytes.constData(), size));
-    // A byte-order mark that opens the file is no part of its first line.
-    const QByteArrayView text =
-        TextCodec::withoutByteOrderMark(QByteArrayView(bytes.constData(), size), encoding);
-    size = text.size();
+    // Byte 26 ends the text; a byte-order mark that opens the file is no part of its first line.
+    const TextCodec::FileText file = TextCodec::fileText(bytes, '\x1A');
+    const QByteArrayView text = file.bytes;
+    const TextCodec::Encoding encoding = file.encoding;
+    const qsizetype size = text.size();
 
     QStringList texts;
     qsizetype pos = 0;

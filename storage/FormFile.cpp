@@ -210,13 +210,8 @@ struct FileText {
 };
 
 FileText fileText(const QByteArray &bytes) {
-    qsizetype size = bytes.indexOf('\0');
-    if (size < 0)
-        size = bytes.size();
-    const TextCodec::Encoding encoding = TextCodec::detect(QByteArrayView(bytes.constData(), size));
-    const QByteArrayView content =
-        TextCodec::withoutByteOrderMark(QByteArrayView(bytes.constData(), size), encoding);
-    return {content.data(), content.size(), encoding};
+    const TextCodec::FileText text = TextCodec::fileText(bytes, '\0');
+    return {text.bytes.data(), text.bytes.size(), text.encoding};
 }
 
 // Decodes items one after the other into one text, with each pair of quotes inside a quoted

@@ -88,6 +88,13 @@ QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding) {
     return bytes;
 }
 
+FileText fileText(QByteArrayView bytes, char end) {
+    const qsizetype stop = bytes.indexOf(end);
+    const QByteArrayView text = stop < 0 ? bytes : bytes.first(stop);
+    const Encoding encoding = detect(text);
+    return {withoutByteOrderMark(text, encoding), encoding};
+}
+
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
     // Stateless: a lone half of a surrogate pair, at the end too, is written as U+FFFD.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

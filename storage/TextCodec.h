@@ -28,6 +28,14 @@ QChar *decodeTo(QChar *out, Encoding encoding, QByteArrayView bytes);
 // The bytes of a whole file without the byte-order mark that may open a UTF-8 file.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes, Encoding encoding);
 
+// A file's text: its bytes up to the first end byte (all of them when there is none), the
+// encoding they need, and an opening byte-order mark taken off.
+struct FileText {
+    QByteArrayView bytes;
+    Encoding encoding = Encoding::Utf8;
+};
+FileText fileText(QByteArrayView bytes, char end);
+
 // Appends text as UTF-8; with doubleQuotes every '"' is written twice.
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes = false);
 
