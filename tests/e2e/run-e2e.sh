@@ -786,6 +786,7 @@ release_dialog_shown() {
     dialog=$(find_window '^New Release$' 10) || return 1
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.3
+    shoot "$dialog" "new-release-${1:-first}.png"
 }
 xdotool key ctrl+r
 check "Ctrl+R opens the new release" release_dialog_shown
@@ -814,7 +815,7 @@ check "the saved form holds the installer's size" grep -q '"AppSize=","3.00 MB"'
 # The next release writes over those texts with no question between: Ctrl+R, the version, Enter,
 # Enter on the summary.
 xdotool key ctrl+r
-check "Ctrl+R opens the next release" release_dialog_shown
+check "Ctrl+R opens the next release" release_dialog_shown next
 xdotool type --delay 5 "3.1"
 xdotool key Return
 check "the next release ends in its summary, with no question before it" \
