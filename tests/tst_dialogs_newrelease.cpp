@@ -1,3 +1,4 @@
+#include "KeyboardSteps.h"
 #include "TestServices.h"
 #include "dialogs/NewReleaseDialog.h"
 
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 
 using namespace velmora;
+using KeyboardSteps::press;
+using KeyboardSteps::tabTo;
 using velmora::test::TestServices;
 
 class TestNewReleaseDialog : public QObject {
@@ -37,14 +40,6 @@ private:
     [[nodiscard]] bool showDialog() {
         m_dialog->open();
         return QTest::qWaitForWindowActive(m_dialog.get());
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-    static bool tabTo(QWidget *widget) {
-        for (int i = 0; i < 20 && QApplication::focusWidget() != widget; ++i)
-            press(Qt::Key_Tab);
-        return QApplication::focusWidget() == widget;
     }
     // Replaces the focused box's text as the user does.
     static void typeOver(const QString &text) {

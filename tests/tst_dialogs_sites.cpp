@@ -1,3 +1,4 @@
+#include "KeyboardSteps.h"
 #include "TestServices.h"
 #include "dialogs/SitesDialog.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 using namespace velmora;
+using KeyboardSteps::press;
+using KeyboardSteps::tabTo;
 using velmora::test::TestServices;
 
 class TestSitesDialog : public QObject {
@@ -34,15 +37,6 @@ private:
     [[nodiscard]] bool showDialog() {
         m_dialog->open();
         return QTest::qWaitForWindowActive(m_dialog.get());
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-    // Tabs on from where the focus is until it reaches the widget; false when it never does.
-    static bool tabTo(QWidget *widget) {
-        for (int i = 0; i < 20 && QApplication::focusWidget() != widget; ++i)
-            press(Qt::Key_Tab);
-        return QApplication::focusWidget() == widget;
     }
     QString path(const QString &name) const { return m_folder->path() + QLatin1Char('/') + name; }
     Sites sampleSites() const {

@@ -9,7 +9,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "KeyboardSteps.h"
+
 using namespace velmora;
+using KeyboardSteps::press;
 
 Q_DECLARE_METATYPE(velmora::SiteSettings)
 
@@ -59,9 +62,6 @@ private:
         return QTest::qWaitForWindowActive(m_dialog);
     }
     // A key pressed where the focus is, as the user presses it.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
     // Each character goes where the focus is then: the first one typed into a cell opens its
     // editor, which takes the rest.
     static void type(const QString &text) {
