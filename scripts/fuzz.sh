@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the file-reader fuzzers with clang in build-fuzz and runs each for a bounded time
+# Builds the fuzzers of the file readers and the placeholder expander with clang in build-fuzz and runs each for a bounded time
 # (seconds, default 60) on a copy of the committed seed corpus. Crashing inputs land in
 # build-fuzz/crashes/.
 set -euo pipefail
@@ -9,7 +9,7 @@ if [[ ! -f build-fuzz/CMakeCache.txt ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF
 fi
-targets=(formfile categoryfile padimport appstreamimport)
+targets=(formfile categoryfile padimport appstreamimport sitesfile sitesettings placeholders)
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 mkdir -p build-fuzz/crashes
 for target in "${targets[@]}"; do

@@ -40,8 +40,11 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
             warnings->append({line, message});
     };
     const QDir base = folderOf(sitesFile);
+    // A name that starts with ":" is a file in the folder like any other, not one of the
+    // program's built-in resources.
     const auto absolute = [&base](const QString &path) {
-        return QDir::cleanPath(base.absoluteFilePath(path));
+        return QDir::cleanPath(base.absoluteFilePath(
+            path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + path : path));
     };
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);

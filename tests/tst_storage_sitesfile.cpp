@@ -42,6 +42,7 @@ private Q_SLOTS:
     void saveAndLoadAgain();
     void missingFileIsNoSites();
     void notARegularFileIsRefused();
+    void colonNamesAFileInTheFolder();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -161,6 +162,16 @@ void TestSitesFile::missingFileIsNoSites() {
 void TestSitesFile::notARegularFileIsRefused() {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("folder.sites")));
     QVERIFY_THROWS_EXCEPTION(FileOpenError, SitesFile::load(path(QStringLiteral("folder.sites"))));
+}
+
+// Qt reads a name that starts with ":" as one of the program's built-in resources; in NAME.sites
+// it is a file in the folder like any other, and it is written back so.
+void TestSitesFile::colonNamesAFileInTheFolder() {
+    const QString sitesFile = path(QStringLiteral("forms/facts.sites"));
+    const Sites sites = SitesFile::parse("folder=:texts\nlayout=:a.frm\n", sitesFile);
+    QCOMPARE(sites.folder, path(QStringLiteral("forms/:texts")));
+    QCOMPARE(sites.layouts, QStringList{path(QStringLiteral("forms/:a.frm"))});
+    QCOMPARE(SitesFile::parse(SitesFile::write(sites, sitesFile), sitesFile), sites);
 }
 
 QTEST_GUILESS_MAIN(TestSitesFile)

@@ -40,7 +40,7 @@ void LineBox::keyPressEvent(QKeyEvent *event) {
     if (modifiers == Qt::NoModifier &&
         (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         event->accept();
-        emit lineStepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        Q_EMIT lineStepRequested(event->key() == Qt::Key_Up ? -1 : 1);
         return;
     }
     QLineEdit::keyPressEvent(event);

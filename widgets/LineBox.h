@@ -18,7 +18,7 @@ class LineBox : public QLineEdit {
 public:
     explicit LineBox(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     // Up (-1) or Down (+1) without a modifier was pressed.
     void lineStepRequested(int step);
 

@@ -135,7 +135,7 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && m_leftPressed) {
         m_leftPressed = false;
         if (rect().contains(event->position().toPoint()))
-            emit clicked();
+            Q_EMIT clicked();
     }
     event->ignore();
 }

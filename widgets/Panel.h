@@ -46,7 +46,7 @@ public:
     // The area inside the border and both bevels: where children and the caption go.
     QRect clientRect() const;
 
-signals:
+Q_SIGNALS:
     // The left button was pressed and released inside the panel (or a child that leaves the
     // mouse to it). A press dragged off the panel gives nothing; a double-click gives one.
     void clicked();

@@ -120,7 +120,7 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int row = selectedRow();
         if (row >= 1)
-            emit selectedRowChanged(row);
+            Q_EMIT selectedRowChanged(row);
     });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -295,7 +295,7 @@ int TjvStringGrid::rowAtY(int y) const {
 
 void TjvStringGrid::MoveRow(int From, int To) {
     if (m_model->moveGridRow(From, To))
-        emit OnRowMoved(From, To);
+        Q_EMIT OnRowMoved(From, To);
 }
 
 // The file is read whole before the model changes, so a file that cannot be read leaves it as
@@ -350,7 +350,7 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
                 m_dragY = point.y();
             }
         }
-        emit OnMouseDown(mouse->button(), mouse->modifiers(), point.x(), point.y());
+        Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), point.x(), point.y());
         // A press beside or below the cells keeps the selected row.
         const bool noCell = source == viewport() && !indexAt(mouse->position().toPoint()).isValid();
         return fixedColumns || noCell;
@@ -361,7 +361,7 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
             endDrag();
         if (m_dragFrom >= 1)
             dragTo(point.y());
-        emit OnMouseMove(mouse->buttons(), mouse->modifiers(), point.x(), point.y());
+        Q_EMIT OnMouseMove(mouse->buttons(), mouse->modifiers(), point.x(), point.y());
         return fixedColumns || m_dragFrom >= 1;
     case QEvent::MouseButtonRelease: {
         const bool dragging = m_dragFrom >= 1 && mouse->button() == Qt::LeftButton;
@@ -375,7 +375,7 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
             if (to >= 1 && to != from)
                 MoveRow(from, to);
         }
-        emit OnMouseUp(mouse->button(), mouse->modifiers(), point.x(), point.y());
+        Q_EMIT OnMouseUp(mouse->button(), mouse->modifiers(), point.x(), point.y());
         return fixedColumns || dragging;
     }
     default:
@@ -475,11 +475,11 @@ void TjvStringGrid::moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers)
     scrollRowIntoView(to);
     const QPoint start = labelCentre(from);
     const QPoint end = labelCentre(to);
-    emit OnMouseMove(Qt::NoButton, modifiers, start.x(), start.y());
-    emit OnMouseDown(Qt::LeftButton, modifiers, start.x(), start.y());
-    emit OnMouseMove(Qt::LeftButton, modifiers, end.x(), end.y());
+    Q_EMIT OnMouseMove(Qt::NoButton, modifiers, start.x(), start.y());
+    Q_EMIT OnMouseDown(Qt::LeftButton, modifiers, start.x(), start.y());
+    Q_EMIT OnMouseMove(Qt::LeftButton, modifiers, end.x(), end.y());
     MoveRow(from, to);
-    emit OnMouseUp(Qt::LeftButton, modifiers, end.x(), end.y());
+    Q_EMIT OnMouseUp(Qt::LeftButton, modifiers, end.x(), end.y());
     // The selection went along with the row; keep it in view for the next press.
     scrollRowIntoView(to);
 }

@@ -73,7 +73,7 @@ public:
     void LoadFromFile(const QString &fileName);
     void SaveToFile(const QString &fileName);
 
-signals:
+Q_SIGNALS:
     void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
