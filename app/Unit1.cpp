@@ -12,6 +12,7 @@
 #include "platform/ProgramBox.h"
 #include "platform/ProgramIdentity.h"
 #include "storage/DialogTexts.h"
+#include "storage/FormFile.h"
 #include "storage/FormInfo.h"
 #include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
@@ -36,6 +37,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <utility>
 
 namespace velmora {
 
@@ -96,6 +99,9 @@ const ToolButtonSpec kToolButtons[] = {
      "newrelease.xpm", 23, true, &T_Form1::NewRelease_SBClick},
     {"SiteSettings_SB", 478, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Site Settings ..."),
      "sitesettings.xpm", 23, true, &T_Form1::SiteSettings_SBClick},
+    {"OwnOrder_SB", 512, 33,
+     QT_TRANSLATE_NOOP("velmora::T_Form1", "Own Order: back from the layout shown"),
+     "ownorder.xpm", 23, true, &T_Form1::OwnOrder_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -238,6 +244,9 @@ void T_Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &T_Form1::ExportPad_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_R), &T_Form1::NewRelease_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_T), &T_Form1::SiteSettings_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &T_Form1::OwnOrder_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), &T_Form1::nextPage},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), &T_Form1::previousPage},
         {QKeySequence(Qt::CTRL | Qt::Key_E), &T_Form1::Export_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
@@ -287,9 +296,15 @@ void T_Form1::buildPages() {
     connectGuarded(m_errors, about.mailLink, &TPanel::clicked, this, [this] { Panel181Click(); });
 
     // Every page change reaches the handler; a switch made by a command is told apart by its flag.
+    // A page picked by keyboard (Ctrl+Tab, Ctrl+PgDn) takes the focus to its first control.
+    m_pages->installEventFilter(this);
     connectGuarded(m_errors, m_pages, &QTabWidget::currentChanged, this, [this] {
-        if (!m_commandSwitch)
-            PageControl1Change();
+        const bool byKeyboard = std::exchange(m_keyboardPick, false);
+        if (m_commandSwitch)
+            return;
+        PageControl1Change();
+        if (byKeyboard)
+            focusFirstControl(m_pages->currentWidget());
     });
 }
 
@@ -303,6 +318,31 @@ void T_Form1::bindBoxes() {
     });
     connectGuarded(m_errors, m_lines, &LinePages::optionsRequested, this,
                    [this](bool platforms) { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
+}
+
+void T_Form1::focusFirstControl(QWidget *page) {
+    if (!page)
+        return;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// Ctrl+PgDn and Ctrl+PgUp go round the pages as Ctrl+Tab does: a pick of the user's.
+void T_Form1::nextPage() {
+    m_keyboardPick = true;
+    m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
+    m_keyboardPick = false;
+}
+
+void T_Form1::previousPage() {
+    m_keyboardPick = true;
+    m_pages->setCurrentIndex((m_pages->currentIndex() + m_pages->count() - 1) % m_pages->count());
+    m_keyboardPick = false;
 }
 
 void T_Form1::buildLineOrderPage(QWidget *page) {
@@ -326,6 +366,11 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);
+    // A line above the grid while a layout is shown around the facts.
+    m_shownLayoutPanel = makeStatusPanel(page, QStringLiteral("ShownLayout_Panel"),
+                                         QRect(0, 29, 678, 21));
+    m_shownLayoutPanel->hide();
+    connect(m_doc, &FormDocument::shownChanged, this, [this] { showWhatIsOpen(); });
     m_grid->setColumnCount(GridColumn::Count);
     m_grid->installEventFilter(this);
     connectGuarded(
@@ -478,17 +523,46 @@ void T_Form1::OpenLastFile() {
 
 void T_Form1::NewFile() {
     m_doc->newForm();
-    setWindowTitle(tr("Velmora ") + AboutPage::makersNotice() + tr("  - NEW -"));
     BuildPreview();
 }
 
+// The caption names the form Ctrl+S writes and the layout shown; the line above the grid says
+// which layout is shown, and the status bar when the form holds fewer lines than 81.
+void T_Form1::showWhatIsOpen() {
+    setWindowTitle(m_doc->caption(AboutPage::makersNotice()));
+    const QString layout = m_doc->appliedLayout();
+    const bool shown = !layout.isEmpty();
+    if (shown) {
+        const QString form = m_doc->fileName().isEmpty()
+                                 ? tr("the new form")
+                                 : QFileInfo(m_doc->fileName()).fileName();
+        m_shownLayoutPanel->setCaption(
+            tr("Layout %1 shown; Save File keeps %2 in its own order (Ctrl+Shift+O: back to it)")
+                .arg(QFileInfo(layout).fileName(), form));
+    }
+    m_shownLayoutPanel->setVisible(shown);
+    m_grid->setGeometry(shown ? QRect(0, 50, 678, 326) : QRect(0, 29, 678, 347));
+    const QString name = m_doc->fileName().isEmpty() ? tr("The form")
+                                                     : QFileInfo(m_doc->fileName()).fileName();
+    m_statusBar->setMessage(
+        FormFile::shortFormWarning(name, m_doc->heldRows() + 1));
+}
+
+// Asks before unsaved work is replaced: Save saves it as Ctrl+S does (a save cancelled or
+// failed leaves it where it is), Discard lets it go, Cancel and Esc keep it.
 bool T_Form1::mayReplaceForm() {
     if (!m_doc->status().unsaved())
         return true;
-    return ProgramBox::show(this, QMessageBox::Question, m_services.title,
-                            tr("The form has changes that are not saved. Discard them?"),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                            QStringLiteral("DiscardQuestion")) == QMessageBox::Yes;
+    const QMessageBox::StandardButton answer = ProgramBox::show(
+        this, QMessageBox::Question, m_services.title,
+        tr("The form has changes that are not saved. Save them first?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+        QStringLiteral("DiscardQuestion"));
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    return savedInPlace() && !m_doc->status().unsaved();
 }
 
 void T_Form1::LoadCategories(const QString &fileName) {
@@ -559,10 +633,16 @@ void T_Form1::OpenFile_SBClick() {
 }
 
 void T_Form1::SaveFile_SBClick() {
+    saveAs();
+}
+
+bool T_Form1::saveAs() {
     // The dialog proposes the form that is open, never another site's.
     m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder() : m_doc->fileName());
-    if (m_services.runFileDialog(m_saveDialog, this))
-        SaveFormFile(m_saveDialog.fileName());
+    if (!m_services.runFileDialog(m_saveDialog, this))
+        return false;
+    SaveFormFile(m_saveDialog.fileName());
+    return true;
 }
 
 void T_Form1::UpdateList_SBClick() {
@@ -594,12 +674,17 @@ void T_Form1::Export_SBClick() {
     m_siteCommands->reportPlaceholders(m_previewPlaceholders);
 }
 
-// Ctrl+S: the open form's own file, with no dialog; a new form asks for its name.
 void T_Form1::saveInPlace() {
+    savedInPlace();
+}
+
+// Ctrl+S: the open form's own file, with no dialog; a new form asks for its name. False when
+// that question was cancelled.
+bool T_Form1::savedInPlace() {
     if (m_doc->fileName().isEmpty())
-        SaveFile_SBClick();
-    else
-        SaveFormFile(m_doc->fileName());
+        return saveAs();
+    SaveFormFile(m_doc->fileName());
+    return true;
 }
 
 void T_Form1::ApplyLayout_SBClick() {
@@ -607,6 +692,12 @@ void T_Form1::ApplyLayout_SBClick() {
     if (!m_services.runFileDialog(m_applyLayoutDialog, this))
         return;
     m_doc->applyLayout(m_applyLayoutDialog.fileName());
+    showPage(LineOrderPage);
+}
+
+void T_Form1::OwnOrder_SBClick() {
+    m_doc->showOwnOrder();
+    BuildPreview();
     showPage(LineOrderPage);
 }
 
@@ -753,7 +844,23 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         if (movesBetweenControls(static_cast<QFocusEvent *>(event)))
             guarded(m_errors, [&] { Edit_010101Exit(watched); });
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        const auto *pressed = static_cast<QKeyEvent *>(event);
+        if (watched == m_pages && (pressed->key() == Qt::Key_Tab || pressed->key() == Qt::Key_Backtab) &&
+            (pressed->modifiers() & Qt::ControlModifier))
+            m_keyboardPick = true;
+        // F4 in the Platforms or Install Suport box opens the dialog that composes it.
+        if (pressed->key() == Qt::Key_F4 && pressed->modifiers() == Qt::NoModifier) {
+            if (watched == lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text)) {
+                guarded(m_errors, [this] { SelPlatf_SBClick(); });
+                return true;
+            }
+            if (watched == lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text)) {
+                guarded(m_errors, [this] { InstallSup_SBClick(); });
+                return true;
+            }
+        }
+    }
         // A key a box leaves unused goes on to its page: the box is where it was pressed. A
         // repeat of a key held down since before the box had the focus (the Esc that closed a
         // dialog) is no press of the box's own.

@@ -124,6 +124,8 @@ public:
     void ExportPad_SBClick();
     void NewRelease_SBClick();
     void SiteSettings_SBClick();
+    // Back from the layout shown to the facts' own order.
+    void OwnOrder_SBClick();
     void Options_SBClick();
     void Help_SBClick();
     void SelPlatf_SBClick();
@@ -169,7 +171,17 @@ private:
     void Edit_010101Exit(QObject *sender);
     void FormKeyUp(QObject *sender, int key);
 
+    // Ctrl+S.
     void saveInPlace();
+    // The same; false when a new form's name was not given.
+    bool savedInPlace();
+    // Save File's dialog, then the save; false when the dialog was cancelled.
+    bool saveAs();
+    void showWhatIsOpen();
+    // The next or the previous page, as picked by the user.
+    void nextPage();
+    void previousPage();
+    void focusFirstControl(QWidget *page);
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
@@ -192,6 +204,8 @@ private:
     int m_selectedLine = 0;
     int m_dragFromLine = 0;
     bool m_commandSwitch = false;
+    // The page change under way was asked for by a key.
+    bool m_keyboardPick = false;
     // The box that received the last key press, and that key: a release counts only there.
     QPointer<QObject> m_keyDownIn;
     int m_keyDown = 0;
@@ -205,6 +219,7 @@ private:
     TPanel *m_curentLinePanel = nullptr;
     TPanel *m_movedLinePanel = nullptr;
     TPanel *m_selectedLinePanel = nullptr;
+    TPanel *m_shownLayoutPanel = nullptr;
     TcwStatusBar *m_statusBar = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
 

@@ -52,8 +52,11 @@ ReadFunction readerFor(const QString &fileName) {
 
 } // namespace
 
-Facts readForm(const QString &fileName, QStringList *) {
+Facts readForm(const QString &fileName, QStringList *warnings) {
     const CellStore form = FormFile::readForm(fileName);
+    if (const QString shortForm = FormFile::shortFormWarning(fileName, form.rowCount());
+        warnings && !shortForm.isEmpty())
+        *warnings << shortForm;
     // Standard input has no category file beside it.
     const QStringList categories = TextFile::isStandardStream(fileName)
                                        ? CategoryFile::read(QByteArray())

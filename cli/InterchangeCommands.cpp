@@ -131,6 +131,9 @@ int importInto(const QCommandLineParser &parser, Console &console) {
         FormDocument document;
         document.start();
         document.open(form);
+        if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
+            !shortForm.isEmpty())
+            console.warn(shortForm);
         Facts facts = document.facts();
         QStringList warnings;
         const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);

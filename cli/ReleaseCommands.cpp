@@ -131,6 +131,9 @@ int run(const QCommandLineParser &parser, Console &console) {
     try {
         FormDocument document;
         changeForm(document, form, changes);
+        if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
+            !shortForm.isEmpty())
+            console.warn(shortForm);
         return ExitWritten;
     } catch (const UnknownLineError &error) {
         console.usageError(error.message());
@@ -193,6 +196,9 @@ int run(const QCommandLineParser &parser, Console &console) {
 
         FormDocument document;
         changeForm(document, form, changes);
+        if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
+            !shortForm.isEmpty())
+            console.warn(shortForm);
         const Facts facts = document.facts();
         QList<Placeholders::Problem> problems;
         Placeholders::expandFacts(facts, &problems);

@@ -147,7 +147,8 @@ void OptionDialog::closeEvent(QCloseEvent *event) {
         event->ignore();
 }
 
-// Keys the controls leave go nowhere, as in a plain window, so Esc does not close the dialog.
+// Esc and Enter are taken by the event filter; other keys the controls leave go nowhere, as in
+// a plain window.
 void OptionDialog::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
@@ -200,10 +201,14 @@ bool OptionDialog::eventFilter(QObject *watched, QEvent *event) {
         moveFocusFrom(widget, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;
     }
+    // Enter presses the button with the focus, and OK anywhere else; Esc is Cancel.
     if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (widget == Cancel_SB || widget == OK_SB)) {
-            static_cast<QToolButton *>(widget)->click();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            (widget == Cancel_SB ? Cancel_SB : OK_SB)->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Cancel_SB->click();
             return true;
         }
     }

@@ -19,14 +19,15 @@ namespace velmora {
 
 // What the two option dialogs share: a fixed-size, modeless window that stays above all
 // ordinary windows, a bevelled frame with a black header and row strips, the Edit locks of the
-// option text boxes, the tick and cross buttons, closing that only ever hides, and Esc that does
-// not close it. It knows nothing of the main window's boxes: it hands out its option texts and
-// announces what OK composes.
+// option text boxes, the tick and cross buttons, and closing that only ever hides. It knows
+// nothing of the main window's boxes: it hands out its option texts and announces what OK
+// composes.
 //
 // The keyboard: Tab and Shift+Tab go round the options in screen order and the cross and tick
 // buttons after them, Space ticks or picks the option or presses the button that has the focus,
-// and Enter presses that button. The controls keep the focus policies the mouse relies on (a
-// click on an option or a button takes no focus), so the dialog walks its Tab order itself.
+// Enter presses the cross when it has the focus and the tick anywhere else, and Esc is the
+// cross. The controls keep the focus policies the mouse relies on (a click on an option or a
+// button takes no focus), so the dialog walks its Tab order itself.
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:

@@ -95,7 +95,9 @@ void FormDocument::update() {
 
 void FormDocument::readInto(const QString &fileName) {
     m_lineOrder.setCells(FormFile::readForm(fileName));
+    m_heldRows = std::max(grid().rowCount() - 1, 0);
     m_appliedLayout.clear();
+    m_own.reset();
 }
 
 int FormDocument::siteLines() const {
@@ -126,10 +128,40 @@ void FormDocument::loadSiteSettings(const QString &formFile) {
 }
 
 // Only a form with settings has the file; one whose settings were all taken away loses it.
-void FormDocument::saveSiteSettings(const QString &formFile) const {
+void FormDocument::saveSiteSettings(const QString &formFile, const SiteSettings &settings) const {
     const QString fileName = SiteSettingsFile::fileFor(formFile);
-    if (!SiteSettingsFile::save(fileName, m_siteSettings) && QFileInfo(fileName).isFile())
+    if (!SiteSettingsFile::save(fileName, settings) && QFileInfo(fileName).isFile())
         QFile::remove(fileName);
+}
+
+LineTexts FormDocument::ownTexts() const {
+    LineTexts texts = m_texts;
+    if (m_own) {
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            for (BoxColumn column : {BoxColumn::Before, BoxColumn::After})
+                texts.setText(key, column, m_own->texts.text(key, column));
+        }
+    }
+    return texts;
+}
+
+CellStore FormDocument::ownGrid() const {
+    CellStore own = m_own->grid;
+    LineOrder::changedFieldsToGrid(ownTexts(), m_own->texts, own);
+    return own;
+}
+
+QString FormDocument::caption(const QString &makersNotice) const {
+    const bool unnamed = m_fileName.isEmpty();
+    QString text = unnamed && m_madeNew ? QStringLiteral("Velmora ") + makersNotice
+                                        : QStringLiteral("Velmora v1.0       ") + makersNotice;
+    if (!unnamed)
+        text += QStringLiteral("  - ") + QFileInfo(m_fileName).fileName();
+    if (!m_appliedLayout.isEmpty())
+        text += QStringLiteral("  (layout %1)").arg(QFileInfo(m_appliedLayout).fileName());
+    if (unnamed && m_madeNew)
+        text += QStringLiteral("  - NEW -");
+    return text;
 }
 
 void FormDocument::open(const QString &fileName) {
@@ -143,15 +175,41 @@ void FormDocument::open(const QString &fileName) {
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     m_status.opened();
+    Q_EMIT shownChanged();
 }
 
 void FormDocument::save(const QString &fileName) {
+    // With a layout shown, the form's own file gets the form; any other name gets the layout.
+    if (m_own && !m_fileName.isEmpty() && QFileInfo(fileName) != QFileInfo(m_fileName)) {
+        saveShownLayout(fileName);
+        return;
+    }
     bringGridUpToDate();
-    FormFile::save(fileName, grid());
+    if (m_own) {
+        const CellStore own = ownGrid();
+        FormFile::save(fileName, own);
+        m_own->grid = own;
+        m_own->texts = ownTexts();
+    } else {
+        FormFile::save(fileName, grid());
+    }
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     saveCategories(categoryFileName(fileName));
-    saveSiteSettings(fileName);
+    saveSiteSettings(fileName, m_own ? m_own->settings : m_siteSettings);
     m_status.saved();
+    Q_EMIT shownChanged();
+}
+
+// The layout as shown, under a name of its own: how a layout is made or changed. The form stays
+// open with its facts unsaved as they were; the file written is the layout shown from now on.
+void FormDocument::saveShownLayout(const QString &fileName) {
+    bringGridUpToDate();
+    FormFile::save(fileName, grid());
+    saveCategories(categoryFileName(fileName));
+    saveSiteSettings(fileName, m_siteSettings);
+    m_appliedLayout = QFileInfo(fileName).absoluteFilePath();
+    m_status.exported();
+    Q_EMIT shownChanged();
 }
 
 void FormDocument::loadCategories(const QString &fileName) {
@@ -170,9 +228,13 @@ void FormDocument::saveLast(const QString &lastFile) {
     if (!m_status.hasWork())
         return;
     bringGridUpToDate();
-    FormFile::save(lastFile, grid());
+    // A layout shown is no work of the form's: the autosave keeps the form's own order.
+    if (m_own)
+        FormFile::save(lastFile, ownGrid());
+    else
+        FormFile::save(lastFile, grid());
     saveCategories(categoryFileName(lastFile));
-    saveSiteSettings(lastFile);
+    saveSiteSettings(lastFile, m_own ? m_own->settings : m_siteSettings);
     LastFileLocation::saveOpenForm(lastFile, m_fileName);
 }
 
@@ -186,6 +248,7 @@ void FormDocument::openLast(const QString &lastFile) {
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
     m_status.replaced();
+    Q_EMIT shownChanged();
 }
 
 void FormDocument::newForm() {
@@ -194,25 +257,52 @@ void FormDocument::newForm() {
     gridToFields();
     m_fileName.clear();
     m_appliedLayout.clear();
+    m_own.reset();
+    m_madeNew = true;
+    m_heldRows = FieldCatalogue::LineCount;
     m_siteSettings = SiteSettings();
     showSiteLines();
     m_status.replaced();
+    Q_EMIT shownChanged();
 }
 
 void FormDocument::applyLayout(const QString &layoutFile) {
-    // The layout is read and checked whole before anything of the form changes.
+    // The layout is read and checked whole before anything of the form changes. The lines it
+    // lacks keep the form's own wrappers, whichever layout was shown before.
     SiteText::AppliedLayout applied =
-        SiteText::applyLayout(FormFile::readForm(layoutFile), facts(), m_texts);
+        SiteText::applyLayout(FormFile::readForm(layoutFile), facts(), ownTexts());
     SiteSettings settings = SiteSettingsFile::load(SiteSettingsFile::fileFor(layoutFile)).settings;
     // A layout cut down to fewer rows ends its site text after them, now and once saved.
     if (settings.lines <= 0 && applied.lines < Preview::AllRows)
         settings.lines = applied.lines;
+    // The form's own order, wrappers and settings are kept apart from the first layout shown.
+    if (!m_own) {
+        bringGridUpToDate();
+        m_own = OwnForm{m_lineOrder.cells(), m_texts, m_siteSettings};
+    }
     m_lineOrder.setCells(std::move(applied.grid));
     m_appliedLayout = QFileInfo(layoutFile).absoluteFilePath();
     m_siteSettings = settings;
     showSiteLines();
     gridToFields();
     m_status.changed();
+    Q_EMIT shownChanged();
+}
+
+void FormDocument::showOwnOrder() {
+    if (!m_own)
+        return;
+    const LineTexts before = m_texts;
+    CellStore own = ownGrid();
+    m_texts = ownTexts();
+    m_siteSettings = m_own->settings;
+    m_own.reset();
+    m_appliedLayout.clear();
+    m_lineOrder.setCells(std::move(own));
+    showSiteLines();
+    // The wrappers come back; the texts and categories stay as typed.
+    announce(before);
+    Q_EMIT shownChanged();
 }
 
 QList<int> FormDocument::newRelease(const QString &version, const QString &date,

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 // The whole form: the texts of the 81 lines and the 24 categories, the Line Order grid, the
@@ -50,8 +52,16 @@ public:
 
     // The form file last opened or saved, absolute; empty for a new form.
     QString fileName() const { return m_fileName; }
-    // The layout applied last, absolute; empty once a form is opened or made new.
+    // The layout shown around the facts, absolute; empty while the facts show their own order
+    // (and once a form is opened or made new).
     QString appliedLayout() const { return m_appliedLayout; }
+    // How many rows of lines the form file opened last held (its rows less the header); a form
+    // cut short holds fewer than the 81 lines.
+    int heldRows() const { return m_heldRows; }
+    // The window's caption: the program's name and the maker's notice, then the open form's
+    // file name ("  - facts.frm") and the layout shown around its facts; a form made by New File
+    // that has no file yet ends in "  - NEW -".
+    QString caption(const QString &makersNotice) const;
     // Its folder with a trailing slash; empty for a new form.
     QString folder() const;
     // The settings of the site this form makes a text for (NAME.site beside NAME.frm): empty
@@ -88,8 +98,14 @@ public:
     void saveLast(const QString &lastFile);
     void openLast(const QString &lastFile);
     void newForm();
-    // Puts a site's layout around the texts; the facts stay, and so does every line of the form.
+    // Shows a site's layout around the texts; the facts stay, and so does every line of the form.
+    // The form keeps its own order, labels, wrappers and settings apart: saving it under its own
+    // name (or a new form under any name) writes those with the texts as typed, and saving it
+    // under another name writes the layout shown, which then is the layout shown.
     void applyLayout(const QString &layoutFile);
+    // Back from a layout to the form's own order, labels, wrappers and settings, with the texts
+    // as typed; nothing when no layout is shown.
+    void showOwnOrder();
     // A new release: the version (line 26) and the release date (line 35) as typed, and, with an
     // installer file, its size (line 28) in the unit the line uses. Returns the other lines that
     // still hold the version before. Raises FileOpenError for an installer that is missing or
@@ -106,13 +122,20 @@ public:
 Q_SIGNALS:
     void textChanged(int key, velmora::BoxColumn column);
     void siteSettingsChanged();
+    // The open file, the layout shown or the caption changed.
+    void shownChanged();
 
 private:
     // Announces every text that differs from before.
     void announce(const LineTexts &before);
     void readInto(const QString &fileName);
     void loadSiteSettings(const QString &formFile);
-    void saveSiteSettings(const QString &formFile) const;
+    void saveSiteSettings(const QString &formFile, const SiteSettings &settings) const;
+    // The texts with the form's own wrappers (the shown layout's while one is shown).
+    LineTexts ownTexts() const;
+    // The form's own grid with the texts as typed.
+    CellStore ownGrid() const;
+    void saveShownLayout(const QString &fileName);
     // Greys the rows the site text leaves out.
     void showSiteLines();
 
@@ -122,6 +145,16 @@ private:
     QString m_fileName;
     QString m_appliedLayout;
     SiteSettings m_siteSettings;
+    // While a layout is shown: the form's own grid, the texts as that grid held them, and the
+    // form's own settings.
+    struct OwnForm {
+        CellStore grid;
+        LineTexts texts;
+        SiteSettings settings;
+    };
+    std::optional<OwnForm> m_own;
+    bool m_madeNew = false;
+    int m_heldRows = FieldCatalogue::LineCount;
 };
 
 } // namespace velmora

@@ -79,6 +79,16 @@ bool gridToFields(const GridCells &grid, LineTexts &texts) {
     return changed;
 }
 
+void changedFieldsToGrid(const LineTexts &texts, const LineTexts &held, GridCells &grid) {
+    for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
+        const BoxColumn box = boxColumnFor(column);
+        forEachKeyedRow(grid, [&](int row, int key) {
+            if (texts.text(key, box) != held.text(key, box))
+                grid.setCell(column, row, texts.text(key, box));
+        });
+    }
+}
+
 void clearLineTexts(GridCells &grid) {
     for (int row = 1; row <= FieldCatalogue::LineCount; ++row) {
         for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After})

@@ -32,6 +32,10 @@ void fieldsToGrid(const LineTexts &texts, GridCells &grid);
 // Columns 2, 3 and 4 into the before, text and after texts, row by row. True when any write
 // changed a text, even one that a later row of the same key changed back.
 bool gridToFields(const GridCells &grid, LineTexts &texts);
+// Writes into the rows of each line the before text, text or after text that differs from what
+// the grid held (held: the texts as gridToFields took them from it); every other cell stays as
+// it is, so a grid whose texts did not change keeps its bytes.
+void changedFieldsToGrid(const LineTexts &texts, const LineTexts &held, GridCells &grid);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
 

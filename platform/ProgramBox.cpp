@@ -1,9 +1,13 @@
 #include "platform/ProgramBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
+
+#include <utility>
 
 namespace velmora {
 
@@ -41,6 +45,15 @@ QMessageBox::StandardButton ProgramBox::show(QWidget *parent, QMessageBox::Icon 
         box.setObjectName(name);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // Save and Discard answer to Alt+S and Alt+D, as Yes and No do to Alt+Y and Alt+N.
+    const std::pair<QMessageBox::StandardButton, const char *> keyed[] = {
+        {QMessageBox::Save, QT_TRANSLATE_NOOP("velmora::ProgramBox", "&Save")},
+        {QMessageBox::Discard, QT_TRANSLATE_NOOP("velmora::ProgramBox", "&Discard")},
+    };
+    for (const auto &[button, label] : keyed) {
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QCoreApplication::translate("velmora::ProgramBox", label));
+    }
     fitCaption(box);
     return QMessageBox::StandardButton(box.exec());
 }

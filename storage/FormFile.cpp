@@ -401,4 +401,14 @@ CellStore readForm(const QString &fileName) {
     return grid;
 }
 
+QString shortFormWarning(const QString &name, int rowCount) {
+    const int lines = std::max(rowCount - 1, 0);
+    if (lines >= FieldCatalogue::LineCount)
+        return {};
+    return QStringLiteral("%1 holds %2 of the %3 lines.")
+        .arg(name)
+        .arg(lines)
+        .arg(FieldCatalogue::LineCount);
+}
+
 } // namespace velmora::FormFile

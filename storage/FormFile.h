@@ -45,6 +45,11 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 // The file is parsed twice: once to count and check, once to fill.
 CellStore readForm(const QString &fileName);
 
+// What a form of fewer rows than the 81 lines says when it is opened: "NAME holds N of the 81
+// lines." (a copy that lost its end opens all the same); empty for a form
+// that holds them all. rowCount counts the header row.
+QString shortFormWarning(const QString &name, int rowCount);
+
 // The same check on bytes already read; grid is filled only when they pass.
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid);
 

@@ -221,6 +221,11 @@ private:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
         return form->PageControl1()->currentIndex() == index;
     }
+    // Where a key goes: the control with the focus, else the window.
+    QWidget *keyTarget() const {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus : form;
+    }
     void typeInto(QWidget *widget, const QString &text) {
         widget->setFocus();
         QTest::keyClicks(widget, text);
@@ -652,9 +657,9 @@ private Q_SLOTS:
         category->setText(QStringLiteral("License"));
         QVERIFY(click("UpdateList_SB"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("???"));
-        QuestionAnswer yes(QMessageBox::Yes);
+        QuestionAnswer discard(QMessageBox::Discard);
         QVERIFY(click("New_SB"));
-        QVERIFY(yes.asked());
+        QVERIFY(discard.asked());
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("License"));
     }
 
@@ -780,10 +785,10 @@ private Q_SLOTS:
         const FormState before = stateOf(*this->form);
         m_services->clearErrors();
         {
-            QuestionAnswer yes(QMessageBox::Yes);
+            QuestionAnswer discard(QMessageBox::Discard);
             m_services->answerNext(name);
             QVERIFY(click("OpenFile_SB"));
-            QVERIFY(yes.asked());
+            QVERIFY(discard.asked());
         }
         QCOMPARE(m_services->errorCount(), 1);
         if (message.isEmpty())
@@ -802,25 +807,31 @@ private Q_SLOTS:
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
         QVERIFY(pickTab(T_Form1::LineOrderPage));
         const FormState before = stateOf(*form);
-        QuestionAnswer yes(QMessageBox::Yes);
+        QuestionAnswer discard(QMessageBox::Discard);
         QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot open file %1.").arg(form->lastFileName()));
         QVERIFY(stateOf(*form) == before);
     }
 
-    // New File, Open File and Open Last File ask before unsaved work is replaced.
+    // New File, Open File and Open Last File ask before unsaved work is replaced: Save saves it in
+    // place and goes on, Discard goes on without it, Cancel and Esc keep it.
     void unsavedWorkIsNotReplacedWithoutAQuestion_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("answer");
         for (const char *command : {"New_SB", "OpenFile_SB", "LastFile_SB"}) {
-            QTest::addRow("%s, No", command) << QString::fromLatin1(command) << false;
-            QTest::addRow("%s, Yes", command) << QString::fromLatin1(command) << true;
+            QTest::addRow("%s, Cancel", command) << QString::fromLatin1(command)
+                                                 << int(QMessageBox::Cancel);
+            QTest::addRow("%s, Esc", command) << QString::fromLatin1(command) << int(Qt::Key_Escape);
+            QTest::addRow("%s, Discard", command) << QString::fromLatin1(command)
+                                                  << int(QMessageBox::Discard);
+            QTest::addRow("%s, Save", command) << QString::fromLatin1(command)
+                                               << int(QMessageBox::Save);
         }
     }
     void unsavedWorkIsNotReplacedWithoutAQuestion() {
         QFETCH(QString, command);
-        QFETCH(bool, yes);
+        QFETCH(int, answer);
         // A saved form with its LastFile.frm; then typing that no file holds.
         box(1, BoxColumn::Text)->setText(QStringLiteral("Saved"));
         m_services->answerNext(path(QStringLiteral("saved.frm")));
@@ -830,28 +841,76 @@ private Q_SLOTS:
         typeInto(box(2, BoxColumn::Text), QStringLiteral("unsaved"));
         QVERIFY(form->hasUnsavedChanges());
         const FormState before = stateOf(*form);
+        const QByteArray savedBytes = fileBytes(path(QStringLiteral("saved.frm")));
 
-        QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
-        if (yes && command == QLatin1String("OpenFile_SB"))
+        QString text;
+        bool saveIsDefault = false;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
+            if (answer == Qt::Key_Escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer)))
+                button->click();
+        });
+        const bool goesOn = answer == QMessageBox::Save || answer == QMessageBox::Discard;
+        if (goesOn && command == QLatin1String("OpenFile_SB"))
             m_services->answerNext(path(QStringLiteral("saved.frm")));
         QVERIFY(click(command.toLatin1().constData()));
-        QVERIFY(answer.asked());
-        QCOMPARE(answer.text(),
-                 QStringLiteral("The form has changes that are not saved. Discard them?"));
-        QCOMPARE(answer.caption(), QStringLiteral("Velmora by Zorvel Group"));
-        QVERIFY(answer.defaultIsNo());
-        if (!yes) {
+        QCOMPARE(text, QStringLiteral("The form has changes that are not saved. Save them first?"));
+        QVERIFY(saveIsDefault);
+        QCOMPARE(m_services->errorCount(), 0);
+        if (!goesOn) {
             QVERIFY(stateOf(*form) == before);
+            QCOMPARE(fileBytes(path(QStringLiteral("saved.frm"))), savedBytes);
             return;
         }
-        QCOMPARE(m_services->errorCount(), 0);
         QVERIFY(!form->hasUnsavedChanges());
-        QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
+        if (answer == QMessageBox::Save) {
+            // Saved in place, without a dialog, before the command went on.
+            QVERIFY(fileBytes(path(QStringLiteral("saved.frm"))).contains("\"unsaved\""));
+        } else {
+            QCOMPARE(fileBytes(path(QStringLiteral("saved.frm"))), savedBytes);
+        }
+        if (command == QLatin1String("OpenFile_SB"))
+            QCOMPARE(box(2, BoxColumn::Text)->text(),
+                     answer == QMessageBox::Save ? QStringLiteral("unsaved") : QString());
+        else
+            QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
+    }
+
+    // Save for a form without a name asks for one; cancelling that question cancels the command,
+    // and a save that fails does too.
+    void saveFromTheQuestionThatDoesNotSaveKeepsTheForm_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("name not given") << false;
+        QTest::newRow("save fails") << true;
+    }
+    void saveFromTheQuestionThatDoesNotSaveKeepsTheForm() {
+        QFETCH(bool, fails);
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("unsaved"));
+        const FormState before = stateOf(*form);
+        if (fails)
+            m_services->answerNext(path(QStringLiteral("no such folder/form.frm")));
+        else
+            m_services->cancelNext();
+        QuestionAnswer save(QMessageBox::Save);
+        QVERIFY(click("New_SB"));
+        QVERIFY(save.asked());
+        QCOMPARE(m_services->errorCount(), fails ? 1 : 0);
+        m_services->clearErrors();
+        // Nothing was replaced; the failed save may have brought the grid up to date.
+        QVERIFY(form->hasUnsavedChanges());
+        QCOMPARE(stateOf(*form).boxes, before.boxes);
+        QCOMPARE(form->windowTitle(), before.caption);
     }
 
     void noQuestionWhenNothingIsUnsaved() {
         // Start-up, an export, then a save: none of these asks.
-        QuestionAnswer no(QMessageBox::No);
+        QuestionAnswer no(QMessageBox::Cancel);
         QVERIFY(click("New_SB"));
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("a.frm")));
@@ -936,10 +995,10 @@ private Q_SLOTS:
         QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
         box(58, BoxColumn::Category)->setText(QStringLiteral("changed"));
 
-        QuestionAnswer yes(QMessageBox::Yes);
+        QuestionAnswer discard(QMessageBox::Discard);
         m_services->answerNext(path(QStringLiteral("form.frm")));
         QVERIFY(click("OpenFile_SB"));
-        QVERIFY(yes.asked());
+        QVERIFY(discard.asked());
         QVERIFY(!form->Modified());
         QCOMPARE(box(1, BoxColumn::Text)->text(), texts[0]);
         QCOMPARE(box(13, BoxColumn::Text)->text(), texts[1]);
@@ -947,7 +1006,10 @@ private Q_SLOTS:
         QCOMPARE(form->descriptionBox()->toPlainText(), QStringLiteral("Line one\nLine two"));
         QCOMPARE(box(58, BoxColumn::Category)->text(), QStringLiteral("License"));
         QCOMPARE(gridKeys(*form->StringGrid(), 5), QStringLiteral("2,3,4,5,1"));
-        QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
+        // An open names the form Ctrl+S writes, in place of "- NEW -".
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Velmora v1.0       ") + T_Form1::makersNotice() +
+                     QStringLiteral("  - form.frm"));
         // Saving again writes the same bytes.
         m_services->answerNext(path(QStringLiteral("again.frm")));
         QVERIFY(click("SaveFile_SB"));
@@ -1007,7 +1069,7 @@ private Q_SLOTS:
         QVERIFY(click("SaveFile_SB"));
         QVERIFY(QFile::remove(path(QStringLiteral("old.col"))));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
-        QuestionAnswer yes(QMessageBox::Yes);
+        QuestionAnswer discard(QMessageBox::Discard);
         m_services->answerNext(path(QStringLiteral("old.frm")));
         QVERIFY(click("OpenFile_SB"));
         QCOMPARE(m_services->errorCount(), 0);
@@ -1516,6 +1578,142 @@ private Q_SLOTS:
         QCOMPARE(box(33, BoxColumn::Text)->text(), QStringLiteral("Install and Uninstall"));
     }
 
+    // F4 in the Platforms and the Install Suport box opens the dialog that composes it; in the
+    // dialog Enter takes the options and Esc leaves, and the focus comes back to the box.
+    void theComposersByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Platforms, Enter") << 27 << int(Qt::Key_Return) << QStringLiteral("Linux;");
+        QTest::newRow("Platforms, Esc") << 27 << int(Qt::Key_Escape) << QStringLiteral("kept");
+        QTest::newRow("Install Suport, Enter") << 33 << int(Qt::Key_Return) << QStringLiteral("None");
+        QTest::newRow("Install Suport, Esc") << 33 << int(Qt::Key_Escape) << QStringLiteral("kept");
+    }
+    void theComposersByKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, closeKey);
+        QFETCH(QString, written);
+        QVERIFY(pickTab(2)); // Application
+        QLineEdit *line = box(key, BoxColumn::Text);
+        line->setText(QStringLiteral("kept"));
+        line->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), line);
+        OptionDialog *dialog = key == 27 ? static_cast<OptionDialog *>(m_windows->form2.get())
+                                         : m_windows->form3.get();
+        QTest::keyClick(line, Qt::Key_F4);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("kept")); // F4 types nothing
+        // The first option (Linux, or None), then the key that closes the dialog.
+        QAbstractButton *option = key == 27 ? static_cast<QAbstractButton *>(m_windows->form2->L_CB)
+                                            : m_windows->form3->RB1;
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        QVERIFY(option->isChecked());
+        QTest::keyClick(dialog, Qt::Key(closeKey));
+        QVERIFY(dialog->isHidden());
+        QCOMPARE(line->text(), written);
+        // Other keys in other boxes open nothing.
+        QTest::keyClick(box(26, BoxColumn::Text), Qt::Key_F4);
+        QTest::keyClick(line, Qt::Key_F4, Qt::ShiftModifier);
+        QVERIFY(dialog->isHidden());
+    }
+
+    // Ctrl+PgDn and Ctrl+PgUp go round the pages as picks of the user's: the page's first
+    // control takes the focus (the grid on "Line Order"), and the preview is built.
+    void ctrlPageKeysChangeThePage() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::AboutPage));
+        QTest::keyClick(keyTarget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
+        QVERIFY(form->PageControl1()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+        for (int page = 1; page <= T_Form1::LineOrderPage; ++page)
+            QTest::keyClick(keyTarget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->StringGrid()));
+        // The tab pick brought the typing into the grid; the arrow keys move in it at once.
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
+        QTest::keyClick(form->StringGrid(), Qt::Key_Down);
+        const int row = form->StringGrid()->selectedRow();
+        QVERIFY(row > 0);
+        QTest::keyClick(form->StringGrid(), Qt::Key_Down);
+        QCOMPARE(form->StringGrid()->selectedRow(), row + 1);
+        // Ctrl+Tab picks by keyboard too.
+        QTest::keyClick(form->StringGrid(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::PreviewPage));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Preview_RE()));
+        QVERIFY(form->Preview_RE()->toPlainText().section(QLatin1Char('\n'), 0, 0).contains(
+            QStringLiteral("Acme")));
+    }
+
+    // With a layout shown the window says so, in the caption and above the grid; Save File keeps
+    // the facts form as it was opened, and Own Order goes back to it.
+    void aLayoutShownIsNamedAndLeavesTheFacts() {
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+            form->setText(key, BoxColumn::Text, QStringLiteral("fact %1").arg(key));
+        m_services->answerNext(path(QStringLiteral("facts.frm")));
+        QVERIFY(click("SaveFile_SB"));
+        const QByteArray facts = fileBytes(path(QStringLiteral("facts.frm")));
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Velmora v1.0       by Zorvel Group  - facts.frm"));
+        QVERIFY(writeBytes(path(QStringLiteral("site.frm")),
+                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
+                           "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"));
+        TPanel *line = panel("ShownLayout_Panel");
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        QVERIFY(click("ApplyLayout_SB"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velmora v1.0       by Zorvel Group  - "
+                                                     "facts.frm  (layout site.frm)"));
+        QVERIFY(line->isVisible());
+        QVERIFY(line->caption().contains(QStringLiteral("site.frm")));
+        QVERIFY(line->caption().contains(QStringLiteral("facts.frm")));
+        QVERIFY(line->geometry().bottom() < form->StringGrid()->geometry().top());
+        QCOMPARE(gridKeys(*form->StringGrid(), 2), QStringLiteral("26,1"));
+        QCOMPARE(box(26, BoxColumn::Before)->text(), QStringLiteral("V: "));
+
+        QTest::keyClick(box(26, BoxColumn::Before), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_services->errorCount(), 0);
+        QCOMPARE(fileBytes(path(QStringLiteral("facts.frm"))), facts);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("facts.site"))));
+        QVERIFY(!form->hasUnsavedChanges());
+
+        box(26, BoxColumn::Text)->setFocus();
+        box(26, BoxColumn::Text)->end(false);
+        QTest::keyClicks(box(26, BoxColumn::Text), QStringLiteral(" typed"));
+        QTest::keyClick(box(26, BoxColumn::Text), Qt::Key_O,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Velmora v1.0       by Zorvel Group  - facts.frm"));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(gridKeys(*form->StringGrid(), 2), QStringLiteral("1,2"));
+        QCOMPARE(box(26, BoxColumn::Before)->text(),
+                 FieldCatalogue::defaultText(26, BoxColumn::Before));
+        QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("fact 26 typed"));
+        QVERIFY(button("OwnOrder_SB")->isVisible());
+        QCOMPARE(button("OwnOrder_SB")->geometry(), QRect(512, 4, 33, 33));
+    }
+
+    // A form cut at a line end opens as it is; the status bar says how many lines it holds.
+    void aShortFormIsToldInTheStatusBar() {
+        QByteArray bytes = "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n";
+        for (int key = 1; key <= 39; ++key)
+            bytes += QStringLiteral("\"%1\",\"L\",\"\",\"fact %1\",\"\"\r\n").arg(key).toUtf8();
+        QVERIFY(writeBytes(path(QStringLiteral("cut.frm")), bytes));
+        auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
+        m_services->answerNext(path(QStringLiteral("cut.frm")));
+        QVERIFY(click("OpenFile_SB"));
+        QCOMPARE(m_services->errorCount(), 0);
+        QCOMPARE(box(39, BoxColumn::Text)->text(), QStringLiteral("fact 39"));
+        QCOMPARE(bar->message(), QStringLiteral("cut.frm holds 39 of the 81 lines."));
+        QVERIFY(click("New_SB"));
+        QCOMPARE(bar->message(), QString());
+    }
+
     void statusBarShowsTheHintUnderTheMouse() {
         QToolButton *newButton = button("New_SB");
         QTest::mouseMove(newButton, newButton->rect().center());
@@ -1536,10 +1734,10 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 42);
+        QCOMPARE(help.size(), 46);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(41), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(45), QString(53, QLatin1Char('-')));
     }
 };
 

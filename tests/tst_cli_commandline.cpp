@@ -204,6 +204,9 @@ bool isCharacterDevice(const QString &name) {
     return ::lstat(QFile::encodeName(name).constData(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+// What the command line says of a form of fewer lines than 81, as the four-line rel.frm.
+const QByteArray relShort = "velmora: rel.frm holds 4 of the 81 lines.\n";
+
 // A facts form of four lines, with a download address that names the version, its category file,
 // a layout of two rows (a.frm) whose site allows two characters for the version, and a layout
 // that is no form (broken.frm).
@@ -860,7 +863,8 @@ void TestCommandLine::standardInput() {
     RunOptions options;
     options.input = readBack(path(inputFile));
     const Run run = runVelmora(m_dir.path(), fromInput, options);
-    QCOMPARE(run.err, QByteArray());
+    // What the file says of itself (a short form's lines), standard input says under its name.
+    QCOMPARE(run.err, QByteArray(expected.err).replace(inputFile.toUtf8(), "-"));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expected.out);
 }
@@ -1113,12 +1117,16 @@ void TestCommandLine::padStrict() {
         err += "velmora: " + name.toUtf8() + " is written, but breaks " +
                QByteArray::number(broken.size()) + " PAD rules (--strict).\n";
 
+    // A form of fewer lines than 81 is a warning, left out by -q.
+    const QByteArray shortForm = facts == QLatin1String("short.frm")
+                                     ? QByteArray("velmora: short.frm holds 3 of the 81 lines.\n")
+                                     : QByteArray();
     for (const QStringList &options : {QStringList{QStringLiteral("--strict")},
                                        QStringList{QStringLiteral("--strict"), QStringLiteral("-q")}}) {
         const Run run = runVelmora(m_dir.path(), QStringList{QStringLiteral("pad"), facts,
                                                              QStringLiteral("-o"), output} +
                                                      options);
-        QCOMPARE(run.err, err);
+        QCOMPARE(run.err, (options.size() == 1 ? shortForm : QByteArray()) + err);
         QCOMPARE(run.exitCode, broken.isEmpty() ? 0 : 1);
         const QByteArray written =
             output == QLatin1String("-") ? run.out : readBack(path(output));
@@ -1126,7 +1134,7 @@ void TestCommandLine::padStrict() {
     }
     // Without --strict the same lines are warnings, and the exit status 0.
     const Run run = runVelmora(m_dir.path(), {QStringLiteral("pad"), facts, QStringLiteral("-o"), output});
-    QCOMPARE(run.err, nonStrictErr);
+    QCOMPARE(run.err, shortForm + nonStrictErr);
     QCOMPARE(run.exitCode, 0);
 }
 
@@ -1227,17 +1235,17 @@ void TestCommandLine::setChangesLinesInPlace_data() {
     const QByteArray size = "\"28\",\"Size\",\"AppSize=\",\"1 KB\",\";\"\r\n";
     const QByteArray url =
         "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\",\";\"\r\n";
-    QTest::newRow("by name") << args("set rel.frm AppVersion=2.1") << 0 << QByteArray()
+    QTest::newRow("by name") << args("set rel.frm AppVersion=2.1") << 0 << relShort
                              << head + name + "\"26\",\"Version\",\"AppVersion=\",\"2.1\",\";\"\r\n" +
                                     size + url;
     QTest::newRow("by number, a name in any case, a text with = and blanks")
         << QStringList{QStringLiteral("set"), QStringLiteral("rel.frm"), QStringLiteral("26=2.1"),
                        QStringLiteral("appname=Tool = Pro")}
-        << 0 << QByteArray()
+        << 0 << relShort
         << head + "\"25\",\"Name\",\"AppName=\",\"Tool = Pro\",\";\"\r\n" +
                "\"26\",\"Version\",\"AppVersion=\",\"2.1\",\";\"\r\n" + size + url;
     QTest::newRow("the size from an installer of 2,048 bytes, in the line's unit")
-        << args("set rel.frm --installer installer.bin") << 0 << QByteArray()
+        << args("set rel.frm --installer installer.bin") << 0 << relShort
         << head + name + "\"26\",\"Version\",\"AppVersion=\",\"1.0\",\";\"\r\n" +
                "\"28\",\"Size\",\"AppSize=\",\"2.00 KB\",\";\"\r\n" + url;
     QTest::newRow("an unknown name after a known one")
@@ -1283,7 +1291,7 @@ void TestCommandLine::setForOneRunLeavesTheFactsAlone() {
     const ReleaseFolder folder;
     Run run = runVelmora(folder.dir.path(), args("export --facts rel.frm sites/a.frm -o - "
                                                  "--set AppVersion=3.0 --set 25=Other"));
-    QCOMPARE(run.err, QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"));
+    QCOMPARE(run.err, relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("Version: 3.0\r\nGet: https://x/tool-3.0.zip\r\n"));
 
@@ -1326,7 +1334,7 @@ void TestCommandLine::releaseWritesEverySite() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     const QByteArray err = run.err;
-    QVERIFY2(err.startsWith("velmora: a: line 26 (Version): 3 characters, at most 2.\n"
+    QVERIFY2(err.startsWith(relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n"
                             "velmora: '" +
                             QFile::encodeName(folder.path("sites/broken.frm")) +
                             "' is not a form file.\n"),
@@ -1353,12 +1361,12 @@ void TestCommandLine::releaseWritesEverySite() {
     // --strict makes it a failure.
     QVERIFY(putFile(folder.path("rel.sites"), "folder=out/texts\nlayout=sites/a.frm\n"));
     Run again = runVelmora(folder.dir.path(), args("release rel.frm"));
-    QCOMPARE(again.err, QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"));
+    QCOMPARE(again.err, relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n");
     QCOMPARE(again.exitCode, 0);
     again = runVelmora(folder.dir.path(), args("release rel.frm --strict"));
     QCOMPARE(again.err,
-             QByteArray("velmora: a: line 26 (Version): 3 characters, at most 2.\n"
-                        "velmora: The texts are written, but a check broke (--strict).\n"));
+             relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n"
+                        "velmora: The texts are written, but a check broke (--strict).\n");
     QCOMPARE(again.exitCode, 1);
     QCOMPARE(readBack(folder.path("out/texts/a.txt")),
              QByteArray("Version: 2.1\r\nGet: https://x/tool-2.1.zip\r\n"));
@@ -1395,7 +1403,7 @@ void TestCommandLine::importIntoAForm() {
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
                     "<Program_Name>Merged</Program_Name></Program_Info></XML_DIZ_INFO>\n"));
     Run run = runVelmora(folder.dir.path(), args("import in.xml --into rel.frm"));
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, relShort);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readBack(folder.path("rel.frm")),
              QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
@@ -1422,11 +1430,11 @@ void TestCommandLine::checksOnStandardError_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("err");
     const QByteArray check = "velmora: a: line 26 (Version): 3 characters, at most 2.\n";
-    QTest::newRow("without --strict") << QStringList() << 0 << check;
+    QTest::newRow("without --strict") << QStringList() << 0 << relShort + check;
     QTest::newRow("--quiet") << QStringList{QStringLiteral("-q")} << 0 << QByteArray();
     QTest::newRow("--strict")
         << QStringList{QStringLiteral("--strict")} << 1
-        << check + "velmora: The texts are written, but a check broke (--strict).\n";
+        << relShort + check + "velmora: The texts are written, but a check broke (--strict).\n";
     QTest::newRow("--strict --quiet")
         << QStringList{QStringLiteral("--strict"), QStringLiteral("-q")} << 1
         << check + "velmora: The texts are written, but a check broke (--strict).\n";
@@ -1459,14 +1467,16 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed_data() {
         << args("export loop.frm -o loop.txt")
         << QByteArray("velmora: {{Nope}} names no line.\n"
                       "velmora: {{AppVersion}} leads round in a circle.\n");
+    // Facts read from a form of two lines say so first.
+    const QByteArray loopShort = "velmora: loop.frm holds 2 of the 81 lines.\n";
     QTest::newRow("a site text") << args("export --facts loop.frm sites/a.frm -o texts")
-                                 << QByteArray("velmora: {{Nope}} names no line.\n"
+                                 << loopShort + "velmora: {{Nope}} names no line.\n"
                                                "velmora: {{AppVersion}} leads round in a "
-                                               "circle.\n");
+                                               "circle.\n";
     QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml")
-                                << QByteArray("velmora: {{Nope}} names no line.\n"
+                                << loopShort + "velmora: {{Nope}} names no line.\n"
                                               "velmora: {{AppVersion}} leads round in a "
-                                              "circle.\n");
+                                              "circle.\n";
 }
 
 void TestCommandLine::placeholdersLeftAsTypedAreNamed() {

@@ -35,8 +35,8 @@ private slots:
     void keysMoveTheFocusOnly();
     void closeRequestOnlyHides_data();
     void closeRequestOnlyHides();
-    void escapeDoesNothing_data();
-    void escapeDoesNothing();
+    void escapeIsCancel_data();
+    void escapeIsCancel();
     void textsOfAnyLength();
     void centredFirstThenWhereLeft();
     void centredByTheRealFrame();
@@ -329,14 +329,14 @@ void TestInstallSupportDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->RB2->isChecked());
 }
 
-void TestInstallSupportDialog::escapeDoesNothing_data() {
+void TestInstallSupportDialog::escapeIsCancel_data() {
     QTest::addColumn<int>("row"); // 0: the key goes to the dialog, else to that row's text box
     QTest::newRow("dialog") << 0;
     QTest::newRow("unlocked option text") << 3;
     QTest::newRow("unlocked Another text") << 5;
 }
 
-void TestInstallSupportDialog::escapeDoesNothing() {
+void TestInstallSupportDialog::escapeIsCancel() {
     QFETCH(int, row);
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
@@ -350,16 +350,18 @@ void TestInstallSupportDialog::escapeDoesNothing() {
         QCOMPARE(QApplication::focusWidget(), receiver);
     }
     clickIndicator(options().at(row > 0 ? row - 1 : 1));
-    QTest::keyClick(receiver, Qt::Key_Escape);
+    // Shift+Esc is no Esc; Esc leaves as Cancel does.
     QTest::keyClick(receiver, Qt::Key_Escape, Qt::ShiftModifier);
     QVERIFY(m_dialog->isVisible());
+    QTest::keyClick(receiver, Qt::Key_Escape);
+    QVERIFY(m_dialog->isHidden());
     QVERIFY(options().at(row > 0 ? row - 1 : 1)->isChecked());
     if (text) {
         QCOMPARE(text->text(), QStringLiteral("typed"));
-        QVERIFY(isUnlocked(text));
     }
     QCOMPARE(m_main->changes->count(), 0);
-    // OK still works afterwards.
+    // The next showing keeps what was picked and typed, and OK takes it.
+    QVERIFY(showDialog());
     clickButton(m_dialog->OK_SB);
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_main->target->text(),

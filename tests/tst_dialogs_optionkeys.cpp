@@ -11,8 +11,8 @@ using namespace velmora;
 using namespace velmora::testing;
 
 // The two option dialogs from the keyboard alone: Tab goes round the options and both buttons,
-// Space ticks or picks, Enter presses the button with the focus. The mouse and Esc work as they
-// always did (their own tests).
+// Space ticks or picks, Enter presses the cross when it has the focus and the tick anywhere else,
+// Esc is the cross. The mouse works as it always did (its own tests).
 class TestOptionDialogKeys : public QObject {
     Q_OBJECT
 
@@ -28,8 +28,8 @@ private slots:
     void buttonsByKey();
     void tabFromAnOptionText_data();
     void tabFromAnOptionText();
-    void escapeStillDoesNothing_data();
-    void escapeStillDoesNothing();
+    void escapeCancelsAndEnterConfirms_data();
+    void escapeCancelsAndEnterConfirms();
 
 private:
     [[nodiscard]] bool show(OptionDialog *dialog) {
@@ -248,25 +248,64 @@ void TestOptionDialogKeys::tabFromAnOptionText() {
     QCOMPARE(edit->text(), QStringLiteral("typed"));
 }
 
-void TestOptionDialogKeys::escapeStillDoesNothing_data() {
+void TestOptionDialogKeys::escapeCancelsAndEnterConfirms_data() {
     QTest::addColumn<QString>("which");
-    QTest::newRow("platforms") << QStringLiteral("platforms");
-    QTest::newRow("install support") << QStringLiteral("install support");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("written");
+    for (const char *which : {"platforms", "install support"}) {
+        for (const char *focus : {"option", "option text", "tick"}) {
+            QTest::addRow("%s, Esc on the %s", which, focus)
+                << QString::fromLatin1(which) << QString::fromLatin1(focus)
+                << int(Qt::Key_Escape) << false;
+            QTest::addRow("%s, Enter on the %s", which, focus)
+                << QString::fromLatin1(which) << QString::fromLatin1(focus)
+                << int(Qt::Key_Return) << true;
+        }
+        QTest::addRow("%s, keypad Enter on the option", which)
+            << QString::fromLatin1(which) << QStringLiteral("option") << int(Qt::Key_Enter)
+            << true;
+    }
 }
 
-void TestOptionDialogKeys::escapeStillDoesNothing() {
+// Esc leaves the dialog as Cancel does: the line keeps its text and a text typed in an option
+// stays for the next showing. Enter takes the options as OK does, wherever the focus is.
+void TestOptionDialogKeys::escapeCancelsAndEnterConfirms() {
     QFETCH(QString, which);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, written);
+    m_main->target->setText(QStringLiteral("kept"));
+    m_main->changes->clear();
     OptionDialog *d = dialog(which);
     QVERIFY(show(d));
-    press(d, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), d->OK_SB);
-    press(d, Qt::Key_Escape);
-    QVERIFY(d->isVisible());
-    press(d, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), d->Cancel_SB);
-    press(d, Qt::Key_Escape);
-    QVERIFY(d->isVisible());
-    QCOMPARE(m_main->changes->count(), 0);
+    if (d == m_platforms)
+        press(d, Qt::Key_Tab);
+    press(d, Qt::Key_Space); // the first option: LINUX, or None
+    QLineEdit *text = d->findChild<QLineEdit *>(
+        d == m_platforms ? QStringLiteral("L_Edit") : QStringLiteral("Edit1"));
+    QVERIFY(text);
+    if (focus == QLatin1String("option text")) {
+        clickIndicator(d->findChild<QCheckBox *>(d == m_platforms ? QStringLiteral("CheckBox15")
+                                                                  : QStringLiteral("CheckBox1")));
+        typeOver(text, QStringLiteral("typed"));
+        QCOMPARE(QApplication::focusWidget(), text);
+    } else if (focus == QLatin1String("tick")) {
+        press(d, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("OK_SB"));
+    }
+    press(d, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(d->isHidden());
+    const QString option = focus == QLatin1String("option text")
+                               ? QStringLiteral("typed")
+                               : (d == m_platforms ? QStringLiteral("LINUX") : QStringLiteral("None"));
+    QCOMPARE(m_main->target->text(),
+             written ? (d == m_platforms ? option + QStringLiteral("; ") : option)
+                     : QStringLiteral("kept"));
+    if (!written)
+        QCOMPARE(m_main->changes->count(), 0);
+    if (focus == QLatin1String("option text"))
+        QCOMPARE(text->text(), QStringLiteral("typed"));
 }
 
 QTEST_MAIN(TestOptionDialogKeys)

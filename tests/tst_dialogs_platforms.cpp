@@ -30,8 +30,8 @@ private slots:
     void showWhileShownResetsNothing();
     void closeRequestOnlyHides_data();
     void closeRequestOnlyHides();
-    void escapeDoesNothing_data();
-    void escapeDoesNothing();
+    void escapeIsCancel_data();
+    void escapeIsCancel();
     void textsOfAnyLength();
     void optionTextsInScreenOrder();
     void captionsAreTranslated();
@@ -289,14 +289,14 @@ void TestPlatformsDialog::closeRequestOnlyHides() {
     QVERIFY(m_dialog->W95_CB->isChecked());
 }
 
-void TestPlatformsDialog::escapeDoesNothing_data() {
+void TestPlatformsDialog::escapeIsCancel_data() {
     QTest::addColumn<QString>("focus"); // where the key goes: the dialog or an option text box
     QTest::newRow("dialog") << QStringLiteral("");
     QTest::newRow("unlocked option text") << QStringLiteral("W95_Edit");
     QTest::newRow("unlocked separator") << QStringLiteral("Sep_Edit");
 }
 
-void TestPlatformsDialog::escapeDoesNothing() {
+void TestPlatformsDialog::escapeIsCancel() {
     QFETCH(QString, focus);
     m_main->target->setText(QStringLiteral("kept"));
     m_main->changes->clear();
@@ -310,16 +310,18 @@ void TestPlatformsDialog::escapeDoesNothing() {
         receiver = edit(focus);
         QCOMPARE(QApplication::focusWidget(), receiver);
     }
-    QTest::keyClick(receiver, Qt::Key_Escape);
+    // Shift+Esc is no Esc; Esc leaves as Cancel does.
     QTest::keyClick(receiver, Qt::Key_Escape, Qt::ShiftModifier);
     QVERIFY(m_dialog->isVisible());
+    QTest::keyClick(receiver, Qt::Key_Escape);
+    QVERIFY(m_dialog->isHidden());
     QVERIFY(m_dialog->W95_CB->isChecked());
     if (!focus.isEmpty()) {
         QCOMPARE(edit(focus)->text(), QStringLiteral("typed"));
-        QVERIFY(isUnlocked(edit(focus)));
     }
     QCOMPARE(m_main->changes->count(), 0);
-    // OK still works afterwards.
+    // The next showing keeps what was picked and typed, and OK takes it.
+    QVERIFY(showDialog());
     clickButton(m_dialog->OK_SB);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_main->target->text().startsWith(focus == QLatin1String("W95_Edit")

@@ -38,11 +38,14 @@ QStringList factRows() {
 }
 
 // The keys of the grid's rows 1 and up.
-QStringList keys(const FormDocument &doc) {
+QStringList keys(const GridCells &grid) {
     QStringList result;
-    for (int row = 1; row < doc.grid().rowCount(); ++row)
-        result << doc.grid().cell(GridColumn::Key, row);
+    for (int row = 1; row < grid.rowCount(); ++row)
+        result << grid.cell(GridColumn::Key, row);
     return result;
+}
+QStringList keys(const FormDocument &doc) {
+    return keys(doc.grid());
 }
 
 } // namespace
@@ -193,6 +196,175 @@ private Q_SLOTS:
             QCOMPARE(reopened.text(key, BoxColumn::Text), QStringLiteral("fact%1").arg(key));
     }
 
+    // A layout shown leaves the facts form alone: saved in place it keeps its own order, labels,
+    // wrappers and settings byte for byte, with only the texts typed meanwhile changed (also a
+    // wrapper typed while the layout is shown belongs to the layout), and no settings file is
+    // made for it.
+    void aLayoutShownLeavesTheFormsOwnFile() {
+        QStringList rows = factRows();
+        rows.swapItemsAt(0, 40); // an order of the form's own
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(rows)));
+        const QString layout = siteLayout();
+        m_doc->open(facts);
+        QVERIFY(m_doc->siteSettings().isEmpty());
+
+        m_doc->applyLayout(layout);
+        QCOMPARE(m_doc->appliedLayout(), QFileInfo(layout).absoluteFilePath());
+        QCOMPARE(m_doc->siteSettings().lines, 3);
+        m_doc->save(facts);
+        QCOMPARE(fileBytes(facts), formBytes(rows));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("facts.site"))));
+        QVERIFY(!m_doc->status().unsaved());
+        QCOMPARE(m_doc->appliedLayout(), QFileInfo(layout).absoluteFilePath());
+
+        m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.0"));
+        m_doc->setText(26, BoxColumn::Before, QStringLiteral("typed wrapper: "));
+        m_doc->save(facts);
+        rows[25] = QStringLiteral("26|L26|B26=|2.0|;");
+        QCOMPARE(fileBytes(facts), formBytes(rows));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("facts.site"))));
+        // The layout is still shown, with the wrapper typed.
+        QCOMPARE(m_doc->text(26, BoxColumn::Before), QStringLiteral("typed wrapper: "));
+        QCOMPARE(keys(*m_doc).mid(0, 3).join(QLatin1Char(',')), QStringLiteral("26,1,25"));
+
+        // The autosave keeps the form's own order too.
+        const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
+        m_doc->setText(1, BoxColumn::Text, QStringLiteral("Acme"));
+        m_doc->saveLast(last);
+        rows[40] = QStringLiteral("1|L1|B1=|Acme|;");
+        QCOMPARE(fileBytes(last), formBytes(rows));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.site"))));
+    }
+
+    // A form with settings of its own keeps them, whatever the layout shown has.
+    void aLayoutShownLeavesTheFormsOwnSettings() {
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        QVERIFY(putFile(m_dir->filePath(QStringLiteral("facts.site")), "escape=json\n"));
+        m_doc->open(facts);
+        const SiteSettings own = m_doc->siteSettings();
+        m_doc->applyLayout(siteLayout());
+        QVERIFY(m_doc->siteSettings() != own);
+        m_doc->save(facts);
+        QCOMPARE(SiteSettingsFile::load(m_dir->filePath(QStringLiteral("facts.site"))).settings,
+                 own);
+    }
+
+    // Saved under another name, the layout shown is written (order, wrappers, settings) and is
+    // the layout shown from then on; the facts form stays open, its changes still unsaved.
+    void aLayoutShownSavedUnderANewName() {
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        m_doc->open(facts);
+        m_doc->applyLayout(siteLayout());
+        m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.0"));
+        m_doc->setText(1, BoxColumn::Before, QStringLiteral("Maker: "));
+        const QString changed = m_dir->filePath(QStringLiteral("changed.frm"));
+        m_doc->save(changed);
+        QCOMPARE(m_doc->fileName(), QFileInfo(facts).absoluteFilePath());
+        QCOMPARE(m_doc->appliedLayout(), QFileInfo(changed).absoluteFilePath());
+        QVERIFY(m_doc->status().unsaved());
+        QCOMPARE(SiteSettingsFile::load(m_dir->filePath(QStringLiteral("changed.site")))
+                     .settings.lines,
+                 3);
+        const CellStore written = FormFile::readForm(changed);
+        QCOMPARE(written.cell(GridColumn::Key, 2), QStringLiteral("1"));
+        QCOMPARE(written.cell(GridColumn::Before, 2), QStringLiteral("Maker: "));
+        QCOMPARE(written.cell(GridColumn::Text, 1), QStringLiteral("2.0"));
+        // The facts form itself is as it was.
+        QCOMPARE(fileBytes(facts), formBytes(factRows()));
+    }
+
+    // Back to the form's own order: its rows, wrappers and settings, with the texts as typed.
+    void showOwnOrderBringsBackTheForm() {
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        m_doc->open(facts);
+        const QByteArray own = FormFile::write(m_doc->grid());
+        m_doc->applyLayout(siteLayout());
+        // A second layout over the first: back still leads to the form's own order.
+        m_doc->applyLayout(siteLayout(QStringLiteral("other")));
+        QCOMPARE(m_doc->text(40, BoxColumn::Before), QStringLiteral("B40="));
+        m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.0"));
+        m_doc->setText(60, BoxColumn::Category, QStringLiteral("License"));
+        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
+
+        m_doc->showOwnOrder();
+        QVERIFY(m_doc->appliedLayout().isEmpty());
+        QVERIFY(m_doc->siteSettings().isEmpty());
+        QCOMPARE(keys(*m_doc), keys(FormFile::readForm(facts)));
+        QCOMPARE(m_doc->text(26, BoxColumn::Before), QStringLiteral("B26="));
+        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("2.0"));
+        QCOMPARE(m_doc->text(60, BoxColumn::Category), QStringLiteral("License"));
+        QVERIFY(changed.count() > 0);
+        QByteArray expected = own;
+        expected.replace("\"fact26\"", "\"2.0\"");
+        QCOMPARE(FormFile::write(m_doc->grid()), expected);
+        // Nothing more to go back to.
+        m_doc->showOwnOrder();
+        QCOMPARE(FormFile::write(m_doc->grid()), expected);
+    }
+
+    void theCaptionNamesTheFormAndTheLayout_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("caption");
+        const QString start = QStringLiteral("Velmora v1.0       by Zorvel Group");
+        QTest::newRow("start") << QString() << start;
+        QTest::newRow("new") << QStringLiteral("new")
+                             << QStringLiteral("Velmora by Zorvel Group  - NEW -");
+        QTest::newRow("opened") << QStringLiteral("open") << start + QStringLiteral("  - facts.frm");
+        QTest::newRow("new, then opened")
+            << QStringLiteral("new open") << start + QStringLiteral("  - facts.frm");
+        QTest::newRow("layout shown")
+            << QStringLiteral("open layout") << start + QStringLiteral("  - facts.frm  (layout site.frm)");
+        QTest::newRow("own order again")
+            << QStringLiteral("open layout own") << start + QStringLiteral("  - facts.frm");
+        QTest::newRow("new, layout shown")
+            << QStringLiteral("new layout")
+            << QStringLiteral("Velmora by Zorvel Group  (layout site.frm)  - NEW -");
+        QTest::newRow("new, saved")
+            << QStringLiteral("new save") << start + QStringLiteral("  - saved.frm");
+    }
+    void theCaptionNamesTheFormAndTheLayout() {
+        QFETCH(QString, steps);
+        QFETCH(QString, caption);
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        QSignalSpy shown(m_doc.get(), &FormDocument::shownChanged);
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("new"))
+                m_doc->newForm();
+            else if (step == QLatin1String("open"))
+                m_doc->open(facts);
+            else if (step == QLatin1String("layout"))
+                m_doc->applyLayout(siteLayout());
+            else if (step == QLatin1String("own"))
+                m_doc->showOwnOrder();
+            else if (step == QLatin1String("save"))
+                m_doc->save(m_dir->filePath(QStringLiteral("saved.frm")));
+        }
+        QCOMPARE(m_doc->caption(QStringLiteral("by Zorvel Group")), caption);
+        QCOMPARE(shown.count(), int(steps.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()));
+    }
+
+    // A form cut at a line end opens all the same and says how many lines it holds.
+    void aShortFormTellsHowManyLinesItHolds() {
+        const QString cut = m_dir->filePath(QStringLiteral("cut.frm"));
+        QVERIFY(putFile(cut, formBytes(factRows().mid(0, 39))));
+        m_doc->open(cut);
+        QCOMPARE(m_doc->heldRows(), 39);
+        QCOMPARE(m_doc->text(39, BoxColumn::Text), QStringLiteral("fact39"));
+        QCOMPARE(FormFile::shortFormWarning(QStringLiteral("cut.frm"), m_doc->grid().rowCount()),
+                 QStringLiteral("cut.frm holds 39 of the 81 lines."));
+        const QString whole = m_dir->filePath(QStringLiteral("whole.frm"));
+        QVERIFY(putFile(whole, formBytes(factRows())));
+        m_doc->open(whole);
+        QCOMPARE(m_doc->heldRows(), 81);
+        QCOMPARE(FormFile::shortFormWarning(QStringLiteral("whole.frm"), m_doc->grid().rowCount()),
+                 QString());
+    }
+
     // The autosave keeps the categories and the name of the open form beside LastFile.frm.
     void theAutosaveBringsBackCategoriesAndTheFileName() {
         const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
@@ -331,6 +503,16 @@ private Q_SLOTS:
     }
 
 private:
+    // A site's layout of three rows (26, 1, 25) with its wrappers, its labels and its settings.
+    QString siteLayout(const QString &name = QStringLiteral("site")) {
+        const QString layout = m_dir->filePath(name + QStringLiteral(".frm"));
+        putFile(layout, formBytes({QStringLiteral("26|Version|V: |x|!"),
+                                   QStringLiteral("1|Maker|M: |x|!"),
+                                   QStringLiteral("25|Name|N: |x|!")}));
+        putFile(m_dir->filePath(name + QStringLiteral(".site")), "lines=3\nmaxlength.25=40\n");
+        return layout;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FormDocument> m_doc;
 };

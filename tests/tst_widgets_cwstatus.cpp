@@ -160,6 +160,24 @@ private slots:
         }
     }
 
+    // A message shows while no control under the mouse has a hint, and gives way to one.
+    void messageWhereNoHintIs() {
+        Window w;
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        QTest::mouseMove(w.label);
+        QTRY_COMPARE(w.text(), QStringLiteral(" "));
+        w.bar->setMessage(QStringLiteral("cut.frm holds 39 of the 81 lines."));
+        QCOMPARE(w.text(), QStringLiteral(" cut.frm holds 39 of the 81 lines."));
+        QTest::mouseMove(w.button);
+        QTRY_COMPARE_WITH_TIMEOUT(w.text(), QStringLiteral(" New File"), 400);
+        QTest::mouseMove(w.label);
+        QTRY_COMPARE_WITH_TIMEOUT(w.text(), QStringLiteral(" cut.frm holds 39 of the 81 lines."),
+                                  400);
+        w.bar->setMessage(QString());
+        QCOMPARE(w.text(), QStringLiteral(" "));
+    }
+
     void lockIndicators_data() {
         QTest::addColumn<bool>("caps");
         QTest::addColumn<bool>("num");

@@ -137,11 +137,19 @@ void TcwStatusBar::SetPanelText(int index, const QString &text) {
         panels[index]->setCaption(text);
 }
 
+void TcwStatusBar::setMessage(const QString &message) {
+    if (message == m_message)
+        return;
+    m_message = message;
+    RefreshStatus();
+}
+
 void TcwStatusBar::RefreshStatus() {
     const auto lock = [this](LockKey key, const char *text) {
         return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
-    SetPanelText(0, QLatin1Char(' ') + Application::hint());
+    const QString hint = Application::hint();
+    SetPanelText(0, QLatin1Char(' ') + (hint.isEmpty() ? m_message : hint));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));

@@ -58,6 +58,9 @@ public:
     // shows the warning "Invalid Index Value" and changes nothing.
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
+    // A text the TextPanel shows while no control under the mouse has a hint; empty for none.
+    void setMessage(const QString &message);
+    QString message() const { return m_message; }
 
     // Where the lock indicators come from: the keyboard's own state unless replaced.
     void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
@@ -91,6 +94,7 @@ private:
     void alignInParent();
 
     TAlign m_align = alNone;
+    QString m_message;
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
 };

@@ -254,12 +254,12 @@ above_other_windows() {
 
 # Keys typed into a dialog: Esc changes nothing, the system's close key (Alt+F4 in openbox)
 # hides it, and the program goes on.
-esc_leaves_open() {
+# Esc in a dialog leaves it as Cancel does: the dialog is gone and the program runs on.
+esc_cancels() {
     xdotool windowactivate --sync "$1" 2>/dev/null
     sleep 0.2
     xdotool key Escape
-    sleep 0.5
-    xdotool search --onlyvisible --name "$2" >/dev/null 2>&1
+    wait_until 5 window_gone "$2" && app_running
 }
 close_key_hides() {
     xdotool windowactivate --sync "$1" 2>/dev/null
@@ -289,7 +289,7 @@ TB_NEW=20 TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW
 TB_APPLY_LAYOUT=324 TB_EXPORT_ALL=358
 # Pages start at 3, 63. Text box of line 1: 220,3 333x22 on row 1; Description box: 220,4
 # 333x105 on the row at 87; the "..." buttons: 652,4 21x21 on the rows at 58 and 232.
-COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106
+COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106 PLATFORMS_Y=135
 DESCRIPTION_X=390 DESCRIPTION_Y=200
 DOTS_X=665 PLATFORMS_DOTS_Y=135 INSTALL_DOTS_Y=309
 # Line Order grid: column 1 spans 4..133; row 1 is centred at 117, rows 16 high.
@@ -464,7 +464,7 @@ if form2=$(find_window '^Select Platforms$' 10); then
     if $helpers_built; then
         check "the platform dialog stays above another program's window" above_other_windows "$form2"
     fi
-    check "Esc leaves the platform dialog open" esc_leaves_open "$form2" '^Select Platforms$'
+    check "Esc closes the platform dialog" esc_cancels "$form2" '^Select Platforms$'
     if window_gone '^Select Platforms$'; then # so that Alt+F4 does not reach the main window
         click "$main" $DOTS_X $PLATFORMS_DOTS_Y
         form2=$(find_window '^Select Platforms$' 10) || give_up "the platform dialog opens again"
@@ -492,7 +492,7 @@ if form3=$(find_window '^Install and Uninstall Suport$' 10); then
     check "the install-support dialog asks for a close button only" close_button_only "$form3"
     check "the install-support dialog is kept above ordinary windows" \
         test -n "$(net_wm_state "$form3" | grep _NET_WM_STATE_ABOVE)"
-    check "Esc leaves the install-support dialog open" esc_leaves_open "$form3" \
+    check "Esc closes the install-support dialog" esc_cancels "$form3" \
         '^Install and Uninstall Suport$'
     if window_gone '^Install and Uninstall Suport$'; then
         click "$main" $DOTS_X $INSTALL_DOTS_Y
@@ -672,25 +672,25 @@ click "$main" $TB_NEW $TB_Y
 check "Esc answers the question before unsaved work goes" esc_closes '^Velmora by Zorvel Group$'
 check_eq "the question's Esc keeps the typed text" "2.0.3" "$(box_text $COMPANY_NAME_X $VERSION_Y)"
 
-# Unsaved typing and New File: a question; No (the default, Return) keeps the work, Yes drops it.
+# Unsaved typing and New File: a question; Cancel (Esc) keeps the work, Discard drops it.
 click "$main" $TAB_COMPANY $TAB_Y
 click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
 xdotool key ctrl+a
 xdotool type --delay 10 "Unsaved Ltd"
 click "$main" $TB_NEW $TB_Y
 shoot "$main" question-new-file.png
-check "New File asks before unsaved work goes; Return answers No" question_answered Return
-check_eq "No keeps the typed work" "Unsaved Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+check "New File asks before unsaved work goes; Esc answers Cancel" question_answered Escape
+check_eq "Cancel keeps the typed work" "Unsaved Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
 click "$main" $TB_NEW $TB_Y
-check "New File asks again; alt+y answers Yes" question_answered alt+y
+check "New File asks again; alt+d answers Discard" question_answered alt+d
 # An empty box copies nothing: the clipboard keeps what was put there before.
-check_eq "Yes starts a new form" "(nothing copied)" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+check_eq "Discard starts a new form" "(nothing copied)" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
 
 # A file that is not a form (an export picked by mistake) is refused whole.
 click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
 xdotool type --delay 10 "Kept Ltd"
 click "$main" $TB_OPENFILE $TB_Y
-check "Open File asks first; alt+y answers Yes" question_answered alt+y
+check "Open File asks first; alt+d answers Discard" question_answered alt+d
 check "the open dialog takes the exported text" answer_file_dialog "$forms/typed.txt"
 # The box says "'<name>' is not a form file." (see error-box-not-a-form.png).
 check "an exported text shows the error box" error_box_shown not-a-form
@@ -809,8 +809,52 @@ check_bytes "the release writes site A's text with the new facts" "$work/release
     "$forms/release/siteA.txt"
 check_bytes "the release writes site B's text with the new facts" "$work/releaseB.txt" \
     "$forms/release/siteB.txt"
-check "Ctrl+S saves the released form in place" grep -q '"AppVersion=","3.0"' "$forms/facts.frm"
-check "the saved form holds the installer's size" grep -q '"AppSize=","3.00 MB"' "$forms/facts.frm"
+# The facts were never site C's layout: their own order and (emptied) wrappers are saved.
+check "Ctrl+S saves the released form in place" grep -q '^"26","App. Version","","3.0",""' "$forms/facts.frm"
+check "the saved form holds the installer's size" grep -q '^"28","App. Size","","3.00 MB",""' "$forms/facts.frm"
+check_eq "the saved form keeps its own order, not site C's" "1 2 3" \
+    "$(sed -n '2,4p' "$forms/facts.frm" | cut -d, -f1 | tr -d '"' | tr '\n' ' ' | sed 's/ $//')"
+check "no settings file is made for the facts form" test ! -e "$forms/facts.site"
+
+# A layout shown does not change the facts form: opened, site C applied, Ctrl+S writes the
+# form byte for byte as it was opened. The caption names the form and the layout shown.
+cp "$forms/facts.frm" "$work/facts-opened.frm"
+xdotool key ctrl+o
+check "Ctrl+O opens the facts form with no question" answer_file_dialog "$forms/facts.frm"
+sleep 0.3
+check_eq "the caption names the open form" "Velmora v1.0       by Zorvel Group  - facts.frm" \
+    "$(xdotool getwindowname "$main")"
+xdotool key ctrl+shift+l
+check "Ctrl+Shift+L takes site C's layout" answer_file_dialog "$forms/siteC.frm"
+sleep 0.3
+shoot "$main" layout-shown.png
+check_eq "the caption names the layout shown" \
+    "Velmora v1.0       by Zorvel Group  - facts.frm  (layout siteC.frm)" \
+    "$(xdotool getwindowname "$main")"
+xdotool key ctrl+s
+sleep 0.5
+check_bytes "Ctrl+S with a layout shown writes the facts form as it was opened" \
+    "$work/facts-opened.frm" "$forms/facts.frm"
+check "Ctrl+S with a layout shown makes no settings file for the form" test ! -e "$forms/facts.site"
+xdotool key ctrl+shift+o
+sleep 0.3
+check_eq "Ctrl+Shift+O goes back to the form's own order" \
+    "Velmora v1.0       by Zorvel Group  - facts.frm" "$(xdotool getwindowname "$main")"
+
+# The composers by keyboard: F4 in the Platforms box opens its dialog, Esc leaves it, and the
+# focus is back in the box.
+click "$main" $TAB_APPLICATION $TAB_Y
+click "$main" $COMPANY_NAME_X $PLATFORMS_Y
+xdotool key F4
+check "F4 in the Platforms box opens the platform dialog" find_window '^Select Platforms$' 10
+check "Esc closes the platform dialog opened by F4" esc_cancels \
+    "$(find_window '^Select Platforms$' 2)" '^Select Platforms$'
+xdotool key F4
+check "F4 in the Platforms box again, after the dialog's Esc" find_window '^Select Platforms$' 10
+xdotool windowactivate --sync "$(find_window '^Select Platforms$' 2)" 2>/dev/null
+sleep 0.2
+xdotool key Return
+check "Enter takes the platform dialog's options" wait_until 5 window_gone '^Select Platforms$'
 
 # The next release writes over those texts with no question between: Ctrl+R, the version, Enter,
 # Enter on the summary.
