@@ -1,7 +1,9 @@
 #include "cli/FactChanges.h"
 
 #include "document/FormDocument.h"
+#include "document/LineNames.h"
 #include "document/Placeholders.h"
+#include "interchange/PadFormat.h"
 #include "document/Release.h"
 #include "platform/Errors.h"
 
@@ -53,7 +55,8 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
             return false;
         }
         const QString name = word.left(equals);
-        if (Placeholders::keyOf(name) == 0) {
+        // A category names a line only in the form's facts, read later.
+        if (!LineNames::mayName(name)) {
             console.usageError(UnknownLineError(name).message());
             return false;
         }
@@ -70,10 +73,11 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
 
 QList<int> FactChanges::keys() const {
     QList<int> keys;
+    // Lines found by a category, or named for a fact, are known only with the form's facts.
     for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (!keys.contains(key))
-            keys << key;
+        const LineNames::Place place = LineNames::find(line.first, Facts(), Pad::lineNames());
+        if (place.key && place.newName.isEmpty() && !keys.contains(place.key))
+            keys << place.key;
     }
     if (!installer.isEmpty() && !keys.contains(Release::SizeKey))
         keys << Release::SizeKey;
@@ -91,7 +95,7 @@ void FactChanges::applyTo(FormDocument &document) const {
     const QString size = installer.isEmpty()
                              ? QString()
                              : installerSize(document.text(Release::SizeKey, BoxColumn::Text));
-    document.setLines(lines);
+    document.setLines(lines, Pad::lineNames());
     if (!installer.isEmpty())
         document.setText(Release::SizeKey, BoxColumn::Text, size);
 }
@@ -99,11 +103,14 @@ void FactChanges::applyTo(FormDocument &document) const {
 Facts FactChanges::appliedTo(Facts facts) const {
     const QString size =
         installer.isEmpty() ? QString() : installerSize(facts.text(Release::SizeKey));
-    for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (key == 0)
-            throw UnknownLineError(line.first);
-        facts.setText(key, line.second);
+    QStringList names;
+    for (const auto &line : lines)
+        names << line.first;
+    const QList<LineNames::Place> places = LineNames::findAll(names, facts, Pad::lineNames());
+    for (int i = 0; i < places.size(); ++i) {
+        if (!places.at(i).newName.isEmpty())
+            facts.setCategory(places.at(i).key, places.at(i).newName);
+        facts.setText(places.at(i).key, lines.at(i).second);
     }
     if (!installer.isEmpty())
         facts.setText(Release::SizeKey, size);

@@ -16,13 +16,16 @@ class FormDocument;
 namespace velmora::cli {
 
 // Lines of the facts set from the command line: NAME=TEXT (NAME a line's name as placeholders
-// use it, or its number) and --installer FILE, which sets the size line from the file's size.
+// use it, its number, the category of a line of pages "Another", or a PAD element's name, for
+// which a free line of pages "Another" is named when no line holds it yet: LineNames::find) and
+// --installer FILE, which sets the size line from the file's size.
 struct FactChanges {
     QList<QPair<QString, QString>> lines; // as given, in order
     QString installer;                    // empty: none
 
     bool isEmpty() const { return lines.isEmpty() && installer.isEmpty(); }
-    // The lines that change, in order, each once.
+    // The lines that change, in order, each once: those given by a line's name or number, or by a
+    // PAD element a line feeds whole (a category is known only with the form's facts).
     QList<int> keys() const;
 
     // --installer FILE, for every command that takes changes.
@@ -31,8 +34,9 @@ struct FactChanges {
     static void declareSet(QCommandLineParser &parser);
 
     // The changes of NAME=TEXT words and the parser's --set and --installer. A word that is no
-    // NAME=TEXT, a NAME that names no line or --installer given twice is a usage error: told on
-    // the console, and false.
+    // NAME=TEXT, a NAME that can name no line (a number that is no line's) or --installer given
+    // twice is a usage error: told on the console, and false. A NAME that the form's facts do not
+    // know raises UnknownLineError when the changes are applied.
     static bool parse(const QStringList &namedTexts, const QCommandLineParser &parser,
                       Console &console, FactChanges &changes);
 
