@@ -167,7 +167,9 @@ AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
                     key = namedKey;
                     break;
                 }
-        facts.setText(key, it.value());
+        // "850 KB" stays when the file says 870400 bytes: the PAD file is the same.
+        if (!Pad::writesTheSame(facts, key, it.value()))
+            facts.setText(key, it.value());
         applied.filledKeys << key;
     }
     for (const ExtraFact &extra : imported.extras) {

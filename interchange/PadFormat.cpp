@@ -537,3 +537,25 @@ QList<Value> values(const Facts &facts) {
 }
 
 } // namespace velmora::Pad
+
+namespace velmora::Pad {
+
+bool writesTheSame(const Facts &facts, int key, const QString &text) {
+    bool inParts = false;
+    for (const Element &e : elements())
+        inParts = inParts || (e.key == key && !e.extra && !wholeLine(e.part) &&
+                              e.part != Part::FtpOrOther && e.part != Part::Fixed);
+    if (!inParts)
+        return false;
+    Facts other = facts;
+    other.setText(key, text);
+    const QList<Value> mine = values(facts), theirs = values(other);
+    if (mine.size() != theirs.size())
+        return false;
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        if (mine[i].path != theirs[i].path || mine[i].text != theirs[i].text)
+            return false;
+    return true;
+}
+
+} // namespace velmora::Pad

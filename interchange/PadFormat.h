@@ -142,4 +142,9 @@ struct Value {
 };
 QList<Value> values(const Facts &facts);
 
+// Whether the line, given this text, makes the same PAD file as with its own: for the lines
+// written in parts (the date, the size, the expiry), whose texts may differ and say the same
+// ("850 KB" and "870400 bytes"). False for every other line.
+bool writesTheSame(const Facts &facts, int key, const QString &text);
+
 } // namespace velmora::Pad
