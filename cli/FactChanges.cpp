@@ -71,14 +71,14 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
     return true;
 }
 
-QList<int> FactChanges::keys() const {
+QList<int> FactChanges::keys(const Facts &facts) const {
+    QStringList names;
+    for (const auto &line : lines)
+        names << line.first;
     QList<int> keys;
-    // Lines found by a category, or named for a fact, are known only with the form's facts.
-    for (const auto &line : lines) {
-        const LineNames::Place place = LineNames::find(line.first, Facts(), Pad::lineNames());
-        if (place.key && place.newName.isEmpty() && !keys.contains(place.key))
+    for (const LineNames::Place &place : LineNames::findAll(names, facts, Pad::lineNames()))
+        if (!keys.contains(place.key))
             keys << place.key;
-    }
     if (!installer.isEmpty() && !keys.contains(Release::SizeKey))
         keys << Release::SizeKey;
     return keys;

@@ -24,9 +24,9 @@ struct FactChanges {
     QString installer;                    // empty: none
 
     bool isEmpty() const { return lines.isEmpty() && installer.isEmpty(); }
-    // The lines that change, in order, each once: those given by a line's name or number, or by a
-    // PAD element a line feeds whole (a category is known only with the form's facts).
-    QList<int> keys() const;
+    // The lines that change in these facts, in order, each once (a line named for a fact no line
+    // holds yet included). Raises UnknownLineError or NoFreeLineError as applying would.
+    QList<int> keys(const Facts &facts) const;
 
     // --installer FILE, for every command that takes changes.
     static void declareInstaller(QCommandLineParser &parser);

@@ -59,12 +59,17 @@ Facts readForm(const QString &fileName, QStringList *warnings, const QString &ca
     if (!categoryFile.isEmpty()) {
         categories = CategoryFile::load(categoryFile);
     } else if (TextFile::isStandardStream(fileName)) {
-        // Standard input has no category file beside it.
+        // Standard input has no category file beside it: said once, when a line of pages
+        // "Another" has a text whose name is lost.
         categories = CategoryFile::read(QByteArray());
-        if (warnings)
+        const Facts facts = Facts::fromForm(form, categories);
+        bool named = false;
+        for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
+            named = named || !facts.text(key).trimmed().isEmpty();
+        if (warnings && named)
             *warnings << QCoreApplication::translate(
                 "velmora::FactsFiles",
-                "the form on standard input comes without its categories, so the lines of pages "
+                "the form on standard input comes without its categories, so its lines of pages "
                 "\"Another\" are read without their names, and the PAD elements they hold "
                 "(City_Town, Program_Release_Status, ...) are not read; give the category file "
                 "with --categories FILE");
