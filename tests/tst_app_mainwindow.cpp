@@ -732,7 +732,8 @@ private Q_SLOTS:
                                   << QStringLiteral("Cannot open file %1.");
         QTest::newRow("a named pipe")
             << QStringLiteral("pipe") << QStringLiteral("Cannot open file %1.");
-        QTest::newRow("empty") << QStringLiteral("empty") << notAForm;
+        QTest::newRow("empty") << QStringLiteral("empty")
+                               << QStringLiteral("'%1' is not a form file: it is empty.");
         // Whichever check refuses them first.
         QTest::newRow("random bytes") << QStringLiteral("random") << QString();
         QTest::newRow("an exported .txt") << QStringLiteral("export") << notAForm;
