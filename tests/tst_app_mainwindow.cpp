@@ -1334,6 +1334,8 @@ private Q_SLOTS:
         QCOMPARE(box(58, BoxColumn::Text)->text(), QStringLiteral("https://acme.example/buy"));
         // An imported extra comes with a key of its name, as the named lines have theirs.
         QCOMPARE(box(58, BoxColumn::Before)->text(), QStringLiteral("OrderPage="));
+        // The grid labels the line as the command line's import does, not "???".
+        QCOMPARE(form->document().grid().cell(GridColumn::Label, 58), QStringLiteral("Order Page"));
         QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
         QVERIFY(form->Modified());
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
