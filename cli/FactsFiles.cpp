@@ -72,7 +72,7 @@ Facts readForm(const QString &fileName, QStringList *warnings, const QString &ca
                 "the form on standard input comes without its categories, so its lines of pages "
                 "\"Another\" are read without their names, and the PAD elements they hold "
                 "(City_Town, Program_Release_Status, ...) are not read; give the category file "
-                "with --categories FILE");
+                "with --categories FILE.");
     } else {
         categories = CategoryFile::load(categoryFileName(fileName));
     }
