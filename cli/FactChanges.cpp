@@ -39,7 +39,8 @@ void FactChanges::declareSet(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
         setOption(),
         Texts::tr("Sets a line for this run only (repeatable); NAME is a line's name, such as "
-                  "AppVersion, or its number. The facts file stays as it is."),
+                  "AppVersion, its number, an \"Another\" line's category or a PAD element's "
+                  "name. The facts file stays as it is."),
         QStringLiteral("NAME=TEXT")));
 }
 
