@@ -1,7 +1,9 @@
 #include "cli/FactChanges.h"
 
 #include "document/FormDocument.h"
+#include "document/LineNames.h"
 #include "document/Placeholders.h"
+#include "interchange/PadFormat.h"
 #include "document/Release.h"
 #include "platform/Errors.h"
 
@@ -37,7 +39,8 @@ void FactChanges::declareSet(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
         setOption(),
         Texts::tr("Sets a line for this run only (repeatable); NAME is a line's name, such as "
-                  "AppVersion, or its number. The facts file stays as it is."),
+                  "AppVersion, its number, an \"Another\" line's category or a PAD element's "
+                  "name. The facts file stays as it is."),
         QStringLiteral("NAME=TEXT")));
 }
 
@@ -53,7 +56,8 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
             return false;
         }
         const QString name = word.left(equals);
-        if (Placeholders::keyOf(name) == 0) {
+        // A category names a line only in the form's facts, read later.
+        if (!LineNames::mayName(name)) {
             console.usageError(UnknownLineError(name).message());
             return false;
         }
@@ -68,13 +72,14 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
     return true;
 }
 
-QList<int> FactChanges::keys() const {
+QList<int> FactChanges::keys(const Facts &facts) const {
+    QStringList names;
+    for (const auto &line : lines)
+        names << line.first;
     QList<int> keys;
-    for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (!keys.contains(key))
-            keys << key;
-    }
+    for (const LineNames::Place &place : LineNames::findAll(names, facts, Pad::lineNames()))
+        if (!keys.contains(place.key))
+            keys << place.key;
     if (!installer.isEmpty() && !keys.contains(Release::SizeKey))
         keys << Release::SizeKey;
     return keys;
@@ -91,7 +96,7 @@ void FactChanges::applyTo(FormDocument &document) const {
     const QString size = installer.isEmpty()
                              ? QString()
                              : installerSize(document.text(Release::SizeKey, BoxColumn::Text));
-    document.setLines(lines);
+    document.setLines(lines, Pad::lineNames());
     if (!installer.isEmpty())
         document.setText(Release::SizeKey, BoxColumn::Text, size);
 }
@@ -99,11 +104,14 @@ void FactChanges::applyTo(FormDocument &document) const {
 Facts FactChanges::appliedTo(Facts facts) const {
     const QString size =
         installer.isEmpty() ? QString() : installerSize(facts.text(Release::SizeKey));
-    for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (key == 0)
-            throw UnknownLineError(line.first);
-        facts.setText(key, line.second);
+    QStringList names;
+    for (const auto &line : lines)
+        names << line.first;
+    const QList<LineNames::Place> places = LineNames::findAll(names, facts, Pad::lineNames());
+    for (int i = 0; i < places.size(); ++i) {
+        if (!places.at(i).newName.isEmpty())
+            facts.setCategory(places.at(i).key, places.at(i).newName);
+        facts.setText(places.at(i).key, lines.at(i).second);
     }
     if (!installer.isEmpty())
         facts.setText(Release::SizeKey, size);

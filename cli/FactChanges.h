@@ -16,14 +16,17 @@ class FormDocument;
 namespace velmora::cli {
 
 // Lines of the facts set from the command line: NAME=TEXT (NAME a line's name as placeholders
-// use it, or its number) and --installer FILE, which sets the size line from the file's size.
+// use it, its number, the category of a line of pages "Another", or a PAD element's name, for
+// which a free line of pages "Another" is named when no line holds it yet: LineNames::find) and
+// --installer FILE, which sets the size line from the file's size.
 struct FactChanges {
     QList<QPair<QString, QString>> lines; // as given, in order
     QString installer;                    // empty: none
 
     bool isEmpty() const { return lines.isEmpty() && installer.isEmpty(); }
-    // The lines that change, in order, each once.
-    QList<int> keys() const;
+    // The lines that change in these facts, in order, each once (a line named for a fact no line
+    // holds yet included). Raises UnknownLineError or NoFreeLineError as applying would.
+    QList<int> keys(const Facts &facts) const;
 
     // --installer FILE, for every command that takes changes.
     static void declareInstaller(QCommandLineParser &parser);
@@ -31,8 +34,9 @@ struct FactChanges {
     static void declareSet(QCommandLineParser &parser);
 
     // The changes of NAME=TEXT words and the parser's --set and --installer. A word that is no
-    // NAME=TEXT, a NAME that names no line or --installer given twice is a usage error: told on
-    // the console, and false.
+    // NAME=TEXT, a NAME that can name no line (a number that is no line's) or --installer given
+    // twice is a usage error: told on the console, and false. A NAME that the form's facts do not
+    // know raises UnknownLineError when the changes are applied.
     static bool parse(const QStringList &namedTexts, const QCommandLineParser &parser,
                       Console &console, FactChanges &changes);
 

@@ -13,7 +13,8 @@ namespace velmora::FactsFiles {
 
 namespace {
 
-using ReadFunction = Facts (*)(const QString &fileName, QStringList *warnings);
+using ReadFunction = Facts (*)(const QString &fileName, QStringList *warnings,
+                               const QString &categoryFile);
 
 struct Reader {
     const char *suffix; // lower case, without the dot
@@ -52,15 +53,32 @@ ReadFunction readerFor(const QString &fileName) {
 
 } // namespace
 
-Facts readForm(const QString &fileName, QStringList *warnings) {
+Facts readForm(const QString &fileName, QStringList *warnings, const QString &categoryFile) {
     const CellStore form = FormFile::readForm(fileName);
     if (const QString shortForm = FormFile::shortFormWarning(fileName, form.rowCount());
         warnings && !shortForm.isEmpty())
         *warnings << shortForm;
-    // Standard input has no category file beside it.
-    const QStringList categories = TextFile::isStandardStream(fileName)
-                                       ? CategoryFile::read(QByteArray())
-                                       : CategoryFile::load(categoryFileName(fileName));
+    QStringList categories;
+    if (!categoryFile.isEmpty()) {
+        categories = CategoryFile::load(categoryFile);
+    } else if (TextFile::isStandardStream(fileName)) {
+        // Standard input has no category file beside it: said once, when a line of pages
+        // "Another" has a text whose name is lost.
+        categories = CategoryFile::read(QByteArray());
+        const Facts facts = Facts::fromForm(form, categories);
+        bool named = false;
+        for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
+            named = named || !facts.text(key).trimmed().isEmpty();
+        if (warnings && named)
+            *warnings << QCoreApplication::translate(
+                "velmora::FactsFiles",
+                "the form on standard input comes without its categories, so its lines of pages "
+                "\"Another\" are read without their names, and the PAD elements they hold "
+                "(City_Town, Program_Release_Status, ...) are not read; give the category file "
+                "with --categories FILE.");
+    } else {
+        categories = CategoryFile::load(categoryFileName(fileName));
+    }
     return Facts::fromForm(form, categories);
 }
 
@@ -70,33 +88,29 @@ AppliedImport importInto(const QString &fileName, Facts &facts, QStringList *war
     const QByteArray bytes = TextFile::readFile(fileName, MaxFactsFileBytes + 1);
     const ImportedFacts imported = readFacts(bytes, fileName);
     const AppliedImport applied = applyImport(imported, facts);
-    if (warnings) {
-        *warnings << imported.warnings;
-        if (!applied.unplaced.isEmpty())
-            *warnings << fileName + QStringLiteral(": ") +
-                             QCoreApplication::translate(
-                                 "velmora::FactsImport",
-                                 "No free line on page \"Another [1]\" was left for: %1.")
-                                 .arg(applied.unplaced.join(QLatin1String(", ")));
-    }
+    if (warnings)
+        *warnings << importNotes(fileName, imported, applied);
     return applied;
 }
 
-Facts readInterchange(const QString &fileName, QStringList *warnings) {
+Facts readInterchange(const QString &fileName, QStringList *warnings, const QString &) {
     // Into the facts of a new form, as "Import Facts ..." right after New File.
     Facts facts = Facts::defaults();
     importInto(fileName, facts, warnings);
     return facts;
 }
 
-Facts read(const QString &fileName, QStringList *warnings) {
-    return readerFor(fileName)(fileName, warnings);
+Facts read(const QString &fileName, QStringList *warnings, const QString &categoryFile) {
+    return readerFor(fileName)(fileName, warnings, categoryFile);
 }
 
-QStringList filesRead(const QString &fileName) {
-    if (!TextFile::isStandardStream(fileName) && readerFor(fileName) == &readForm)
-        return {fileName, categoryFileName(fileName)};
-    return {fileName};
+QStringList filesRead(const QString &fileName, const QString &categoryFile) {
+    QStringList files{fileName};
+    if (!categoryFile.isEmpty())
+        files << categoryFile;
+    else if (!TextFile::isStandardStream(fileName) && readerFor(fileName) == &readForm)
+        files << categoryFileName(fileName);
+    return files;
 }
 
 } // namespace velmora::FactsFiles

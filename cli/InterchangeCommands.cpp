@@ -36,14 +36,19 @@ QString intoOption() {
     return QStringLiteral("into");
 }
 
+QString categoriesOption() {
+    return QStringLiteral("categories");
+}
+
 void declareOutput(QCommandLineParser &parser, const QString &what, const QString &valueName) {
     parser.addOption(QCommandLineOption({QStringLiteral("o"), outputOption()}, what, valueName));
 }
 
 // Refuses to write any of outputs over a file the facts of input are read from (a form's
 // category file too); the input is then left as it was.
-void refuseToWriteOverInput(const QString &input, const QStringList &outputs) {
-    const QStringList inputs = FactsFiles::filesRead(input);
+void refuseToWriteOverInput(const QString &input, const QStringList &outputs,
+                            const QString &categoryFile = QString()) {
+    const QStringList inputs = FactsFiles::filesRead(input, categoryFile);
     for (const QString &output : outputs) {
         for (const QString &read : inputs) {
             if (!TextFile::sameFile(output, read))
@@ -60,12 +65,23 @@ void refuseToWriteOverInput(const QString &input, const QStringList &outputs) {
 }
 
 // The facts of the input, with what its reader noted told as warnings.
-Facts readFacts(const QString &input, Console &console) {
+Facts readFacts(const QString &input, Console &console, const QString &categoryFile) {
     QStringList warnings;
-    const Facts facts = FactsFiles::read(input, &warnings);
+    const Facts facts = FactsFiles::read(input, &warnings, categoryFile);
     for (const QString &warning : std::as_const(warnings))
         console.warn(warning);
     return facts;
+}
+
+// Imports the file into the form as "Import Facts ..." does: the texts, categories, before texts
+// and grid labels of the lines it fills, what the reader noted told as warnings.
+void importIntoForm(const QString &input, FormDocument &document, Console &console) {
+    Facts facts = document.facts();
+    QStringList warnings;
+    const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);
+    for (const QString &warning : std::as_const(warnings))
+        console.warn(warning);
+    document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
 }
 
 // Runs a command from its one input file to the file given with -o: a usage error without them,
@@ -81,6 +97,10 @@ int runFromTo(const QCommandLineParser &parser, Console &console, const QString 
     }
     try {
         return work(files.constFirst(), parser.value(outputOption()));
+    } catch (const UnknownLineError &error) {
+        // --set NAME=TEXT with a NAME the facts do not know
+        console.usageError(error.message());
+        return ExitUsage;
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;
@@ -134,12 +154,7 @@ int importInto(const QCommandLineParser &parser, Console &console) {
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);
-        Facts facts = document.facts();
-        QStringList warnings;
-        const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);
-        for (const QString &warning : std::as_const(warnings))
-            console.warn(warning);
-        document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
+        importIntoForm(input, document, console);
         document.save(form);
         return ExitWritten;
     } catch (const PlatformError &error) {
@@ -159,13 +174,17 @@ int run(const QCommandLineParser &parser, Console &console) {
             const QString categories = categoryFileName(output);
             refuseToWriteOverInput(input, formAlone ? QStringList{output}
                                                     : QStringList{output, categories});
-            const Facts facts = readFacts(input, console);
-            const CellStore form = SiteText::newForm(facts);
+            // A new form, then the import, as New File and "Import Facts ..." in the window.
+            FormDocument document;
+            document.start();
+            importIntoForm(input, document, console);
+            document.fieldsToGrid();
+            const Facts facts = document.facts();
             if (!formAlone) {
-                FormFile::saveWithCategories(output, form, facts.categories());
+                FormFile::saveWithCategories(output, document.grid(), facts.categories());
                 return int(ExitWritten);
             }
-            TextFile::writeFile(output, FormFile::write(form));
+            TextFile::writeFile(output, FormFile::write(document.grid()));
             if (facts.categories() != Facts::defaults().categories())
                 console.warn(Texts::tr("%1 gets the form without its categories, which only a "
                                        "category file beside a form file holds.")
@@ -184,7 +203,8 @@ QString description() {
         "on standard error each PAD rule the facts break; the file is written all the same. "
         "With --strict a broken rule makes the exit status 1. --set and --installer change the "
         "facts for this run only. FACTS of - is read from standard input, -o - writes standard "
-        "output.");
+        "output; a form on standard input has no category file beside it: give it with "
+        "--categories.");
 }
 
 void declare(QCommandLineParser &parser) {
@@ -194,6 +214,11 @@ void declare(QCommandLineParser &parser) {
         strictOption(), Texts::tr("Fails (exit status 1) when any PAD rule is broken.")));
     FactChanges::declareSet(parser);
     FactChanges::declareInstaller(parser);
+    parser.addOption(QCommandLineOption(
+        categoriesOption(),
+        Texts::tr("The category file of the form, instead of the one beside it (a form on "
+                  "standard input has none)."),
+        QStringLiteral("FILE.col")));
     parser.addPositionalArgument(QStringLiteral("FACTS"),
                                  Texts::tr("The form (or PAD or AppStream file) with the facts."),
                                  QStringLiteral("FACTS.frm"));
@@ -204,10 +229,13 @@ int run(const QCommandLineParser &parser, Console &console) {
     FactChanges changes;
     if (!FactChanges::parse({}, parser, console, changes))
         return ExitUsage;
+    const QString categories = parser.value(categoriesOption());
     return runFromTo(parser, console, QStringLiteral("pad"),
-                     [&console, strict, &changes](const QString &input, const QString &output) {
-                         refuseToWriteOverInput(input, {output});
-                         const Facts facts = changes.appliedTo(readFacts(input, console));
+                     [&console, strict, &changes, &categories](const QString &input,
+                                                               const QString &output) {
+                         refuseToWriteOverInput(input, {output}, categories);
+                         const Facts facts =
+                             changes.appliedTo(readFacts(input, console, categories));
                          // The PAD file takes the texts with their placeholders replaced.
                          QList<Placeholders::Problem> problems;
                          const QList<RuleBreak> broken =

@@ -70,7 +70,7 @@ void changeForm(FormDocument &document, const QString &form, const FactChanges &
     document.open(form);
     if (changes.isEmpty())
         return;
-    const QList<int> keys = changes.keys();
+    const QList<int> keys = changes.keys(document.facts());
     for (int key : keys) {
         if (!hasRow(document.grid(), key))
             throw PlatformError(Texts::tr("%1 has no row for line %2 in its Line Order, so the "
@@ -78,9 +78,14 @@ void changeForm(FormDocument &document, const QString &form, const FactChanges &
                                     .arg(form)
                                     .arg(key));
     }
+    const QStringList categories = document.facts().categories();
     changes.applyTo(document);
     document.bringGridUpToDate();
-    FormFile::save(form, document.grid());
+    // A line named for a fact keeps its name in the category file, written with the form.
+    if (document.facts().categories() != categories)
+        FormFile::saveWithCategories(form, document.grid(), document.facts().categories());
+    else
+        FormFile::save(form, document.grid());
 }
 
 // Writes the PAD file of the facts; each broken rule on standard error as pad names it. Gives

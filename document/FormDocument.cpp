@@ -31,10 +31,23 @@ void FormDocument::takeFacts(const Facts &facts, const QList<int> &textKeys,
                              const QMap<int, QString> &beforeTexts) {
     for (int key : textKeys)
         setText(key, BoxColumn::Text, facts.text(key));
-    for (int key : categoryKeys)
+    for (int key : categoryKeys) {
         setText(key, BoxColumn::Category, facts.category(key));
+        labelRows(key);
+    }
     for (auto it = beforeTexts.cbegin(); it != beforeTexts.cend(); ++it)
         setText(it.key(), BoxColumn::Before, it.value());
+}
+
+void FormDocument::labelRows(int key) {
+    const QString label = text(key, BoxColumn::Category);
+    m_lineOrder.change([&](GridCells &grid) { LineOrder::setLabel(grid, key, label); });
+}
+
+void FormDocument::nameLine(int key, const QString &name) {
+    setText(key, BoxColumn::Category, name);
+    setText(key, BoxColumn::Before, LineNames::beforeText(name));
+    labelRows(key);
 }
 
 void FormDocument::announce(const LineTexts &before) {
@@ -323,16 +336,17 @@ QList<int> FormDocument::newRelease(const QString &version, const QString &date,
         [this](int key) { return text(key, BoxColumn::Text); }, before, version);
 }
 
-void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts) {
-    QList<int> keys;
-    for (const auto &named : namedTexts) {
-        const int key = Placeholders::keyOf(named.first);
-        if (key == 0)
-            throw UnknownLineError(named.first);
-        keys << key;
+void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts,
+                            const LineNames::Catalogue &catalogue) {
+    QStringList names;
+    for (const auto &named : namedTexts)
+        names << named.first;
+    const QList<LineNames::Place> places = LineNames::findAll(names, facts(), catalogue);
+    for (int i = 0; i < places.size(); ++i) {
+        if (!places.at(i).newName.isEmpty())
+            nameLine(places.at(i).key, places.at(i).newName);
+        setText(places.at(i).key, BoxColumn::Text, namedTexts.at(i).second);
     }
-    for (int i = 0; i < keys.size(); ++i)
-        setText(keys.at(i), BoxColumn::Text, namedTexts.at(i).second);
 }
 
 void FormDocument::exportText(const QString &fileName, const QString &previewText) {

@@ -2,6 +2,7 @@
 
 #include "document/Facts.h"
 #include "document/FormStatus.h"
+#include "document/LineNames.h"
 #include "document/LineOrder.h"
 #include "document/LineOrderModel.h"
 #include "document/LineTexts.h"
@@ -36,7 +37,8 @@ public:
     // The texts and categories of the lines, as the site texts and the PAD file take them.
     Facts facts() const { return Facts::fromTexts(m_texts); }
     // Texts and categories of the given lines from a set of facts, and before texts by key, each
-    // as if typed.
+    // as if typed; a line given its category this way is labelled so in the grid too. Every
+    // import (the window's, import -o and import --into) names its lines through here.
     void takeFacts(const Facts &facts, const QList<int> &textKeys, const QList<int> &categoryKeys,
                    const QMap<int, QString> &beforeTexts = {});
 
@@ -112,9 +114,12 @@ public:
     // not a regular file, before anything changes.
     QList<int> newRelease(const QString &version, const QString &date,
                           const QString &installerFile = {});
-    // Sets lines by name or number ("AppVersion", "26"); raises UnknownLineError naming the
-    // first name that names no line, before anything changes.
-    void setLines(const QList<QPair<QString, QString>> &namedTexts);
+    // Sets lines by name or number ("AppVersion", "26"), by the category of a line of pages
+    // "Another", or by a fact of the catalogue, a free line being named for a fact no line holds
+    // yet (LineNames::find). Raises UnknownLineError naming the first name that names no line, or
+    // NoFreeLineError, before anything changes.
+    void setLines(const QList<QPair<QString, QString>> &namedTexts,
+                  const LineNames::Catalogue &catalogue = {});
 
     // Writes the export of a preview text built from this form.
     void exportText(const QString &fileName, const QString &previewText);
@@ -136,6 +141,10 @@ private:
     // The form's own grid with the texts as typed.
     CellStore ownGrid() const;
     void saveShownLayout(const QString &fileName);
+    // Names a line of pages "Another": its category, its before text (NAME=) and its grid label.
+    void nameLine(int key, const QString &name);
+    // The grid label of the line's rows: its category.
+    void labelRows(int key);
     // Greys the rows the site text leaves out.
     void showSiteLines();
 

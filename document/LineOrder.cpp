@@ -66,6 +66,13 @@ void fieldsToGrid(const LineTexts &texts, GridCells &grid) {
     }
 }
 
+void setLabel(GridCells &grid, int key, const QString &label) {
+    forEachKeyedRow(grid, [&](int row, int rowKey) {
+        if (rowKey == key)
+            grid.setCell(GridColumn::Label, row, label);
+    });
+}
+
 bool gridToFields(const GridCells &grid, LineTexts &texts) {
     bool changed = false;
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {

@@ -29,6 +29,8 @@ constexpr int GridRows = 82;
 void initLineOrder(GridCells &grid, const LineTexts &texts);
 // Before texts into column 2, texts into column 3, after texts into column 4.
 void fieldsToGrid(const LineTexts &texts, GridCells &grid);
+// The category label of every row holding the key.
+void setLabel(GridCells &grid, int key, const QString &label);
 // Columns 2, 3 and 4 into the before, text and after texts, row by row. True when any write
 // changed a text, even one that a later row of the same key changed back.
 bool gridToFields(const GridCells &grid, LineTexts &texts);

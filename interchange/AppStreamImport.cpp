@@ -322,7 +322,7 @@ ImportedFacts readAppStream(QXmlStreamReader &reader, const XmlInput::Text &text
         if (value.isEmpty())
             continue;
         if (source.extra)
-            facts.extras.append({QLatin1String(source.extra), value});
+            facts.extras.append(ExtraFact{QLatin1String(source.extra), value});
         else if (!facts.lines.contains(source.key))
             facts.lines.insert(source.key, value);
     }

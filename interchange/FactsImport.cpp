@@ -1,5 +1,7 @@
 #include "interchange/FactsImport.h"
 
+#include "document/LineNames.h"
+#include "interchange/PadFormat.h"
 #include "interchange/Readers.h"
 #include "interchange/XmlInput.h"
 #include "storage/TextFile.h"
@@ -25,12 +27,6 @@ FactsFileError xmlError(const QXmlStreamReader &reader, const XmlInput::Text &te
                         const QString &fileName) {
     return FactsFileError::badXml(fileName, reader.lineNumber(), reader.columnNumber(),
                                   text.restored(reader.errorString()));
-}
-
-bool isFreeAnotherLine(const Facts &facts, int key) {
-    const QString category = facts.category(key).trimmed();
-    return facts.text(key).trimmed().isEmpty() &&
-           (category.isEmpty() || category == QLatin1String("???"));
 }
 
 } // namespace
@@ -158,43 +154,40 @@ ImportedFacts readFacts(const QByteArray &bytes, const QString &fileNameForMessa
     return facts;
 }
 
-QString extraBeforeText(const QString &name) {
-    QString text = name;
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    return text + QLatin1Char('=');
-}
-
 AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
     AppliedImport applied;
     for (auto it = imported.lines.constBegin(); it != imported.lines.constEnd(); ++it) {
         if (it.value().isEmpty())
             continue;
-        facts.setText(it.key(), it.value());
-        applied.filledKeys << it.key();
+        int key = it.key();
+        // The line the PAD file is written from: one named after the element, if the form has it.
+        for (const LineNames::Named &named : Pad::lineNames())
+            if (named.key == it.key())
+                if (const int namedKey = LineNames::namedLine(facts, named.names)) {
+                    key = namedKey;
+                    break;
+                }
+        // "850 KB" stays when the file says 870400 bytes: the PAD file is the same.
+        if (!Pad::writesTheSame(facts, key, it.value()))
+            facts.setText(key, it.value());
+        applied.filledKeys << key;
     }
-    const int firstAnother = FieldCatalogue::page(6).firstKey;
-    const int lastAnother1 = firstAnother + FieldCatalogue::page(6).rows - 1;
     for (const ExtraFact &extra : imported.extras) {
         if (extra.value.isEmpty())
             continue;
-        int target = 0;
-        for (int key = firstAnother; key <= FieldCatalogue::LineCount && !target; ++key)
-            if (facts.category(key).trimmed().compare(extra.name, Qt::CaseInsensitive) == 0)
-                target = key;
-        if (!target) {
-            for (int key = firstAnother; key <= lastAnother1 && !target; ++key)
-                if (isFreeAnotherLine(facts, key))
-                    target = key;
-            if (!target) {
-                applied.unplaced << extra.name;
-                continue;
-            }
-            facts.setCategory(target, extra.name);
-            applied.categoryKeys << target;
-            applied.beforeTexts.insert(target, extraBeforeText(extra.name));
+        const LineNames::Place place =
+            LineNames::placeFor(facts, extra.alsoNamed + QStringList{extra.name});
+        if (!place.key) {
+            applied.unplaced << extra.name;
+            continue;
         }
-        facts.setText(target, extra.value);
-        applied.filledKeys << target;
+        if (!place.newName.isEmpty()) {
+            facts.setCategory(place.key, place.newName);
+            applied.categoryKeys << place.key;
+            applied.beforeTexts.insert(place.key, LineNames::beforeText(place.newName));
+        }
+        facts.setText(place.key, extra.value);
+        applied.filledKeys << place.key;
     }
     std::sort(applied.filledKeys.begin(), applied.filledKeys.end());
     applied.filledKeys.erase(std::unique(applied.filledKeys.begin(), applied.filledKeys.end()),
@@ -203,17 +196,28 @@ AppliedImport applyImport(const ImportedFacts &imported, Facts &facts) {
     return applied;
 }
 
+QStringList importNotes(const QString &fileName, const ImportedFacts &imported,
+                        const AppliedImport &applied) {
+    QStringList lines = imported.warnings;
+    if (!imported.unread.isEmpty())
+        lines << QCoreApplication::translate("velmora::FactsImport",
+                                             "'%1' holds what no line of the form holds, which "
+                                             "is not read: %2.")
+                     .arg(fileName, imported.unread.join(QLatin1String(", ")));
+    if (!applied.unplaced.isEmpty())
+        lines << QCoreApplication::translate(
+                     "velmora::FactsImport",
+                     "No free line on pages \"Another\" was left for: %1.")
+                     .arg(applied.unplaced.join(QLatin1String(", ")));
+    return lines;
+}
+
 QString importSummary(const QString &fileName, const ImportedFacts &imported,
                       const AppliedImport &applied) {
     QStringList lines;
     lines << QCoreApplication::translate("velmora::FactsImport", "Lines filled from '%1': %2.")
                  .arg(fileName, QString::number(applied.filledCount()));
-    lines << imported.warnings;
-    if (!applied.unplaced.isEmpty())
-        lines << QCoreApplication::translate(
-                     "velmora::FactsImport",
-                     "No free line on page \"Another [1]\" was left for: %1.")
-                     .arg(applied.unplaced.join(QLatin1String(", ")));
+    lines << importNotes(fileName, imported, applied);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -15,11 +15,14 @@ namespace velmora {
 // (XML_DIZ_INFO or component), never by the file's name.
 enum class FactsFileKind { Pad, AppStream };
 
-// A fact that has no line of its own ("Order Page", "License", ...): it goes to a line of page
-// "Another [1]" whose category box is set to the name.
+// A fact that has no line of its own ("Order Page", "License", ...): it goes to a line of pages
+// "Another" whose category box is set to the name.
 struct ExtraFact {
     QString name;
     QString value;
+    // Other categories of a line that holds it, looked for before the name: the PAD element's
+    // own name ("Program_Language" for "Languages").
+    QStringList alsoNamed = {};
     bool operator==(const ExtraFact &other) const {
         return name == other.name && value == other.value;
     }
@@ -37,6 +40,9 @@ struct ImportedFacts {
     QList<ExtraFact> extras;
     // Sentences for the final information box (the file is not well-formed XML, ...).
     QStringList warnings;
+    // What the file holds that no line of the form holds, so that it is not read: element names
+    // ("EULA"), and "the descriptions in German" for each language of the descriptions not read.
+    QStringList unread;
 };
 
 // Why a file cannot be imported; the message is the error box's text.
@@ -78,29 +84,31 @@ struct AppliedImport {
     // category boxes.
     QList<int> categoryKeys;
     // The before text of each line of categoryKeys, "NAME=" as the named lines have
-    // "AppVersion=" (extraBeforeText); the window sets these before boxes. Facts hold no before
+    // "AppVersion=" (LineNames::beforeText); the window sets these before boxes. Facts hold no before
     // texts, so applyImport leaves them to its caller.
     QMap<int, QString> beforeTexts;
-    // Names of extra facts for which no free line was left on page "Another [1]".
+    // Names of extra facts for which no free line was left on pages "Another".
     QStringList unplaced;
     int filledCount() const { return int(filledKeys.size()); }
 };
 
-// The before text of a line that holds the extra fact of that name: the name without its blanks
-// and "=" ("Bug Tracker" gives "BugTracker=").
-QString extraBeforeText(const QString &name);
-
 // Gives every line the file has a value for that value; lines the file says nothing about keep
-// their texts. An extra fact goes to the line of pages "Another" whose category already is its
-// name (a second import of the same file refreshes that line), else to the first line of page
-// "Another [1]" whose text is empty and whose category is "???" or empty, and that line's
-// category becomes the fact's name and its before text extraBeforeText (in beforeTexts). A pure
+// their texts. A line of pages "Another" named after the PAD element that feeds a line (the name
+// as Export PAD compares it) takes that line's value instead, as the PAD file is written from it.
+// An extra fact goes to the line of pages "Another" whose category already is one of its names
+// (a second import of the same file refreshes that line), else to the first line of pages
+// "Another" whose text is empty and whose category is "???" or empty, and that line's category
+// becomes the fact's name and its before text LineNames::beforeText (in beforeTexts). A pure
 // function over the facts.
 AppliedImport applyImport(const ImportedFacts &imported, Facts &facts);
 
 // The final information box's text: how many lines were filled from which file, then the
-// warnings and the facts that found no free line.
+// warnings, what the file holds that no line holds, and the facts that found no free line.
 QString importSummary(const QString &fileName, const ImportedFacts &imported,
                       const AppliedImport &applied);
+
+// The sentences of importSummary after the count: warnings, what is not read, facts not placed.
+QStringList importNotes(const QString &fileName, const ImportedFacts &imported,
+                        const AppliedImport &applied);
 
 } // namespace velmora

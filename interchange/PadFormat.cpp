@@ -14,31 +14,37 @@ namespace velmora::Pad {
 namespace {
 
 constexpr Element line(const char *path, int key, int rank = 0, Part part = Part::Text) {
-    return {path, part, key, 0, nullptr, rank, true};
+    return {path, part, key, 0, nullptr, rank, true, Read::Line};
 }
 // Read into a line when the elements of lower rank are missing; never written.
 constexpr Element fallback(const char *path, int key, int rank, Part part = Part::Text) {
-    return {path, part, key, 0, nullptr, rank, false};
+    return {path, part, key, 0, nullptr, rank, false, Read::Line};
 }
-// Read into a line when the elements of lower rank are missing; written from the line when the
-// element's earlier rows give nothing.
-constexpr Element alsoFrom(const char *path, int key, int rank) {
-    return {path, Part::Text, key, 0, nullptr, rank, true};
+// Written from another element's line when nothing of its own gives it; read onto a line named
+// after it unless the file gives that line the same text.
+constexpr Element alsoFrom(const char *path, int key) {
+    return {path, Part::Text, key, 0, nullptr, 0, true, Read::Shared};
+}
+// The same, but read into the line when the file gives it no text of its own.
+constexpr Element orInto(const char *path, int key) {
+    return {path, Part::Text, key, 0, nullptr, 0, true, Read::SharedOrEmpty};
 }
 constexpr Element extra(const char *path, const char *name) {
-    return {path, Part::Text, 0, 0, name, 0, true};
+    return {path, Part::Text, 0, 0, name, 0, true, Read::Line};
 }
 constexpr Element fixed(const char *path) {
-    return {path, Part::Fixed, 0, 0, nullptr, 0, true};
+    return {path, Part::Fixed, 0, 0, nullptr, 0, true, Read::Line};
 }
 constexpr Element ftpOrOther(const char *path, int ftpKey, int otherKey) {
-    return {path, Part::FtpOrOther, ftpKey, otherKey, nullptr, 0, true};
+    return {path, Part::FtpOrOther, ftpKey, otherKey, nullptr, 0, true, Read::Line};
 }
 
 // Which PAD element feeds which line, in PAD's order. Read: each line takes the present element
-// of lowest rank. Written: a line of pages "Another" whose category is the element's name, else
-// the first of the element's rows marked so that gives a text: from its line, or for an extra
-// from the line of pages "Another" whose category is the extra's name.
+// of lowest rank; an element without a line of its own goes to a line of pages "Another" named
+// after it (or after its extra). Written: a line of pages "Another" whose category is the
+// element's name, else the first of the element's rows marked so that gives a text: from its
+// line, or for an extra from the line of pages "Another" whose category is the extra's name.
+// So every element read is written back with the value it had.
 constexpr std::array kElements = {
     fixed("MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION"),
     fixed("MASTER_PAD_VERSION_INFO/MASTER_PAD_EDITOR"),
@@ -46,7 +52,6 @@ constexpr std::array kElements = {
     line("Company_Info/Company_Name", 1),
     line("Company_Info/Address_1", 3),
     line("Company_Info/Address_2", 4),
-    fallback("Company_Info/City_Town", 4, 1),
     extra("Company_Info/City_Town", "City_Town"),
     line("Company_Info/State_Province", 6),
     line("Company_Info/Zip_Postal_Code", 5),
@@ -55,17 +60,19 @@ constexpr std::array kElements = {
     line("Company_Info/Contact_Info/Author_First_Name", 13),
     line("Company_Info/Contact_Info/Author_Last_Name", 14),
     line("Company_Info/Contact_Info/Author_Email", 22),
-    // PAD 4 files may name only a contact; written too, the author being the contact.
-    line("Company_Info/Contact_Info/Contact_First_Name", 13, 1),
-    line("Company_Info/Contact_Info/Contact_Last_Name", 14, 1),
-    line("Company_Info/Contact_Info/Contact_Email", 22, 1),
-    // The company's e-mail and telephone serve sales and support unless an own line gives them.
-    alsoFrom("Company_Info/Support_Info/Sales_Email", 10, 1),
+    // PAD 4 files may name only a contact, who is then the author; written too, the author being
+    // the contact unless a line named after the contact's element says otherwise.
+    orInto("Company_Info/Contact_Info/Contact_First_Name", 13),
+    orInto("Company_Info/Contact_Info/Contact_Last_Name", 14),
+    orInto("Company_Info/Contact_Info/Contact_Email", 22),
+    // The company's e-mail and telephone serve sales and support unless an own line gives them;
+    // the company's lines stay the general ones.
+    alsoFrom("Company_Info/Support_Info/Sales_Email", 10),
     line("Company_Info/Support_Info/Support_Email", 34),
-    alsoFrom("Company_Info/Support_Info/Support_Email", 10, 2),
+    alsoFrom("Company_Info/Support_Info/Support_Email", 10),
     line("Company_Info/Support_Info/General_Email", 10),
-    alsoFrom("Company_Info/Support_Info/Sales_Phone", 8, 1),
-    alsoFrom("Company_Info/Support_Info/Support_Phone", 8, 2),
+    alsoFrom("Company_Info/Support_Info/Sales_Phone", 8),
+    alsoFrom("Company_Info/Support_Info/Support_Phone", 8),
     line("Company_Info/Support_Info/General_Phone", 8),
     line("Company_Info/Support_Info/Fax_Phone", 9),
     line("Program_Info/Program_Name", 25),
@@ -74,6 +81,8 @@ constexpr std::array kElements = {
     line("Program_Info/Program_Release_Day", 35, 0, Part::Day),
     line("Program_Info/Program_Release_Year", 35, 0, Part::Year),
     line("Program_Info/Program_Cost_Dollars", 31, 0, Part::Cost),
+    extra("Program_Info/Program_Cost_Other_Code", "Program_Cost_Other_Code"),
+    extra("Program_Info/Program_Cost_Other", "Program_Cost_Other"),
     line("Program_Info/Program_Type", 30),
     extra("Program_Info/Program_Release_Status", "Program_Release_Status"),
     line("Program_Info/Program_Install_Support", 33, 0, Part::InstallKind),
@@ -109,6 +118,12 @@ constexpr std::array kElements = {
     ftpOrOther("Web_Info/Download_URLs/Additional_Download_URL_1", 39, 41),
     ftpOrOther("Web_Info/Download_URLs/Additional_Download_URL_2", 40, 42),
 };
+
+// The parts a line holds whole: its text is the element's.
+bool wholeLine(Part part) {
+    return part == Part::Text || part == Part::Platforms || part == Part::InstallKind ||
+           part == Part::Description || part == Part::Cost;
+}
 
 QRegularExpression exactly(const char *pattern) {
     return QRegularExpression(QLatin1String("\\A(?:") + QLatin1String(pattern) +
@@ -172,11 +187,6 @@ std::array<QString, 2> additionalDownloads(const Facts &facts) {
     return addresses;
 }
 
-// Categories of "Another" lines compare with blanks and "_" alike and in any case.
-QString comparableName(const QString &name) {
-    return name.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
-}
-
 QString fixedValue(const char *path) {
     const QLatin1String p(path);
     if (p.endsWith(QLatin1String("MASTER_PAD_VERSION")))
@@ -210,11 +220,41 @@ Source sourceOf(const QString &path) {
 }
 
 int anotherLine(const Facts &facts, const QString &name) {
-    const QString wanted = comparableName(name);
+    // Categories of "Another" lines compare with blanks and "_" alike and in any case.
+    const QString wanted = LineNames::comparable(name);
     for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
-        if (comparableName(facts.category(key)) == wanted && !facts.text(key).trimmed().isEmpty())
+        if (LineNames::comparable(facts.category(key)) == wanted &&
+            !facts.text(key).trimmed().isEmpty())
             return key;
     return 0;
+}
+
+const LineNames::Catalogue &lineNames() {
+    static const LineNames::Catalogue catalogue = [] {
+        LineNames::Catalogue out;
+        const Elements all = elements();
+        for (const Element *e = all.begin(); e != all.end();) {
+            const Element *next = e + 1;
+            while (next != all.end() && qstrcmp(next->path, e->path) == 0)
+                ++next;
+            if (e->part != Part::Fixed) {
+                LineNames::Named named;
+                named.names << elementName(e->path);
+                for (const Element *row = e; row != next; ++row) {
+                    if (row->extra && LineNames::comparable(QLatin1String(row->extra)) !=
+                                          LineNames::comparable(named.names.constFirst()))
+                        named.names << QLatin1String(row->extra);
+                    if (!named.key && !row->extra && row->written && row->read == Read::Line &&
+                        wholeLine(row->part))
+                        named.key = row->key;
+                }
+                out << named;
+            }
+            e = next;
+        }
+        return out;
+    }();
+    return catalogue;
 }
 
 QString oneLine(const QString &text) {
@@ -494,6 +534,28 @@ QList<Value> values(const Facts &facts) {
         e = next;
     }
     return out;
+}
+
+} // namespace velmora::Pad
+
+namespace velmora::Pad {
+
+bool writesTheSame(const Facts &facts, int key, const QString &text) {
+    bool inParts = false;
+    for (const Element &e : elements())
+        inParts = inParts || (e.key == key && !e.extra && !wholeLine(e.part) &&
+                              e.part != Part::FtpOrOther && e.part != Part::Fixed);
+    if (!inParts)
+        return false;
+    Facts other = facts;
+    other.setText(key, text);
+    const QList<Value> mine = values(facts), theirs = values(other);
+    if (mine.size() != theirs.size())
+        return false;
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        if (mine[i].path != theirs[i].path || mine[i].text != theirs[i].text)
+            return false;
+    return true;
 }
 
 } // namespace velmora::Pad

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Facts.h"
+#include "document/LineNames.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,14 @@ enum class Part {
     FtpOrOther, // key for an ftp:// address, otherKey for any other
 };
 
+// How an element's value is read into the form.
+enum class Read {
+    Line,   // into its line, when no element of lower rank gives the line a text
+    Shared, // the line is another element's: the value is held on a line of pages "Another"
+            // named after the element, unless the file gives the line the same text
+    SharedOrEmpty, // the same, but a line the file gives no text of its own takes the value
+};
+
 struct Element {
     const char *path; // below the root, in PAD's order
     Part part;
@@ -43,6 +52,7 @@ struct Element {
     const char *extra; // the category name of a fact without a line of its own
     int rank;          // of the elements read into one line, the lowest rank present wins
     bool written;      // Export PAD writes this element from the line (or the extra fact)
+    Read read;
 };
 
 struct Elements {
@@ -71,6 +81,12 @@ Source sourceOf(const QString &path);
 // The line of pages "Another" whose category is the name (blanks and "_" alike, any case) and
 // whose text is not empty; 0 when there is none.
 int anotherLine(const Facts &facts, const QString &name);
+
+// Every element as a fact a line can be set by (LineNames::find): the categories of a line of
+// pages "Another" the element is written from (its own name first, then the name an import gives
+// that line), and the line that feeds it whole when no such line does (0 for an element no line
+// feeds alone: a line is then named after it).
+const LineNames::Catalogue &lineNames();
 
 // Single-line text as a line box holds it: trimmed, a line break with the blanks around it
 // read as one blank.
@@ -125,5 +141,10 @@ struct Value {
     int key = 0; // the line the text comes from; 0 for a value of our own
 };
 QList<Value> values(const Facts &facts);
+
+// Whether the line, given this text, makes the same PAD file as with its own: for the lines
+// written in parts (the date, the size, the expiry), whose texts may differ and say the same
+// ("850 KB" and "870400 bytes"). False for every other line.
+bool writesTheSame(const Facts &facts, int key, const QString &text);
 
 } // namespace velmora::Pad

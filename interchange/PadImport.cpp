@@ -1,6 +1,7 @@
 #include "interchange/PadFormat.h"
 #include "interchange/Readers.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -37,14 +38,22 @@ const Wanted &wanted() {
     return w;
 }
 
+void addOnce(QStringList &list, const QString &item) {
+    if (!list.contains(item))
+        list << item;
+}
+
 // The text of every wanted element by its path below the root: the first non-empty one where a
 // file repeats an element. The descriptions come from "English", else from the first language
-// the file has, and are filed under "English" as the table names them.
-QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Text &text) {
+// the file has, and are filed under "English" as the table names them. What else holds text
+// goes to unread: its element's name, or the language of descriptions not read.
+QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Text &text,
+                                   QStringList &unread) {
     QHash<QString, QString> values;
     QStringList languages;
     QHash<QString, QHash<QString, QString>> descriptions; // language -> element -> text
     QStringList path;
+    QList<bool> holdsText; // of each open element not read: text of its own
     qsizetype collectingDepth = -1;
     QString collected;
 
@@ -52,6 +61,7 @@ QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Tex
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             path << reader.name().toString();
+            holdsText << false;
             if (collectingDepth >= 0)
                 continue;
             const bool isDescription = path.size() == 3 &&
@@ -64,9 +74,15 @@ QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Tex
         } else if (token == QXmlStreamReader::Characters) {
             if (collectingDepth >= 0)
                 collected += reader.text();
+            else if (!holdsText.isEmpty() && !reader.isWhitespace())
+                holdsText.last() = true;
         } else if (token == QXmlStreamReader::EndElement) {
             if (path.isEmpty())
                 break; // the root's end
+            if (collectingDepth < 0 && holdsText.constLast() &&
+                path.constFirst() != QLatin1String("MASTER_PAD_VERSION_INFO"))
+                addOnce(unread, path.constLast());
+            holdsText.removeLast();
             if (path.size() == collectingDepth) {
                 collectingDepth = -1;
                 const QString value = text.restored(collected);
@@ -103,6 +119,11 @@ QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Tex
                 break;
             }
     }
+    for (const QString &l : std::as_const(languages))
+        if (l != language && hasText(l))
+            addOnce(unread, QCoreApplication::translate("velmora::FactsImport",
+                                                        "the descriptions in %1")
+                                .arg(l));
     const QString prefix = descriptionsPrefix() + english + QLatin1Char('/');
     const auto chosen = descriptions.value(language);
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it)
@@ -121,9 +142,9 @@ QString partValue(const QHash<QString, QString> &values, Part part) {
 } // namespace
 
 ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
-    const QHash<QString, QString> values = readValues(reader, text);
     ImportedFacts facts;
     facts.kind = FactsFileKind::Pad;
+    const QHash<QString, QString> values = readValues(reader, text, facts.unread);
 
     QHash<int, int> rankOf; // of the element each line took its text from
     auto offer = [&](int key, int rank, const QString &value) {
@@ -135,6 +156,7 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
         rankOf.insert(key, rank);
     };
 
+    // The lines first: an element sharing another's line needs to know what the line holds.
     for (const Pad::Element &e : Pad::elements()) {
         const QString value = values.value(QLatin1String(e.path));
         switch (e.part) {
@@ -150,13 +172,8 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
         case Part::Platforms:
         case Part::InstallKind:
         case Part::Cost:
-            if (e.extra) {
-                const QString fact = Pad::oneLine(value);
-                if (!fact.isEmpty())
-                    facts.extras.append({QLatin1String(e.extra), fact});
-            } else {
+            if (!e.extra && e.read == Pad::Read::Line)
                 offer(e.key, e.rank, Pad::oneLine(value));
-            }
             break;
         case Part::Description:
             offer(e.key, e.rank, Pad::withCrLf(value));
@@ -181,6 +198,46 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
           Pad::expiryFromParts(partValue(values, Part::HasExpiry),
                                partValue(values, Part::ExpiryCount),
                                partValue(values, Part::ExpiryBasis)));
+
+    // Then the facts without a line of their own, in the table's order.
+    for (const Pad::Element &e : Pad::elements()) {
+        const QString name = Pad::elementName(e.path);
+        const QString fact = Pad::oneLine(values.value(QLatin1String(e.path)));
+        if (fact.isEmpty() || e.part != Part::Text)
+            continue;
+        if (e.extra) {
+            const QString extraName = QLatin1String(e.extra);
+            const QStringList alsoNamed = LineNames::comparable(extraName) ==
+                                                  LineNames::comparable(name)
+                                              ? QStringList()
+                                              : QStringList{name};
+            facts.extras.append(ExtraFact{extraName, fact, alsoNamed});
+            continue;
+        }
+        if (e.read == Pad::Read::Line)
+            continue;
+        // Written from the line when nothing else gives it: nothing to keep when the line holds
+        // the same, or when it was free and takes the value.
+        bool ownLine = false;
+        for (const Pad::Element &row : Pad::elements())
+            ownLine = ownLine || (qstrcmp(row.path, e.path) == 0 && row.read == Pad::Read::Line &&
+                                  !row.extra && !values.value(QLatin1String(row.path)).isEmpty());
+        if (ownLine)
+            continue;
+        const QString held = facts.lines.value(e.key);
+        if (held == fact)
+            continue;
+        if (held.isEmpty() && e.read == Pad::Read::SharedOrEmpty) {
+            facts.lines.insert(e.key, fact);
+            continue;
+        }
+        // An element with several shared rows is kept once.
+        bool kept = false;
+        for (const ExtraFact &extra : std::as_const(facts.extras))
+            kept = kept || extra.name == name;
+        if (!kept)
+            facts.extras.append(ExtraFact{name, fact});
+    }
     facts.version =
         Pad::oneLine(values.value(QStringLiteral("MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION")));
     return facts;

@@ -33,6 +33,15 @@ SettingsError SettingsError::invalidDataType(const QString &valueName) {
 UnknownLineError::UnknownLineError(const QString &name)
     : PlatformError(QStringLiteral("'%1' names no line").arg(name)) {}
 
+NoFreeLineError::NoFreeLineError(const QString &name)
+    : PlatformError(
+          QStringLiteral("'%1' names no line yet, and no line of pages \"Another\" is free for it")
+              .arg(name)) {}
+
+FormFileError FormFileError::empty(const QString &fileName) {
+    return FormFileError(QStringLiteral("'%1' is not a form file: it is empty").arg(fileName));
+}
+
 FormFileError FormFileError::notAForm(const QString &fileName) {
     return FormFileError(QStringLiteral("'%1' is not a form file").arg(fileName));
 }

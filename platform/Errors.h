@@ -64,11 +64,20 @@ public:
     explicit UnknownLineError(const QString &name);
 };
 
+// A fact named for a line of pages "Another" when all 24 of them are taken.
+class NoFreeLineError : public PlatformError {
+public:
+    // "'%s' names no line yet, and no line of pages "Another" is free for it"
+    explicit NoFreeLineError(const QString &name);
+};
+
 // A file that is read whole and refused before anything uses it, because it is not a form file.
 class FormFileError : public PlatformError {
 public:
     // "'%s' is not a form file"
     static FormFileError notAForm(const QString &fileName);
+    // "'%s' is not a form file: it is empty"
+    static FormFileError empty(const QString &fileName);
     // "'%s', line %d: the key '%s' is not a number"
     static FormFileError badKey(const QString &fileName, int line, const QString &key);
     // "'%s' is cut off: it ends inside a quoted text"

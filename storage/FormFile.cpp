@@ -381,6 +381,8 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 }
 
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid) {
+    if (bytes.isEmpty())
+        throw FormFileError::empty(fileName);
     const FileText text = fileText(bytes);
     const Shape shape = countRows(text, true);
     if (shape.columns < GridColumn::Count)

@@ -737,7 +737,8 @@ private Q_SLOTS:
                                   << QStringLiteral("Cannot open file %1.");
         QTest::newRow("a named pipe")
             << QStringLiteral("pipe") << QStringLiteral("Cannot open file %1.");
-        QTest::newRow("empty") << QStringLiteral("empty") << notAForm;
+        QTest::newRow("empty") << QStringLiteral("empty")
+                               << QStringLiteral("'%1' is not a form file: it is empty.");
         // Whichever check refuses them first.
         QTest::newRow("random bytes") << QStringLiteral("random") << QString();
         QTest::newRow("an exported .txt") << QStringLiteral("export") << notAForm;
@@ -1395,6 +1396,8 @@ private Q_SLOTS:
         QCOMPARE(box(58, BoxColumn::Text)->text(), QStringLiteral("https://acme.example/buy"));
         // An imported extra comes with a key of its name, as the named lines have theirs.
         QCOMPARE(box(58, BoxColumn::Before)->text(), QStringLiteral("OrderPage="));
+        // The grid labels the line as the command line's import does, not "???".
+        QCOMPARE(form->document().grid().cell(GridColumn::Label, 58), QStringLiteral("Order Page"));
         QCOMPARE(box(2, BoxColumn::Text)->text(), QString());
         QVERIFY(form->Modified());
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));

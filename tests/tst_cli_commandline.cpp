@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "cli/FactsFiles.h"
+#include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
 
 #include "FormBuilders.h"
@@ -284,6 +285,11 @@ private Q_SLOTS:
     void releaseWithoutSites_data();
     void releaseWithoutSites();
     void importIntoAForm();
+    void setByNameNumberAndCategory_data();
+    void setByNameNumberAndCategory();
+    void importsLabelAndNameLinesAsTheWindow_data();
+    void importsLabelAndNameLinesAsTheWindow();
+    void padOfAFormOnStandardInput();
     void checksOnStandardError_data();
     void checksOnStandardError();
     void placeholdersLeftAsTypedAreNamed_data();
@@ -1421,6 +1427,177 @@ void TestCommandLine::importIntoAForm() {
              QByteArray("velmora: Cannot open file nope.frm: No such file or directory.\n"));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFileInfo::exists(folder.path("nope.frm")));
+}
+
+// A full form with a line named "Order Page", as import -o makes it from this PAD file.
+constexpr const char *kOrderPagePad =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
+    "<Program_Name>Tool</Program_Name><Program_Version>1.0</Program_Version></Program_Info>"
+    "<Web_Info><Application_URLs><Application_Order_URL>https://x/buy</Application_Order_URL>"
+    "</Application_URLs></Web_Info></XML_DIZ_INFO>\n";
+
+// The line as the form file and its category file hold it: key|category|before|text|label.
+QString lineOf(const QString &formFile, int key) {
+    FormDocument document;
+    document.start();
+    document.open(formFile);
+    QString label;
+    for (int row = 1; row < document.grid().rowCount(); ++row)
+        if (document.grid().cell(GridColumn::Key, row) == QString::number(key))
+            label = document.grid().cell(GridColumn::Label, row);
+    return QStringList{QString::number(key), document.text(key, BoxColumn::Category),
+                       document.text(key, BoxColumn::Before), document.text(key, BoxColumn::Text),
+                       label}
+        .join(QLatin1Char('|'));
+}
+
+// set takes a line's name, its number, the category of a line of pages "Another" (as Export PAD
+// matches it), or a PAD element's name, which names a free line the first time.
+void TestCommandLine::setByNameNumberAndCategory_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QStringList>("lines"); // key|category|before|text|label after the run
+    const QString order = QStringLiteral("58|Order Page|OrderPage=|https://x/buy|Order Page");
+    QTest::newRow("a line's name") << args("set f.frm AppVersion=2.0") << 0 << QByteArray()
+                                   << QStringList{QStringLiteral("26||AppVersion=|2.0|App. Version")};
+    QTest::newRow("a line's number") << args("set f.frm 26=2.0") << 0 << QByteArray()
+                                     << QStringList{QStringLiteral("26||AppVersion=|2.0|App. Version")};
+    QTest::newRow("a PAD element its line feeds")
+        << args("set f.frm program_version=2.0") << 0 << QByteArray()
+        << QStringList{QStringLiteral("26||AppVersion=|2.0|App. Version")};
+    QTest::newRow("a category, case and _ alike")
+        << args("set f.frm order_PAGE=https://x/shop") << 0 << QByteArray()
+        << QStringList{QStringLiteral("58|Order Page|OrderPage=|https://x/shop|Order Page")};
+    QTest::newRow("the element of a named line")
+        << args("set f.frm Application_Order_URL=https://x/shop") << 0 << QByteArray()
+        << QStringList{QStringLiteral("58|Order Page|OrderPage=|https://x/shop|Order Page")};
+    QTest::newRow("an element no line holds: the first free line, named")
+        << args("set f.frm City_Town=Bristol") << 0 << QByteArray()
+        << QStringList{order, QStringLiteral("59|City_Town|City_Town=|Bristol|City_Town"),
+                       QStringLiteral("60|???|||???")};
+    QTest::newRow("made once, then found by its name")
+        << args("set f.frm City_Town=Bath city_town=Bristol Program_Release_Status=Beta")
+        << 0 << QByteArray()
+        << QStringList{QStringLiteral("59|City_Town|City_Town=|Bristol|City_Town"),
+                       QStringLiteral(
+                           "60|Program_Release_Status|Program_Release_Status=|Beta|"
+                           "Program_Release_Status")};
+    QTest::newRow("the sales e-mail is not the company's line")
+        << args("set f.frm Sales_Email=shop@x.example") << 0 << QByteArray()
+        << QStringList{QStringLiteral("10||Companye-mail=||Comp. e-mail"),
+                       QStringLiteral("59|Sales_Email|Sales_Email=|shop@x.example|Sales_Email")};
+    QTest::newRow("an unknown name")
+        << args("set f.frm AppVersion=2.0 Nope=1") << 2
+        << QByteArray("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n")
+        << QStringList{QStringLiteral("26||AppVersion=|1.0|App. Version"), order,
+                       QStringLiteral("59|???|||???")};
+    QTest::newRow("a number that is no line's")
+        << args("set f.frm 82=1") << 2
+        << QByteArray("velmora: '82' names no line.\nTry 'velmora --help'.\n")
+        << QStringList{QStringLiteral("26||AppVersion=|1.0|App. Version")};
+}
+
+void TestCommandLine::setByNameNumberAndCategory() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QVERIFY(putFile(dir.filePath(QStringLiteral("in.xml")), kOrderPagePad));
+    QCOMPARE(runVelmora(dir.path(), args("import in.xml -o f.frm")).exitCode, 0);
+    const QByteArray before = readBack(dir.filePath(QStringLiteral("f.frm")));
+    const Run run = runVelmora(dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0)
+        QCOMPARE(readBack(dir.filePath(QStringLiteral("f.frm"))), before);
+    for (const QString &line : lines)
+        QCOMPARE(lineOf(dir.filePath(QStringLiteral("f.frm")), line.section(u'|', 0, 0).toInt()),
+                 line);
+}
+
+// import -o and import --into name and label the lines they fill as "Import Facts ..." does in
+// the window (right after it starts, then the import): the category name as the grid label, never "???", and
+// "NAME=" as the before text of an imported extra.
+void TestCommandLine::importsLabelAndNameLinesAsTheWindow_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("PAD") << QByteArray(kOrderPagePad)
+                         << QStringList{QStringLiteral("25||AppName=|Tool|App. Name"),
+                                        QStringLiteral("58|Order Page|OrderPage=|https://x/buy|"
+                                                       "Order Page")};
+    QTest::newRow("AppStream")
+        << QByteArray("<?xml version=\"1.0\"?>\n<component><id>x.tool</id><name>Tool</name>"
+                      "<project_license>MIT</project_license>"
+                      "<url type=\"bugtracker\">https://x/bugs</url></component>\n")
+        << QStringList{QStringLiteral("58|License|License=|MIT|License"),
+                       QStringLiteral("59|Bug Tracker|BugTracker=|https://x/bugs|Bug Tracker"),
+                       QStringLiteral("60|AppStream ID|AppStreamID=|x.tool|AppStream ID"),
+                       QStringLiteral("61|???|||???")};
+}
+
+void TestCommandLine::importsLabelAndNameLinesAsTheWindow() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.xml"));
+    QVERIFY(putFile(input, file));
+
+    // The window: started, "Import Facts ...", Save File.
+    FormDocument window;
+    window.start();
+    Facts facts = window.facts();
+    const AppliedImport applied = FactsFiles::importInto(input, facts);
+    window.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
+    window.save(dir.filePath(QStringLiteral("window.frm")));
+
+    // A form as the window starts with it, every line's texts in the grid.
+    FormDocument empty;
+    empty.start();
+    empty.update();
+    empty.save(dir.filePath(QStringLiteral("into.frm")));
+    QCOMPARE(runVelmora(dir.path(), args("import in.xml -o new.frm")).exitCode, 0);
+    QCOMPARE(runVelmora(dir.path(), args("import in.xml --into into.frm")).exitCode, 0);
+
+    for (const char *name : {"window", "new", "into"}) {
+        const QString form = dir.filePath(QLatin1String(name) + QStringLiteral(".frm"));
+        for (const QString &line : lines)
+            QCOMPARE(lineOf(form, line.section(u'|', 0, 0).toInt()), line);
+    }
+    const QByteArray windowForm = readBack(dir.filePath(QStringLiteral("window.frm")));
+    QCOMPARE(readBack(dir.filePath(QStringLiteral("new.frm"))), windowForm);
+    QCOMPARE(readBack(dir.filePath(QStringLiteral("into.frm"))), windowForm);
+    QCOMPARE(readBack(dir.filePath(QStringLiteral("new.col"))),
+             readBack(dir.filePath(QStringLiteral("window.col"))));
+}
+
+// A form on standard input has no category file beside it: said once, and --categories gives it.
+void TestCommandLine::padOfAFormOnStandardInput() {
+    QTemporaryDir dir;
+    QVERIFY(putFile(dir.filePath(QStringLiteral("in.xml")), kOrderPagePad));
+    QCOMPARE(runVelmora(dir.path(), args("import in.xml -o f.frm")).exitCode, 0);
+    const QByteArray fromFile = runVelmora(dir.path(), args("pad f.frm -o -")).out;
+    QVERIFY(fromFile.contains("<Application_Order_URL>https://x/buy<"));
+
+    RunOptions options;
+    options.input = readBack(dir.filePath(QStringLiteral("f.frm")));
+    Run run = runVelmora(dir.path(), args("pad - -o -"), options);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.out.contains("Application_Order_URL"));
+    QCOMPARE(run.err.count("without its categories"), 1);
+    QVERIFY2(run.err.contains("give the category file with --categories FILE"),
+             run.err.constData());
+
+    run = runVelmora(dir.path(), args("pad - -o - --categories f.col"), options);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, fromFile);
+    QVERIFY2(!run.err.contains("without its categories"), run.err.constData());
+
+    run = runVelmora(dir.path(), args("pad - -o - --set Nope=1"), options);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.endsWith("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n"),
+             run.err.constData());
 }
 
 // export --facts into a folder that is not there yet: made with its parents; each broken check

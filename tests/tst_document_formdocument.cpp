@@ -448,6 +448,41 @@ private Q_SLOTS:
         QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("2.0"));
     }
 
+    // A fact of the catalogue that no line holds names the first free line of pages "Another",
+    // labelled in the grid as the import labels it; the next time its name finds that line. With
+    // every line taken nothing changes.
+    void setLinesNamesALineForAFact() {
+        const LineNames::Catalogue catalogue = {{{QStringLiteral("City_Town")}, 0},
+                                                {{QStringLiteral("Program_Version")}, 26}};
+        m_doc->setText(58, BoxColumn::Text, QStringLiteral("typed"));
+        m_doc->setText(59, BoxColumn::Category, QStringLiteral("Forum"));
+        m_doc->setLines({{QStringLiteral("city town"), QStringLiteral("Bath")},
+                         {QStringLiteral("Program_Version"), QStringLiteral("2.0")},
+                         {QStringLiteral("forum"), QStringLiteral("https://f.example")}},
+                        catalogue);
+        QCOMPARE(m_doc->text(60, BoxColumn::Category), QStringLiteral("City_Town"));
+        QCOMPARE(m_doc->text(60, BoxColumn::Before), QStringLiteral("City_Town="));
+        QCOMPARE(m_doc->text(60, BoxColumn::Text), QStringLiteral("Bath"));
+        QCOMPARE(m_doc->grid().cell(GridColumn::Label, 60), QStringLiteral("City_Town"));
+        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("2.0"));
+        QCOMPARE(m_doc->text(59, BoxColumn::Text), QStringLiteral("https://f.example"));
+        QCOMPARE(m_doc->grid().cell(GridColumn::Label, 59), QStringLiteral("???")); // as typed
+
+        m_doc->setLines({{QStringLiteral("CITY_TOWN"), QStringLiteral("Bristol")}}, catalogue);
+        QCOMPARE(m_doc->text(60, BoxColumn::Text), QStringLiteral("Bristol"));
+        QCOMPARE(m_doc->text(61, BoxColumn::Category), QStringLiteral("???"));
+
+        for (int key = 61; key <= 81; ++key)
+            m_doc->setText(key, BoxColumn::Text, QStringLiteral("full"));
+        const LineTexts before = m_doc->texts();
+        QVERIFY_THROWS_EXCEPTION(
+            NoFreeLineError,
+            m_doc->setLines({{QStringLiteral("AppVersion"), QStringLiteral("3.0")},
+                             {QStringLiteral("Elsewhere"), QStringLiteral("x")}},
+                            {{{QStringLiteral("Elsewhere")}, 0}}));
+        QVERIFY(m_doc->texts() == before);
+    }
+
     // A layout with settings gives one text whichever way it is made: Apply Layout and the
     // export, Export for All Sites, and the site text the command line writes. Written out by
     // hand: three lines, the facts escaped for JSON, the Description's break as a blank.

@@ -1,5 +1,7 @@
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
+#include "interchange/PadFormat.h"
+#include "tst_interchange_padfiles.h"
 #include "tst_interchange_padform.h"
 
 #include <QRegularExpression>
@@ -86,6 +88,43 @@ QStringList brokenValues(const Facts &facts) {
         if (!b.isMissing())
             out << b.message();
     return out;
+}
+
+// The trimmed text of every element below the root that holds text, by its path.
+QMap<QString, QString> valuesOf(const QByteArray &file) {
+    QXmlStreamReader reader(file);
+    QStringList path;
+    QString text;
+    QMap<QString, QString> out;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            path << reader.name().toString();
+            text.clear();
+        } else if (token == QXmlStreamReader::Characters) {
+            text += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (!text.trimmed().isEmpty())
+                out.insert(path.mid(1).join(u'/'), text.trimmed());
+            text.clear();
+            path.removeLast();
+        }
+    }
+    return out;
+}
+
+// The paths of the elements a form holds: every one the table reads and writes.
+QStringList coveredPaths() {
+    QStringList paths;
+    for (const Pad::Element &e : Pad::elements())
+        if (e.part != Pad::Part::Fixed && !paths.contains(QLatin1String(e.path)))
+            paths << QLatin1String(e.path);
+    return paths;
+}
+
+QByteArray fileOf(const QString &name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Facts imported(const QByteArray &file) {
@@ -559,12 +598,103 @@ private slots:
         const ImportedFacts first = readFacts(original, u"x.xml"_s);
         const Facts facts = imported(original);
         const ImportedFacts second = readFacts(writePad(facts), u"pad.xml"_s);
-        // The company's e-mail also went out as the support e-mail.
-        QMap<int, QString> lines = first.lines;
-        lines.insert(34, first.lines.value(10));
-        QCOMPARE(second.lines, lines);
+        QCOMPARE(second.lines, first.lines);
         QCOMPARE(second.extras, first.extras);
         QCOMPARE(imported(writePad(imported(writePad(facts)))), imported(writePad(facts)));
+    }
+
+    // A PAD file comes back as it went in: imported into a new form and written again, every
+    // element the form holds has the value it had (in the form PAD's rules give it), and a
+    // second import of the written file into that form moves no line and changes nothing.
+    void aPadFileComesBackAsItWentIn_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("full");          // every element the form holds is in the file
+        QTest::addColumn<QStringList>("changed"); // path=value as the written file gives it
+        QTest::newRow("PAD 3.11 as editors write it")
+            << QByteArray(kPad311) << false
+            << QStringList{u"Program_Info/Program_Release_Month=09"_s,
+                           u"Program_Info/File_Info/File_Size_K=32227"_s};
+        QTest::newRow("every element, PAD 3.11") << QByteArray(kFullPad311) << true
+                                                 << QStringList{};
+        QTest::newRow("every element, PAD 4.0") << QByteArray(kFullPad40) << true
+                                                << QStringList{};
+        QTest::newRow("PAD 3.11 without a general e-mail and telephone")
+            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/pad311.xml")) << false
+            << QStringList{u"Program_Info/Program_Release_Month=09"_s,
+                           u"Program_Info/File_Info/File_Size_K=32227"_s};
+        QTest::newRow("PAD 4.0 with a contact alone")
+            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/pad40-contact.xml")) << false
+            << QStringList{};
+        QTest::newRow("PAD 3.11 with entities")
+            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/entities.xml")) << false
+            << QStringList{};
+    }
+    void aPadFileComesBackAsItWentIn() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, full);
+        QFETCH(QStringList, changed);
+        QVERIFY(!file.isEmpty());
+        const ImportedFacts first = readFacts(file, u"x.xml"_s);
+        Facts facts = Facts::defaults();
+        QVERIFY(applyImport(first, facts).unplaced.isEmpty());
+        const QByteArray written = writePad(facts);
+
+        const QMap<QString, QString> before = valuesOf(file);
+        const QMap<QString, QString> after = valuesOf(written);
+        QMap<QString, QString> expected = before;
+        for (const QString &change : changed)
+            expected.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+        int compared = 0;
+        for (const QString &path : coveredPaths()) {
+            if (!before.contains(path)) {
+                QVERIFY2(!full, qPrintable(path + u" is missing from the full file"_s));
+                continue;
+            }
+            ++compared;
+            QVERIFY2(after.value(path) == expected.value(path),
+                     qPrintable(path + u": "_s + after.value(path) + u" written for "_s +
+                                expected.value(path)));
+        }
+        QVERIFY(compared > 0);
+
+        const ImportedFacts second = readFacts(written, u"pad.xml"_s);
+        QCOMPARE(second.unread, QStringList{});
+        Facts again = facts;
+        const AppliedImport applied = applyImport(second, again);
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            QCOMPARE(again.text(key), facts.text(key));
+            QCOMPARE(again.category(key), facts.category(key));
+        }
+        QCOMPARE(applied.categoryKeys, QList<int>{});
+        QCOMPARE(writePad(again), written);
+    }
+
+    // A form made from an AppStream file, given facts no line holds by name as `velmora set`
+    // does, takes its own PAD file back without a line moving.
+    void anAppStreamFormTakesItsPadFileBack_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"metainfo.xml", "old-style.xml", "line-breaks.xml", "latin1.xml"})
+            QTest::newRow(name) << QFINDTESTDATA(u"../fuzz/corpus/appstreamimport/"_s +
+                                                 QLatin1String(name));
+    }
+    void anAppStreamFormTakesItsPadFileBack() {
+        QFETCH(QString, name);
+        Facts facts = Facts::defaults();
+        applyImport(readFacts(fileOf(name), name), facts);
+        const QStringList names{u"City_Town"_s, u"Program_Release_Status"_s, u"sales email"_s};
+        const QStringList texts{u"Bristol"_s, u"New Release"_s, u"shop@example.org"_s};
+        const QList<LineNames::Place> places = LineNames::findAll(names, facts, Pad::lineNames());
+        for (int i = 0; i < places.size(); ++i) {
+            QVERIFY(!places[i].newName.isEmpty());
+            facts.setCategory(places[i].key, places[i].newName);
+            facts.setText(places[i].key, texts[i]);
+        }
+        Facts again = facts;
+        const AppliedImport applied = applyImport(readFacts(writePad(facts), u"pad.xml"_s), again);
+        QCOMPARE(again, facts);
+        QCOMPARE(applied.categoryKeys, QList<int>{});
+        for (const LineNames::Place &place : places)
+            QVERIFY(applied.filledKeys.contains(place.key));
     }
 
     // A value that keeps its element's rule in an imported file keeps it in the file Export PAD
@@ -591,7 +721,7 @@ private slots:
         row("Company_Info", "Company_Name", "Quill Works");
         row("Company_Info", "Address_1", "12 Harbour Road");
         row("Company_Info", "Address_2", "Suite 4");
-        row("Company_Info", "City_Town", "Portsea", "Address_2");
+        row("Company_Info", "City_Town", "Portsea");
         row("Company_Info", "State_Province", "Hampshire");
         row("Company_Info", "Zip_Postal_Code", "PO1 2AB");
         row("Company_Info", "Country", "United Kingdom");
@@ -636,11 +766,11 @@ private slots:
         row("Company_Info/Contact_Info", "Contact_First_Name", "Bob");
         row("Company_Info/Contact_Info", "Contact_Last_Name", "Other");
         row("Company_Info/Contact_Info", "Contact_Email", "bob@quill.example.org");
-        row("Company_Info/Support_Info", "Sales_Email", "sales@quill.example.org", "General_Email");
+        row("Company_Info/Support_Info", "Sales_Email", "sales@quill.example.org");
         row("Company_Info/Support_Info", "Support_Email", "help@quill.example.org");
         row("Company_Info/Support_Info", "General_Email", "info@quill.example.org");
-        row("Company_Info/Support_Info", "Sales_Phone", "+1 (555) 010-0000", "General_Phone");
-        row("Company_Info/Support_Info", "Support_Phone", "555-0100 #2", "General_Phone");
+        row("Company_Info/Support_Info", "Sales_Phone", "+1 (555) 010-0000");
+        row("Company_Info/Support_Info", "Support_Phone", "555-0100 #2");
         row("Company_Info/Support_Info", "General_Phone", "+44 20 7946 0000");
         row("Company_Info/Support_Info", "Fax_Phone", "+44 20 7946 0001");
     }

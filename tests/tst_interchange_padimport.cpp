@@ -1,4 +1,5 @@
 #include "interchange/FactsImport.h"
+#include "tst_interchange_padfiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #endif
 
 using namespace velmora;
+using namespace velmora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,112 +36,13 @@ QStringList rendered(const ImportedFacts &facts) {
     return out;
 }
 
-// A full PAD 3.11 file laid out as PAD editors write it: every element present, most empty.
-const char *const kPad311 = R"(<?xml version="1.0" ?>
-<XML_DIZ_INFO>
-	<MASTER_PAD_VERSION_INFO>
-		<MASTER_PAD_VERSION>3.11</MASTER_PAD_VERSION>
-		<MASTER_PAD_EDITOR>Some editor 3.1</MASTER_PAD_EDITOR>
-	</MASTER_PAD_VERSION_INFO>
-	<Company_Info>
-		<Company_Name>Quill Works</Company_Name>
-		<Address_1>12 Harbour Road</Address_1>
-		<Address_2 />
-		<City_Town>Portsea</City_Town>
-		<State_Province>Hampshire</State_Province>
-		<Zip_Postal_Code>PO1 2AB</Zip_Postal_Code>
-		<Country>United Kingdom</Country>
-		<Company_WebSite_URL>https://quill.example.org</Company_WebSite_URL>
-		<Contact_Info>
-			<Author_First_Name>Ada</Author_First_Name>
-			<Author_Last_Name>Quill</Author_Last_Name>
-			<Author_Email>ada@quill.example.org</Author_Email>
-			<Contact_First_Name>Bob</Contact_First_Name>
-			<Contact_Last_Name>Other</Contact_Last_Name>
-			<Contact_Email>bob@quill.example.org</Contact_Email>
-		</Contact_Info>
-		<Support_Info>
-			<Sales_Email>sales@quill.example.org</Sales_Email>
-			<Support_Email>help@quill.example.org</Support_Email>
-			<General_Email>info@quill.example.org</General_Email>
-			<Sales_Phone>+44 20 7946 0000</Sales_Phone>
-			<Support_Phone />
-			<General_Phone />
-			<Fax_Phone>+44 20 7946 0001</Fax_Phone>
-		</Support_Info>
-	</Company_Info>
-	<Program_Info>
-		<Program_Name>Quill Notes</Program_Name>
-		<Program_Version>2.4.1</Program_Version>
-		<Program_Release_Month>9</Program_Release_Month>
-		<Program_Release_Day>05</Program_Release_Day>
-		<Program_Release_Year>2023</Program_Release_Year>
-		<Program_Cost_Dollars>19.95</Program_Cost_Dollars>
-		<Program_Cost_Other_Code />
-		<Program_Type>Shareware</Program_Type>
-		<Program_Release_Status>Minor Update</Program_Release_Status>
-		<Program_Install_Support>Install and Uninstall</Program_Install_Support>
-		<Program_OS_Support>Win7 x64,Linux</Program_OS_Support>
-		<Program_Language>English,German</Program_Language>
-		<Program_Change_Info>Faster search</Program_Change_Info>
-		<Program_Specific_Category>Business</Program_Specific_Category>
-		<Program_Category_Class>Business::Office Suites &amp; Tools</Program_Category_Class>
-		<Program_System_Requirements>4 GB RAM</Program_System_Requirements>
-		<File_Info>
-			<File_Size_Bytes>33000000</File_Size_Bytes>
-			<File_Size_K>32226</File_Size_K>
-			<File_Size_MB>31.47</File_Size_MB>
-		</File_Info>
-		<Expire_Info>
-			<Has_Expire_Info>Y</Has_Expire_Info>
-			<Expire_Count>30</Expire_Count>
-			<Expire_Based_On>Days</Expire_Based_On>
-			<Expire_Other_Info />
-		</Expire_Info>
-	</Program_Info>
-	<Program_Descriptions>
-		<English>
-			<Keywords>notes,outliner</Keywords>
-			<Char_Desc_45>Notes that fold</Char_Desc_45>
-			<Char_Desc_80>Notes that fold and unfold</Char_Desc_80>
-			<Char_Desc_250>Notes that fold and unfold, with search.</Char_Desc_250>
-			<Char_Desc_450 />
-			<Char_Desc_2000>First paragraph.
-
-Second paragraph.</Char_Desc_2000>
-		</English>
-	</Program_Descriptions>
-	<Web_Info>
-		<Application_URLs>
-			<Application_Info_URL>https://quill.example.org/notes</Application_Info_URL>
-			<Application_Order_URL>https://quill.example.org/buy?id=7&amp;q=1</Application_Order_URL>
-			<Application_Screenshot_URL>https://quill.example.org/shot.png</Application_Screenshot_URL>
-			<Application_Icon_URL>https://quill.example.org/icon.png</Application_Icon_URL>
-			<Application_XML_File_URL>https://quill.example.org/pad.xml</Application_XML_File_URL>
-		</Application_URLs>
-		<Download_URLs>
-			<Primary_Download_URL>https://quill.example.org/notes.exe</Primary_Download_URL>
-			<Secondary_Download_URL>https://mirror.example.net/notes.exe</Secondary_Download_URL>
-			<Additional_Download_URL_1>ftp://ftp.example.org/notes.zip</Additional_Download_URL_1>
-			<Additional_Download_URL_2>https://third.example.com/notes.zip</Additional_Download_URL_2>
-		</Download_URLs>
-	</Web_Info>
-	<Permissions>
-		<Distribution_Permissions />
-		<EULA />
-	</Permissions>
-</XML_DIZ_INFO>
-)";
-
 const QStringList kPad311Lines = {
     u"1=Quill Works"_s,
-    u"3=12 Harbour Road"_s,
-    u"4=Portsea"_s,
+    u"3=12 Harbour Road"_s, // Address_2 is empty, and so stays line 4
     u"5=PO1 2AB"_s,
     u"6=Hampshire"_s,
     u"7=United Kingdom"_s,
-    u"8=+44 20 7946 0000"_s,
-    u"9=+44 20 7946 0001"_s,
+    u"9=+44 20 7946 0001"_s, // the company's telephone (line 8) stays the general one
     u"10=info@quill.example.org"_s,
     u"11=https://quill.example.org"_s,
     u"13=Ada"_s,
@@ -169,6 +72,12 @@ const QStringList kPad311Lines = {
     u"52=First paragraph.\r\n\r\nSecond paragraph."_s,
     u"53=notes,outliner"_s,
     u"City_Town=Portsea"_s,
+    // Not what the author's lines and the company's lines hold: kept on lines of their own.
+    u"Contact_First_Name=Bob"_s,
+    u"Contact_Last_Name=Other"_s,
+    u"Contact_Email=bob@quill.example.org"_s,
+    u"Sales_Email=sales@quill.example.org"_s,
+    u"Sales_Phone=+44 20 7946 0000"_s,
     u"Program_Release_Status=Minor Update"_s,
     u"Languages=English,German"_s,
     u"Changes=Faster search"_s,
@@ -293,7 +202,7 @@ private slots:
                    "<Contact_First_Name>Bob</Contact_First_Name></Contact_Info></Company_Info>")
             << QStringList{u"13=Bob"_s};
 
-        QTest::newRow("fallbacks: sales phone, support e-mail, City_Town, Char_Desc_45, 450")
+        QTest::newRow("lines of their own: City_Town, sales and support; Char_Desc_45, 450")
             << pad("<Company_Info><Address_2></Address_2><City_Town>Springfield</City_Town>"
                    "<Support_Info><Support_Email>s@example.org</Support_Email>"
                    "<Support_Phone>555-0100</Support_Phone><Sales_Phone>555-0199</Sales_Phone>"
@@ -302,16 +211,35 @@ private slots:
                    "<Char_Desc_250>Two fifty</Char_Desc_250><Char_Desc_450>Four "
                    "fifty</Char_Desc_450>"
                    "</English></Program_Descriptions>")
-            << QStringList{u"4=Springfield"_s,
-                           u"8=555-0199"_s,
-                           u"10=s@example.org"_s,
-                           u"34=s@example.org"_s,
+            << QStringList{u"34=s@example.org"_s,
                            u"51=Short"_s,
                            u"52=Four fifty"_s,
                            u"City_Town=Springfield"_s,
+                           u"Sales_Phone=555-0199"_s,
+                           u"Support_Phone=555-0100"_s,
                            u"Description (45)=Short"_s,
                            u"Description (250)=Two fifty"_s,
                            u"Description (450)=Four fifty"_s};
+
+        QTest::newRow("sales and support as the company's: nothing more to keep")
+            << pad("<Company_Info><Support_Info><Sales_Email>i@example.org</Sales_Email>"
+                   "<General_Email>i@example.org</General_Email>"
+                   "<Sales_Phone>555-0100</Sales_Phone><Support_Phone>555-0100</Support_Phone>"
+                   "<General_Phone>555-0100</General_Phone></Support_Info></Company_Info>")
+            << QStringList{u"8=555-0100"_s, u"10=i@example.org"_s};
+
+        QTest::newRow("a contact like the author: nothing more to keep")
+            << pad("<Company_Info><Contact_Info><Author_First_Name>Ada</Author_First_Name>"
+                   "<Contact_First_Name>Ada</Contact_First_Name></Contact_Info></Company_Info>",
+                   "4.0")
+            << QStringList{u"13=Ada"_s};
+
+        QTest::newRow("the cost in another currency")
+            << pad("<Program_Info><Program_Cost_Dollars>19.95</Program_Cost_Dollars>"
+                   "<Program_Cost_Other_Code>EUR</Program_Cost_Other_Code>"
+                   "<Program_Cost_Other>17.95</Program_Cost_Other></Program_Info>")
+            << QStringList{u"31=19.95"_s, u"Program_Cost_Other_Code=EUR"_s,
+                           u"Program_Cost_Other=17.95"_s};
 
         QTest::newRow("Char_Desc_250 when 2000 and 450 are missing")
             << pad("<Program_Descriptions><English><Char_Desc_250>Two fifty</Char_Desc_250>"
@@ -647,6 +575,11 @@ private slots:
         QCOMPARE(facts.category(75), u"order page"_s);
         const QList<QPair<QString, QString>> placed = {
             {u"City_Town"_s, u"Portsea"_s},
+            {u"Contact_First_Name"_s, u"Bob"_s},
+            {u"Contact_Last_Name"_s, u"Other"_s},
+            {u"Contact_Email"_s, u"bob@quill.example.org"_s},
+            {u"Sales_Email"_s, u"sales@quill.example.org"_s},
+            {u"Sales_Phone"_s, u"+44 20 7946 0000"_s},
             {u"Program_Release_Status"_s, u"Minor Update"_s},
             {u"Languages"_s, u"English,German"_s},
             {u"Changes"_s, u"Faster search"_s},
@@ -654,17 +587,17 @@ private slots:
             {u"Description (250)"_s, u"Notes that fold and unfold, with search."_s},
             {u"PAD File"_s, u"https://quill.example.org/pad.xml"_s},
         };
-        const QList<int> keys = {59, 62, 63, 64, 65, 66, 67};
+        // Page "Another [1]" full, the import goes on to page "Another [2]".
+        const QList<int> keys = {59, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72};
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(facts.category(keys[i]), placed[i].first);
             QCOMPARE(facts.text(keys[i]), placed[i].second);
         }
         // A line named by the import gets the name as its key; the line that already held
         // the order page keeps its own.
-        const QMap<int, QString> beforeTexts = {
-            {59, u"City_Town="_s}, {62, u"Program_Release_Status="_s}, {63, u"Languages="_s},
-            {64, u"Changes="_s},   {65, u"Description(45)="_s},        {66, u"Description(250)="_s},
-            {67, u"PADFile="_s}};
+        QMap<int, QString> beforeTexts;
+        for (int i = 0; i < keys.size(); ++i)
+            beforeTexts.insert(keys[i], QString(placed[i].first).remove(u' ') + u'=');
         QCOMPARE(applied.beforeTexts, beforeTexts);
         QCOMPARE(facts.text(60), u"typed by the user"_s);
         QCOMPARE(facts.text(61), QString());
@@ -686,18 +619,20 @@ private slots:
 
     void extrasWithoutAFreeLineAreNamed() {
         Facts facts = Facts::defaults();
-        for (int key = 58; key <= 69; ++key)
+        for (int key = 58; key <= 80; ++key)
             facts.setText(key, u"full"_s);
         ImportedFacts imported;
         imported.lines.insert(25, u"Name"_s);
-        imported.extras = {{u"License"_s, u"MIT"_s}, {u"Help"_s, u"https://h.example"_s}};
+        imported.extras = {{u"License"_s, u"MIT"_s},
+                           {u"Help"_s, u"https://h.example"_s},
+                           {u"Languages"_s, u"English"_s}};
         const AppliedImport applied = applyImport(imported, facts);
-        QCOMPARE(applied.filledKeys, QList<int>{25});
-        QCOMPARE(applied.unplaced, (QStringList{u"License"_s, u"Help"_s}));
-        QCOMPARE(facts.text(70), QString()); // page "Another [2]" is not filled
+        QCOMPARE(applied.filledKeys, (QList<int>{25, 81})); // the last line left
+        QCOMPARE(facts.category(81), u"License"_s);
+        QCOMPARE(applied.unplaced, (QStringList{u"Help"_s, u"Languages"_s}));
         QCOMPARE(importSummary(u"a.xml"_s, imported, applied),
-                 u"Lines filled from 'a.xml': 1.\nNo free line on page \"Another [1]\" was left "
-                 "for: License, Help."_s);
+                 u"Lines filled from 'a.xml': 2.\nNo free line on pages \"Another\" was left "
+                 "for: Help, Languages."_s);
     }
 
     void summaryNamesWarnings() {
@@ -708,6 +643,41 @@ private slots:
         QCOMPARE(importSummary(u"b.xml"_s, imported, applied),
                  u"Lines filled from 'b.xml': 1.\n'b.xml' is not well-formed XML: each '&' that "
                  "starts no entity reference was read as the character itself."_s);
+    }
+
+    // What no line holds is named, never dropped without a word; empty elements are not.
+    void whatNoLineHoldsIsNamed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("unread");
+        QTest::newRow("every element known or empty") << QByteArray(kPad311) << QStringList{};
+        QTest::newRow("permissions, other expiry, other languages")
+            << pad("<Program_Info><Expire_Info><Expire_Other_Info>After a year"
+                   "</Expire_Other_Info></Expire_Info></Program_Info>"
+                   "<Program_Descriptions><English><Keywords>notes</Keywords></English>"
+                   "<German><Keywords>Notizen</Keywords></German><French><Keywords />"
+                   "</French><Italian><Char_Desc_80>Note</Char_Desc_80></Italian>"
+                   "</Program_Descriptions>"
+                   "<Permissions><Distribution_Permissions>Free to share"
+                   "</Distribution_Permissions><EULA>Be nice</EULA></Permissions>"
+                   "<Affiliates><Affiliates_FORM>Y</Affiliates_FORM></Affiliates>")
+            << QStringList{u"Expire_Other_Info"_s, u"Distribution_Permissions"_s, u"EULA"_s,
+                           u"Affiliates_FORM"_s, u"the descriptions in German"_s,
+                           u"the descriptions in Italian"_s};
+    }
+    void whatNoLineHoldsIsNamed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, unread);
+        const ImportedFacts imported = readFacts(bytes, u"c.xml"_s);
+        QCOMPARE(imported.unread, unread);
+        Facts facts = Facts::defaults();
+        const QString summary = importSummary(u"c.xml"_s, imported, applyImport(imported, facts));
+        if (unread.isEmpty())
+            QVERIFY(!summary.contains(u"not read"_s));
+        else
+            QVERIFY2(summary.contains(u"'c.xml' holds what no line of the form holds, which is "
+                                      "not read: "_s +
+                                      unread.join(u", "_s) + u'.'),
+                     qPrintable(summary));
     }
 };
 

@@ -355,7 +355,8 @@ private slots:
         for (int key = 1; key <= 9; ++key)
             letters += "\"" + QByteArray::number(key) + "\",\"l\",\"b\",\"t\",\"a\"\r\n";
         letters += "\"abc\",\"l\",\"b\",\"t\",\"a\"\r\n";
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("'%1' is not a form file");
+        QTest::newRow("empty") << QByteArray()
+                               << QStringLiteral("'%1' is not a form file: it is empty");
         QTest::newRow("NUL first")
             << QByteArray("\0\"1\"", 4) << QStringLiteral("'%1' is not a form file");
         QTest::newRow("exported text") << QByteArray("CompanyName=Acme;\r\nCompanyShortName=;\r\n")
