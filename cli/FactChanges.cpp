@@ -6,7 +6,6 @@
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace velmora::cli {
 
@@ -68,46 +67,31 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
     return true;
 }
 
-QList<int> FactChanges::keys() const {
-    QList<int> keys;
-    for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (!keys.contains(key))
-            keys << key;
-    }
-    if (!installer.isEmpty() && !keys.contains(Release::SizeKey))
-        keys << Release::SizeKey;
-    return keys;
+UseCases::LineChanges FactChanges::lineChanges() const {
+    return {lines, installer};
 }
 
-QString FactChanges::installerSize(const QString &current) const {
-    const QFileInfo file(installer);
-    if (!file.isFile())
-        throw FileOpenError(installer);
-    return Release::sizeText(file.size(), current);
+QList<int> FactChanges::keys() const {
+    return lineChanges().keys();
+}
+
+qint64 FactChanges::installerBytes() const {
+    return installer.isEmpty() ? -1 : UseCases::LineChanges::installerBytes(installer);
 }
 
 void FactChanges::applyTo(FormDocument &document) const {
-    const QString size = installer.isEmpty()
-                             ? QString()
-                             : installerSize(document.text(Release::SizeKey, BoxColumn::Text));
-    document.setLines(lines);
-    if (!installer.isEmpty())
-        document.setText(Release::SizeKey, BoxColumn::Text, size);
+    const qint64 bytes = installerBytes();
+    QList<QPair<QString, QString>> named = lines;
+    // The size goes in with the lines, so that one walk decides whether the form keeps them all.
+    if (bytes >= 0)
+        named.append({QString::number(Release::SizeKey),
+                      lineChanges().sizeText(bytes,
+                                             document.text(Release::SizeKey, BoxColumn::Text))});
+    document.setLines(named);
 }
 
 Facts FactChanges::appliedTo(Facts facts) const {
-    const QString size =
-        installer.isEmpty() ? QString() : installerSize(facts.text(Release::SizeKey));
-    for (const auto &line : lines) {
-        const int key = Placeholders::keyOf(line.first);
-        if (key == 0)
-            throw UnknownLineError(line.first);
-        facts.setText(key, line.second);
-    }
-    if (!installer.isEmpty())
-        facts.setText(Release::SizeKey, size);
-    return facts;
+    return lineChanges().appliedTo(std::move(facts), installerBytes());
 }
 
 } // namespace velmora::cli

@@ -11,6 +11,8 @@
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
+#include "usecases/ImportFacts.h"
+#include "usecases/PadExport.h"
 
 #include <QCoreApplication>
 
@@ -131,14 +133,7 @@ int importInto(const QCommandLineParser &parser, Console &console) {
         FormDocument document;
         document.start();
         document.open(form);
-        Facts facts = document.facts();
-        QStringList warnings;
-        const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);
-        for (const QString &warning : std::as_const(warnings))
-            console.warn(warning);
-        document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
-        document.save(form);
-        return ExitWritten;
+        return printReport(UseCases::importFacts(document, {input, true}), console);
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;
@@ -204,29 +199,13 @@ int run(const QCommandLineParser &parser, Console &console) {
     return runFromTo(parser, console, QStringLiteral("pad"),
                      [&console, strict, &changes](const QString &input, const QString &output) {
                          refuseToWriteOverInput(input, {output});
-                         const Facts facts = changes.appliedTo(readFacts(input, console));
-                         // The PAD file takes the texts with their placeholders replaced.
-                         QList<Placeholders::Problem> problems;
-                         const QList<RuleBreak> broken =
-                             writePadFile(output, Placeholders::expandFacts(facts, &problems));
-                         reportPlaceholders(problems, console);
-                         const QString name = Console::outputName(output);
-                         if (!strict) {
-                             for (const RuleBreak &rule : broken)
-                                 console.warn(name + QStringLiteral(": ") + rule.message());
-                             return int(ExitWritten);
-                         }
-                         for (const RuleBreak &rule : broken)
-                             console.report(name + QStringLiteral(": ") + rule.message());
-                         if (broken.isEmpty())
-                             return int(ExitWritten);
-                         console.fail(
-                             broken.size() == 1
-                                 ? Texts::tr("%1 is written, but breaks a PAD rule (--strict)")
-                                       .arg(name)
-                                 : Texts::tr("%1 is written, but breaks %2 PAD rules (--strict)")
-                                       .arg(name, QString::number(broken.size())));
-                         return int(ExitFailed);
+                         UseCases::PadRequest request;
+                         request.facts = changes.appliedTo(readFacts(input, console));
+                         request.output = output;
+                         request.outputName = Console::outputName(output);
+                         request.installerBytes = changes.installerBytes();
+                         request.strict = strict;
+                         return printReport(UseCases::exportPad(request), console);
                      });
 }
 

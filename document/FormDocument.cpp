@@ -241,8 +241,17 @@ void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts) {
             throw UnknownLineError(named.first);
         keys << key;
     }
+    // A line the transfers do not reach would lose its text at the next one: refused whole.
+    const QString formName =
+        m_fileName.isEmpty() ? tr("The form") : QFileInfo(m_fileName).fileName();
+    for (int key : std::as_const(keys))
+        LineOrder::requireReached(grid(), key, formName);
     for (int i = 0; i < keys.size(); ++i)
         setText(keys.at(i), BoxColumn::Text, namedTexts.at(i).second);
+}
+
+void FormDocument::markSaved() {
+    m_status.saved();
 }
 
 void FormDocument::exportText(const QString &fileName, const QString &previewText) {

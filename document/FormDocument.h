@@ -97,8 +97,11 @@ public:
     QList<int> newRelease(const QString &version, const QString &date,
                           const QString &installerFile = {});
     // Sets lines by name or number ("AppVersion", "26"); raises UnknownLineError naming the
-    // first name that names no line, before anything changes.
+    // first name that names no line, or UnreachedLineError for a line the transfers' walk does
+    // not reach (its row stands after an empty key, or it has none), before anything changes.
     void setLines(const QList<QPair<QString, QString>> &namedTexts);
+    // The form's file holds what the form holds now: a release wrote it with its texts.
+    void markSaved();
 
     // Writes the export of a preview text built from this form.
     void exportText(const QString &fileName, const QString &previewText);
