@@ -125,6 +125,11 @@ bool TcwStatusBar::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TcwStatusBar::setMessage(const QString &message) {
+    m_message = message;
+    RefreshStatus();
+}
+
 void TcwStatusBar::SetPanelText(int index, const QString &text) {
     TPanel *panels[] = {StatusPanel->TextPanel, StatusPanel->CapsPanel, StatusPanel->NumPanel,
                         StatusPanel->ScrollPanel, StatusPanel->TimePanel};
@@ -141,7 +146,8 @@ void TcwStatusBar::RefreshStatus() {
     const auto lock = [this](LockKey key, const char *text) {
         return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
-    SetPanelText(0, QLatin1Char(' ') + Application::hint());
+    const QString hint = Application::hint();
+    SetPanelText(0, QLatin1Char(' ') + (hint.isEmpty() ? m_message : hint));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));

@@ -58,6 +58,10 @@ public:
     // shows the warning "Invalid Index Value" and changes nothing.
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
+    // A message of the program's own ("3 files written."): the text panel shows it while no
+    // control's hint is shown, until the next message replaces it.
+    void setMessage(const QString &message);
+    QString message() const { return m_message; }
 
     // Where the lock indicators come from: the keyboard's own state unless replaced.
     void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
@@ -91,6 +95,7 @@ private:
     void alignInParent();
 
     TAlign m_align = alNone;
+    QString m_message;
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
 };
