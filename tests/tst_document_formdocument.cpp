@@ -276,6 +276,44 @@ private Q_SLOTS:
         QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("2.0"));
     }
 
+    // Save writes NAME.site while the form has settings, and removes it once all of them are
+    // taken away; a form that never had any makes none.
+    void saveRemovesTheSiteFileOnceItsSettingsAreGone() {
+        const QString form = m_dir->filePath(QStringLiteral("tool.frm"));
+        const QString site = m_dir->filePath(QStringLiteral("tool.site"));
+        m_doc->save(form);
+        QVERIFY(!QFileInfo::exists(site));
+        SiteSettings settings;
+        settings.lines = 2;
+        m_doc->setSiteSettings(settings);
+        m_doc->save(form);
+        QCOMPARE(fileBytes(site), QByteArray("lines=2\n"));
+        m_doc->setSiteSettings(SiteSettings());
+        m_doc->save(form);
+        QVERIFY(!QFileInfo::exists(site));
+    }
+
+    // A line the transfers' walk does not reach (its row after an empty key) is refused by
+    // name of its row, before anything changes.
+    void setLinesRefusesALineTheWalkDoesNotReach() {
+        const QString form = m_dir->filePath(QStringLiteral("gap.frm"));
+        QVERIFY(putFile(form, formBytes({QStringLiteral("25|L|B25=|Tool|;"), QString(),
+                                         QStringLiteral("26|L|B26=|1.0|;")})));
+        m_doc->open(form);
+        try {
+            m_doc->setLines({{QStringLiteral("25"), QStringLiteral("Other")},
+                             {QStringLiteral("AppVersion"), QStringLiteral("2.0")}});
+            QFAIL("a line after the empty key must be refused");
+        } catch (const UnreachedLineError &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("gap.frm holds line 26 in row 3 of its Line Order, after the "
+                                    "empty key of row 2 where the Line Order ends, so the line "
+                                    "cannot be kept there; nothing is changed"));
+        }
+        QCOMPARE(m_doc->text(25, BoxColumn::Text), QStringLiteral("Tool"));
+        QVERIFY(!m_doc->status().modified());
+    }
+
     // A layout with settings gives one text whichever way it is made: Apply Layout and the
     // export, Export for All Sites, and the site text the command line writes. Written out by
     // hand: three lines, the facts escaped for JSON, the Description's break as a blank.
