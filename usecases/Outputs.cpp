@@ -2,11 +2,13 @@
 
 #include "platform/Errors.h"
 #include "storage/FileBatch.h"
-#include "storage/SitesExport.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -20,8 +22,27 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(Outputs)
 };
 
-bool sameFile(const QString &a, const QString &b) {
-    return TextFile::sameFile(a, b) || SitesExport::sameFile(a, b);
+// What tells two names of one file apart from others: the canonical folder (links resolved)
+// with the file name, and for a file that is there its device and inode (a hard link too).
+struct Identity {
+    QString name;
+    QByteArray inode; // empty: no such file
+};
+
+Identity identityOf(const QString &fileName, QHash<QString, QString> &folders) {
+    const QFileInfo info(fileName);
+    const QString path = info.absolutePath();
+    auto folder = folders.constFind(path);
+    if (folder == folders.cend()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        folder = folders.insert(path, canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
+    }
+    Identity identity{*folder + QLatin1Char('/') + info.fileName(), QByteArray()};
+    struct stat st {};
+    if (::stat(TextFile::encodeName(fileName).constData(), &st) == 0)
+        identity.inode = QByteArray::number(quint64(st.st_dev)) + ':' +
+                         QByteArray::number(quint64(st.st_ino));
+    return identity;
 }
 
 Report::NotWritten cannotCreate(const QString &fileName, const QString &reason) {
@@ -96,6 +117,18 @@ void Outputs::add(const QString &target, const QByteArray &bytes) {
 }
 
 bool Outputs::check(Report &report) const {
+    // Each folder's links are resolved once: the files of a run share a folder or two.
+    QHash<QString, QString> folders;
+    QSet<QString> readNames;
+    QSet<QByteArray> readInodes;
+    for (const QString &read : m_reads) {
+        const Identity identity = identityOf(read, folders);
+        readNames.insert(identity.name);
+        if (!identity.inode.isEmpty())
+            readInodes.insert(identity.inode);
+    }
+    QSet<QString> targetNames;
+    QSet<QByteArray> targetInodes;
     bool ok = true;
     for (int i = 0; i < m_targets.size(); ++i) {
         const QString &target = m_targets.at(i);
@@ -103,23 +136,20 @@ bool Outputs::check(Report &report) const {
             report.notWritten.append({target, message, reason});
             ok = false;
         };
-        bool refused = false;
-        for (const QString &read : m_reads) {
-            if (sameFile(target, read)) {
-                refuse(Texts::tr("%1 is a file this run reads and is not written over")
-                           .arg(target));
-                refused = true;
-                break;
-            }
-        }
-        for (int j = 0; j < i && !refused; ++j) {
-            if (sameFile(target, m_targets.at(j))) {
-                refuse(Texts::tr("%1 is written once already in this run").arg(target));
-                refused = true;
-            }
-        }
-        if (refused)
+        const Identity identity = identityOf(target, folders);
+        const bool hasInode = !identity.inode.isEmpty();
+        if (readNames.contains(identity.name) || (hasInode && readInodes.contains(identity.inode))) {
+            refuse(Texts::tr("%1 is a file this run reads and is not written over").arg(target));
             continue;
+        }
+        if (targetNames.contains(identity.name) ||
+            (hasInode && targetInodes.contains(identity.inode))) {
+            refuse(Texts::tr("%1 is written once already in this run").arg(target));
+            continue;
+        }
+        targetNames.insert(identity.name);
+        if (hasInode)
+            targetInodes.insert(identity.inode);
         bool exists = false;
         const QString reason = whyNot(target, exists);
         if (!reason.isEmpty()) {
