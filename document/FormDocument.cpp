@@ -1,7 +1,6 @@
 #include "document/FormDocument.h"
 
 #include "document/Placeholders.h"
-#include "document/Release.h"
 #include "document/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
@@ -213,24 +212,6 @@ void FormDocument::applyLayout(const QString &layoutFile) {
     showSiteLines();
     gridToFields();
     m_status.changed();
-}
-
-QList<int> FormDocument::newRelease(const QString &version, const QString &date,
-                                    const QString &installerFile) {
-    QString size;
-    if (!installerFile.isEmpty()) {
-        const QFileInfo installer(installerFile);
-        if (!installer.isFile())
-            throw FileOpenError(installerFile);
-        size = Release::sizeText(installer.size(), text(Release::SizeKey, BoxColumn::Text));
-    }
-    const QString before = text(Release::VersionKey, BoxColumn::Text);
-    setText(Release::VersionKey, BoxColumn::Text, version);
-    setText(Release::DateKey, BoxColumn::Text, date);
-    if (!installerFile.isEmpty())
-        setText(Release::SizeKey, BoxColumn::Text, size);
-    return Release::linesHoldingVersion(
-        [this](int key) { return text(key, BoxColumn::Text); }, before, version);
 }
 
 void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts) {

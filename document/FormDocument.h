@@ -90,12 +90,6 @@ public:
     void newForm();
     // Puts a site's layout around the texts; the facts stay, and so does every line of the form.
     void applyLayout(const QString &layoutFile);
-    // A new release: the version (line 26) and the release date (line 35) as typed, and, with an
-    // installer file, its size (line 28) in the unit the line uses. Returns the other lines that
-    // still hold the version before. Raises FileOpenError for an installer that is missing or
-    // not a regular file, before anything changes.
-    QList<int> newRelease(const QString &version, const QString &date,
-                          const QString &installerFile = {});
     // Sets lines by name or number ("AppVersion", "26"); raises UnknownLineError naming the
     // first name that names no line, or UnreachedLineError for a line the transfers' walk does
     // not reach (its row stands after an empty key, or it has none), before anything changes.

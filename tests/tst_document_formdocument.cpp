@@ -232,35 +232,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.col"))));
     }
 
-    // A new release sets the version, the date and the size in the unit the size line uses, as
-    // typing would, and names the lines that still hold the version before.
-    void newReleaseSetsItsLinesAndNamesTheOldVersion() {
-        m_doc->setText(26, BoxColumn::Text, QStringLiteral("1.0"));
-        m_doc->setText(28, BoxColumn::Text, QStringLiteral("3 bytes"));
-        m_doc->setText(37, BoxColumn::Text, QStringLiteral("https://acme.example/tool-1.0.zip"));
-        m_doc->setText(38, BoxColumn::Text, QStringLiteral("https://acme.example/tool-{{26}}.zip"));
-        const QString installer = m_dir->filePath(QStringLiteral("tool-1.1.zip"));
-        QVERIFY(putFile(installer, QByteArray(2048, 'x')));
-        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
-        const QList<int> old =
-            m_doc->newRelease(QStringLiteral("1.1"), QStringLiteral("2026-12-16"), installer);
-        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("1.1"));
-        QCOMPARE(m_doc->text(35, BoxColumn::Text), QStringLiteral("2026-12-16"));
-        QCOMPARE(m_doc->text(28, BoxColumn::Text), QStringLiteral("2048 bytes"));
-        QCOMPARE(changed.count(), 3);
-        QCOMPARE(old, QList<int>({37}));
-        QVERIFY(m_doc->status().unsaved());
-        // The address that names the version by placeholder follows it.
-        m_doc->fieldsToGrid();
-        QVERIFY(m_doc->previewText().contains(QStringLiteral("tool-1.1.zip")));
-
-        // A missing installer changes nothing.
-        QVERIFY_THROWS_EXCEPTION(FileOpenError,
-                                 m_doc->newRelease(QStringLiteral("1.2"), QString(),
-                                                   m_dir->filePath(QStringLiteral("nope.zip"))));
-        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("1.1"));
-    }
-
     void setLinesByNameOrNumber() {
         m_doc->setLines({{QStringLiteral("AppVersion"), QStringLiteral("2.0")},
                          {QStringLiteral("35"), QStringLiteral("2026-12-16")}});

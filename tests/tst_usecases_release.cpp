@@ -111,6 +111,7 @@ private Q_SLOTS:
     void exactSizes();
     void exportForAllSitesAsksOnceAndKeepsTheSites();
     void padStrictFailsOnAPlaceholder();
+    void aNewFormTakesTheReleaseAsTyping();
 };
 
 // The texts, the PAD file and the form with its categories, in one step; the date becomes
@@ -422,6 +423,42 @@ void TestUseCases::padStrictFailsOnAPlaceholder() {
     QVERIFY2(text.contains(QLatin1String(" PAD rules and leaves a placeholder as typed (--strict).")),
              qPrintable(text));
     QVERIFY(readBack(folder.path("pad.xml")).startsWith("<?xml"));
+}
+
+// A form without a file has no sites and nothing to save: the release sets the version, the
+// date and the size in the unit the size line uses as typing would, and names the lines that
+// still hold the version before; a missing installer changes nothing.
+void TestUseCases::aNewFormTakesTheReleaseAsTyping() {
+    const Folder folder;
+    FormDocument document;
+    document.start();
+    document.setText(26, BoxColumn::Text, QStringLiteral("1.0"));
+    document.setText(28, BoxColumn::Text, QStringLiteral("3 bytes"));
+    document.setText(37, BoxColumn::Text, QStringLiteral("https://acme.example/tool-1.0.zip"));
+    document.setText(38, BoxColumn::Text, QStringLiteral("https://acme.example/tool-{{26}}.zip"));
+    QSignalSpy changed(&document, &FormDocument::textChanged);
+    ReleaseRequest request;
+    request.lines = {{QStringLiteral("26"), QStringLiteral("1.1")},
+                     {QStringLiteral("35"), QStringLiteral("2026-12-16")}};
+    request.installer = folder.path("dist/tool-2.0.zip");
+    request.writeSites = false;
+    Report report = release(document, request);
+    QCOMPARE(report.exitStatus(), 0);
+    QCOMPARE(document.text(26, BoxColumn::Text), QStringLiteral("1.1"));
+    QCOMPARE(document.text(35, BoxColumn::Text), QStringLiteral("2026-12-16"));
+    QCOMPARE(document.text(28, BoxColumn::Text), QStringLiteral("2048 bytes"));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(report.oldVersion.size(), 1);
+    QCOMPARE(report.oldVersion.constFirst().key, 37);
+    QVERIFY(document.status().unsaved());
+    // The address that names the version by placeholder follows it.
+    QVERIFY(document.previewText().contains(QStringLiteral("tool-1.1.zip")));
+
+    request.lines = {{QStringLiteral("26"), QStringLiteral("1.2")}};
+    request.installer = folder.path("dist/nope.zip");
+    report = release(document, request);
+    QCOMPARE(report.exitStatus(), 1);
+    QCOMPARE(document.text(26, BoxColumn::Text), QStringLiteral("1.1"));
 }
 
 QTEST_GUILESS_MAIN(TestUseCases)
