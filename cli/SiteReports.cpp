@@ -31,7 +31,10 @@ int printReport(const UseCases::Report &report, Console &console) {
             console.warn(line.text);
             break;
         case UseCases::ReportLine::Kind::Done:
-            break; // a command that did its work says nothing
+            // A command that did its work says nothing; a check says what it would do.
+            if (report.checkOnly)
+                console.warn(line.text);
+            break;
         }
     }
     return report.exitStatus() == 0 ? int(ExitWritten) : int(ExitFailed);

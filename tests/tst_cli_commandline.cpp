@@ -1357,6 +1357,22 @@ void TestCommandLine::releaseWritesEverySite() {
     QVERIFY(!QFileInfo::exists(folder.path("out")));
     QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
 
+    // A full disk part of the way: nothing is written, and the reason is named.
+    RunOptions full;
+    full.fileSizeLimit = 600;
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q"), full);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("/out/pad/pad_file.xml: File too large.\n"), run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder.path("out")));
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+
+    // --check says what it would do.
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 --check"));
+    QVERIFY2(run.err.endsWith("velmora: Checked; nothing is written, 2 files would be "
+                              "replaced.\n"),
+             run.err.constData());
+    QCOMPARE(run.exitCode, 0);
+
     run = runVelmora(folder.dir.path(),
                      args("release rel.frm AppVersion=2.1 --installer installer.bin -q"));
     QCOMPARE(run.err, QByteArray());
