@@ -128,8 +128,8 @@ bool SiteCommands::newRelease() {
         return false;
     const NewRelease release = dialog.release();
     UseCases::ReleaseRequest request;
-    request.lines = {{QString::number(Release::VersionKey), release.version},
-                     {QString::number(Release::DateKey), release.date}};
+    request.lines = {{QString::number(Release::VersionKey), release.version}};
+    request.date = release.date;
     // The dialog's box holds the installer: filled from NAME.sites, changed or cleared by the
     // author.
     request.installer = release.installer;

@@ -110,11 +110,12 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
         report.refusals << error.message();
         return report;
     }
-    // Today's date where the form keeps a date and none is given.
+    // The release's date (today's unless given) where the form keeps a date and no line sets
+    // one.
     if (!changes.given(Release::DateKey) &&
         LineOrder::reach(document.grid(), Release::DateKey).row > 0) {
-        changes.lines.append(
-            {QString::number(Release::DateKey), releaseDate(document, request.today)});
+        changes.lines.append({QString::number(Release::DateKey),
+                              request.date.value_or(releaseDate(document, request.today))});
         keys << Release::DateKey;
     }
     QString installer = request.installer;

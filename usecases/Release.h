@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 class FormDocument;
 }
@@ -26,7 +28,9 @@ struct ReleaseRequest {
     bool writeSites = true; // the texts of every remembered site and the PAD file
     bool strict = false;
     bool checkOnly = false;
-    // The date line becomes this day, in the format the line has, unless a line sets it.
+    // The date line becomes this text (none: today, in the format the line has) unless a line
+    // sets it; a form whose Line Order has no date line takes none.
+    std::optional<QString> date;
     QDate today = QDate::currentDate();
 };
 
