@@ -361,8 +361,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
     m_doc = new FormDocument(this);
     m_doc->setObjectName(QStringLiteral("FormDocument"));
-    m_siteCommands = std::make_unique<SiteCommands>(this, m_services, *m_doc,
-                                                    [this] { saveInPlace(); });
+    m_siteCommands = std::make_unique<SiteCommands>(
+        this, m_services, *m_doc, [this](const QString &message) { m_statusBar->setMessage(message); });
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);

@@ -1,11 +1,12 @@
 // Export for All Sites for 100 full layouts with one set of facts (read each layout, work out its
-// site text, write it safely) against writing the same bytes with plain file writes; and the
+// site text, check every target, write them all safely at once) against writing the same bytes with plain file writes; and the
 // command line doing the same for the 100 layouts, process start to exit, against the same
 // program printing --version (the floor of starting it). Both measured in the same run.
 
 #include "BenchSupport.h"
 
-#include "storage/SitesExport.h"
+#include "usecases/ExportForAllSites.h"
+#include "usecases/Report.h"
 #include "document/CellStore.h"
 #include "document/LineOrder.h"
 #include "document/SiteText.h"
@@ -104,10 +105,15 @@ int main(int argc, char **argv) {
     std::vector<double> ours, plain, safe, memory;
     for (int round = 0; round < 7; ++round) {
         ours.push_back(seconds([&] {
-            SitesExport sites(layouts, folder.filePath(QStringLiteral("out")), facts);
-            sites.writeAll();
-            if (sites.writtenCount() != Layouts)
-                std::printf("!! only %d of %d written\n", sites.writtenCount(), Layouts);
+            // Export for All Sites as the window and the command line run it: every text made
+            // and checked first, then all written at once.
+            UseCases::SitesExportRequest request;
+            request.sites.folder = folder.filePath(QStringLiteral("out"));
+            request.sites.layouts = layouts;
+            request.facts = facts;
+            const UseCases::Report report = UseCases::exportForAllSites(request);
+            if (report.written.size() != Layouts)
+                std::printf("!! only %d of %d written\n", int(report.written.size()), Layouts);
         }));
         plain.push_back(seconds([&] {
             for (int i = 0; i < Layouts; ++i) {

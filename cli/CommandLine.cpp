@@ -77,11 +77,12 @@ constexpr Command commands[] = {
                        "--installer sets its size."),
      "velmora set facts.frm AppVersion=2.1 35=2026-12-16", &SetCommand::description,
      &SetCommand::declare, &SetCommand::run},
-    {"release", "FACTS.frm [NAME=TEXT...] [--installer FILE] [--strict]",
+    {"release", "FACTS.frm [NAME=TEXT...] [--installer FILE] [--strict]\n"
+                "FACTS.frm [NAME=TEXT...] [--installer FILE] --check",
      QT_TRANSLATE_NOOP("CommandLine",
-                       "Sets lines as set does, then writes the texts of every site FACTS.sites "
-                       "names, and its PAD file."),
-     "velmora release facts.frm AppVersion=2.1 --installer dist/tool-2.1.zip",
+                       "Sets lines as set does and writes the texts of every site FACTS.sites "
+                       "names, its PAD file and the form, all or nothing."),
+     "velmora release facts.frm AppVersion=2.1",
      &ReleaseCommand::description, &ReleaseCommand::declare, &ReleaseCommand::run},
     {"help", "[COMMAND]",
      QT_TRANSLATE_NOOP("CommandLine", "Shows this help, or the help of a command."),

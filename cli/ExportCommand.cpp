@@ -10,6 +10,9 @@
 #include "storage/FormFile.h"
 #include "storage/SiteSettingsFile.h"
 #include "storage/SitesExport.h"
+#include "usecases/ExportForAllSites.h"
+#include "usecases/Findings.h"
+#include "usecases/Report.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
@@ -68,20 +71,24 @@ SiteText::Made formText(const QString &form, const FactChanges &changes) {
     return document.siteText();
 }
 
-// One layout's site text with the facts, with the layout's settings (LAYOUT.site) applied; their
-// warnings are told.
-SiteText::Made layoutText(const QString &layout, const Facts &facts, Console &console) {
+// One layout's site text with the facts, with the layout's settings (LAYOUT.site) applied; the
+// settings' warnings and its broken checks go into the report.
+QByteArray layoutText(const QString &layout, const Facts &facts, UseCases::Report &report) {
     SiteSettings settings;
+    const QString name = UseCases::siteName(layout);
     if (!TextFile::isStandardStream(layout)) {
         const QString settingsFile = SiteSettingsFile::fileFor(layout);
         const SiteSettingsFile::Loaded loaded = SiteSettingsFile::load(settingsFile);
         for (const SiteSettings::Warning &warning : loaded.warnings)
-            console.warn(siteName(layout) + QStringLiteral(": ") +
-                         QFileInfo(settingsFile).fileName() + QStringLiteral(", ") +
-                         warning.text());
+            report.settingsWarnings << name + QStringLiteral(": ") +
+                                           QFileInfo(settingsFile).fileName() +
+                                           QStringLiteral(", ") + warning.text();
         settings = loaded.settings;
     }
-    return SiteText::siteText(FormFile::readForm(layout), facts, settings);
+    const SiteText::Made made = SiteText::siteText(FormFile::readForm(layout), facts, settings);
+    for (const SiteSettings::CheckBreak &check : made.checks)
+        report.checks.append({name, check.text()});
+    return Preview::exportBytes(made.text);
 }
 
 } // namespace
@@ -93,8 +100,10 @@ QString description() {
         "LAYOUT.txt per layout in the folder DIR, the same as \"Export for All Sites ...\" with "
         "the facts open; the facts come from a form, a PAD or an AppStream file, and DIR is "
         "made when missing. Each site's broken checks (LAYOUT.site) are named on standard "
-        "error; the texts are written all the same, and with --strict the exit status is then "
-        "1. --set and --installer change the facts for this run only. With -o - the one site "
+        "error. The texts for DIR are checked first and written all or nothing: a layout not "
+        "read, a text that cannot be written, or with --strict a broken check, placeholder or "
+        "site setting writes none (exit status 1). One text to -o - or a pipe is written all "
+        "the same, and with --strict the exit status is then 1. --set and --installer change the facts for this run only. With -o - the one site "
         "text goes to standard output; a FORM or FACTS of - is read from standard input.");
 }
 
@@ -183,29 +192,31 @@ int run(const QCommandLineParser &parser, Console &console) {
             reportPlaceholders(made.placeholders, console);
             return ExitWritten;
         }
+        const QString factsFile = parser.value(factsOption());
         QStringList warnings;
-        const Facts facts =
-            changes.appliedTo(FactsFiles::read(parser.value(factsOption()), &warnings));
+        const Facts facts = changes.appliedTo(FactsFiles::read(factsFile, &warnings));
         for (const QString &warning : std::as_const(warnings))
             console.warn(warning);
         if (oneText) {
+            // One text where -o points: written all the same, the checks named.
             const QString &layout = files.constFirst();
-            const SiteText::Made made = layoutText(layout, facts, console);
-            writeOutput(output, layout, Preview::exportBytes(made.text));
-            reportPlaceholders(made.placeholders, console);
-            return strictResult(reportChecks(siteName(layout), made, console, strict), console,
-                                strict);
+            UseCases::Report report;
+            report.strict = strict;
+            report.strictKeepsFiles = false;
+            report.writtenAnyway = Console::outputName(output);
+            report.placeholders = UseCases::placeholdersOf(facts);
+            writeOutput(output, layout, layoutText(layout, facts, report));
+            report.written << output;
+            return printReport(report, console);
         }
-        QList<Placeholders::Problem> problems;
-        Placeholders::expandFacts(facts, &problems);
-        makeFolders(output);
-        SitesExport sites(files, output, facts);
-        sites.writeAll();
-        reportPlaceholders(problems, console);
-        bool failed = false;
-        const int broken = reportSites(sites, console, strict, failed);
-        const int checked = strictResult(broken, console, strict);
-        return failed ? int(ExitFailed) : checked;
+        UseCases::SitesExportRequest request;
+        request.sites.folder = output;
+        request.sites.layouts = files;
+        request.facts = facts;
+        request.factsFiles = FactsFiles::filesRead(factsFile);
+        request.installerBytes = changes.installerBytes();
+        request.strict = strict;
+        return printReport(UseCases::exportForAllSites(request), console);
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

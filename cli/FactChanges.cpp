@@ -8,7 +8,6 @@
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace velmora::cli {
 
@@ -72,50 +71,31 @@ bool FactChanges::parse(const QStringList &namedTexts, const QCommandLineParser 
     return true;
 }
 
-QList<int> FactChanges::keys(const Facts &facts) const {
-    QStringList names;
-    for (const auto &line : lines)
-        names << line.first;
-    QList<int> keys;
-    for (const LineNames::Place &place : LineNames::findAll(names, facts, Pad::lineNames()))
-        if (!keys.contains(place.key))
-            keys << place.key;
-    if (!installer.isEmpty() && !keys.contains(Release::SizeKey))
-        keys << Release::SizeKey;
-    return keys;
+UseCases::LineChanges FactChanges::lineChanges() const {
+    return {lines, installer};
 }
 
-QString FactChanges::installerSize(const QString &current) const {
-    const QFileInfo file(installer);
-    if (!file.isFile())
-        throw FileOpenError(installer);
-    return Release::sizeText(file.size(), current);
+QList<int> FactChanges::keys(const Facts &facts) const {
+    return lineChanges().keys(facts);
+}
+
+qint64 FactChanges::installerBytes() const {
+    return installer.isEmpty() ? -1 : UseCases::LineChanges::installerBytes(installer);
 }
 
 void FactChanges::applyTo(FormDocument &document) const {
-    const QString size = installer.isEmpty()
-                             ? QString()
-                             : installerSize(document.text(Release::SizeKey, BoxColumn::Text));
-    document.setLines(lines, Pad::lineNames());
-    if (!installer.isEmpty())
-        document.setText(Release::SizeKey, BoxColumn::Text, size);
+    const qint64 bytes = installerBytes();
+    QList<QPair<QString, QString>> named = lines;
+    // The size goes in with the lines, so that one walk decides whether the form keeps them all.
+    if (bytes >= 0)
+        named.append({QString::number(Release::SizeKey),
+                      lineChanges().sizeText(bytes,
+                                             document.text(Release::SizeKey, BoxColumn::Text))});
+    document.setLines(named, Pad::lineNames());
 }
 
 Facts FactChanges::appliedTo(Facts facts) const {
-    const QString size =
-        installer.isEmpty() ? QString() : installerSize(facts.text(Release::SizeKey));
-    QStringList names;
-    for (const auto &line : lines)
-        names << line.first;
-    const QList<LineNames::Place> places = LineNames::findAll(names, facts, Pad::lineNames());
-    for (int i = 0; i < places.size(); ++i) {
-        if (!places.at(i).newName.isEmpty())
-            facts.setCategory(places.at(i).key, places.at(i).newName);
-        facts.setText(places.at(i).key, lines.at(i).second);
-    }
-    if (!installer.isEmpty())
-        facts.setText(Release::SizeKey, size);
-    return facts;
+    return lineChanges().appliedTo(std::move(facts), installerBytes());
 }
 
 } // namespace velmora::cli

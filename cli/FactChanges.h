@@ -2,6 +2,7 @@
 
 #include "cli/Console.h"
 #include "document/Facts.h"
+#include "usecases/LineChanges.h"
 
 #include <QCommandLineParser>
 #include <QList>
@@ -40,15 +41,17 @@ struct FactChanges {
     static bool parse(const QStringList &namedTexts, const QCommandLineParser &parser,
                       Console &console, FactChanges &changes);
 
-    // Sets the lines of the form as typing would, then the size from the installer. Raises
-    // FileOpenError for an installer that is no regular file, before anything changes.
+    // The changes as the use cases take them.
+    UseCases::LineChanges lineChanges() const;
+    // The installer's byte count, -1 without one; raises CannotOpenFile with the reason.
+    qint64 installerBytes() const;
+
+    // Sets the lines of the form as typing would, the size from the installer with them.
+    // Raises CannotOpenFile for an installer that is no regular file, and UnreachedLineError
+    // for a line the Line Order's walk does not reach, before anything changes.
     void applyTo(FormDocument &document) const;
     // The facts with the lines set, the same way.
     Facts appliedTo(Facts facts) const;
-
-private:
-    // The size line's text for the installer, given the line's current text.
-    QString installerSize(const QString &current) const;
 };
 
 } // namespace velmora::cli

@@ -1,5 +1,7 @@
 #include "cli/FactsFiles.h"
 
+#include "usecases/ImportFacts.h"
+
 #include "interchange/FactsImport.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
@@ -83,14 +85,7 @@ Facts readForm(const QString &fileName, QStringList *warnings, const QString &ca
 }
 
 AppliedImport importInto(const QString &fileName, Facts &facts, QStringList *warnings) {
-    // Read here rather than by readFactsFile, so that standard input reads as a file does and a
-    // failure keeps its reason; never more than the reader's limit is read.
-    const QByteArray bytes = TextFile::readFile(fileName, MaxFactsFileBytes + 1);
-    const ImportedFacts imported = readFacts(bytes, fileName);
-    const AppliedImport applied = applyImport(imported, facts);
-    if (warnings)
-        *warnings << importNotes(fileName, imported, applied);
-    return applied;
+    return UseCases::importInto(fileName, facts, warnings);
 }
 
 Facts readInterchange(const QString &fileName, QStringList *warnings, const QString &) {

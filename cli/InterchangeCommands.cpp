@@ -11,6 +11,8 @@
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
+#include "usecases/ImportFacts.h"
+#include "usecases/PadExport.h"
 
 #include <QCoreApplication>
 
@@ -76,12 +78,9 @@ Facts readFacts(const QString &input, Console &console, const QString &categoryF
 // Imports the file into the form as "Import Facts ..." does: the texts, categories, before texts
 // and grid labels of the lines it fills, what the reader noted told as warnings.
 void importIntoForm(const QString &input, FormDocument &document, Console &console) {
-    Facts facts = document.facts();
-    QStringList warnings;
-    const AppliedImport applied = FactsFiles::importInto(input, facts, &warnings);
-    for (const QString &warning : std::as_const(warnings))
+    const UseCases::Report report = UseCases::importFacts(document, {input, false});
+    for (const QString &warning : report.warnings)
         console.warn(warning);
-    document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
 }
 
 // Runs a command from its one input file to the file given with -o: a usage error without them,
@@ -154,9 +153,7 @@ int importInto(const QCommandLineParser &parser, Console &console) {
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);
-        importIntoForm(input, document, console);
-        document.save(form);
-        return ExitWritten;
+        return printReport(UseCases::importFacts(document, {input, true}), console);
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;
@@ -234,30 +231,13 @@ int run(const QCommandLineParser &parser, Console &console) {
                      [&console, strict, &changes, &categories](const QString &input,
                                                                const QString &output) {
                          refuseToWriteOverInput(input, {output}, categories);
-                         const Facts facts =
-                             changes.appliedTo(readFacts(input, console, categories));
-                         // The PAD file takes the texts with their placeholders replaced.
-                         QList<Placeholders::Problem> problems;
-                         const QList<RuleBreak> broken =
-                             writePadFile(output, Placeholders::expandFacts(facts, &problems));
-                         reportPlaceholders(problems, console);
-                         const QString name = Console::outputName(output);
-                         if (!strict) {
-                             for (const RuleBreak &rule : broken)
-                                 console.warn(name + QStringLiteral(": ") + rule.message());
-                             return int(ExitWritten);
-                         }
-                         for (const RuleBreak &rule : broken)
-                             console.report(name + QStringLiteral(": ") + rule.message());
-                         if (broken.isEmpty())
-                             return int(ExitWritten);
-                         console.fail(
-                             broken.size() == 1
-                                 ? Texts::tr("%1 is written, but breaks a PAD rule (--strict)")
-                                       .arg(name)
-                                 : Texts::tr("%1 is written, but breaks %2 PAD rules (--strict)")
-                                       .arg(name, QString::number(broken.size())));
-                         return int(ExitFailed);
+                         UseCases::PadRequest request;
+                         request.facts = changes.appliedTo(readFacts(input, console, categories));
+                         request.output = output;
+                         request.outputName = Console::outputName(output);
+                         request.installerBytes = changes.installerBytes();
+                         request.strict = strict;
+                         return printReport(UseCases::exportPad(request), console);
                      });
 }
 

@@ -3,17 +3,13 @@
 #include "cli/FactChanges.h"
 #include "cli/SiteReports.h"
 #include "document/FormDocument.h"
-#include "document/Placeholders.h"
-#include "interchange/PadExport.h"
 #include "platform/Errors.h"
-#include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
-#include "storage/SitesExport.h"
-#include "storage/SitesFile.h"
 #include "storage/TextFile.h"
+#include "usecases/Release.h"
+#include "usecases/Report.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace velmora::cli {
 
@@ -53,31 +49,22 @@ bool readArguments(const QCommandLineParser &parser, Console &console, const QSt
     return FactChanges::parse(words.sliced(1), parser, console, changes);
 }
 
-// Whether the form's Line Order has a row for the line: only those rows go into the form file.
-bool hasRow(const GridCells &grid, int key) {
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        if (grid.cell(GridColumn::Key, row).trimmed() == QString::number(key))
-            return true;
-    }
-    return false;
+QString checkOption() {
+    return QStringLiteral("check");
 }
 
 // Opens the form, sets the lines and writes the form file alone, safely: its category file and
-// site settings stay as they are. A line the form file has no row for would not be kept: the
-// form is then refused before anything changes.
-void changeForm(FormDocument &document, const QString &form, const FactChanges &changes) {
+// site settings stay as they are. A line the Line Order's walk does not reach would not be kept:
+// the form is then refused before anything changes.
+void changeForm(FormDocument &document, const QString &form, const FactChanges &changes,
+                Console &console) {
     document.start();
     document.open(form);
+    if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
+        !shortForm.isEmpty())
+        console.warn(shortForm);
     if (changes.isEmpty())
         return;
-    const QList<int> keys = changes.keys(document.facts());
-    for (int key : keys) {
-        if (!hasRow(document.grid(), key))
-            throw PlatformError(Texts::tr("%1 has no row for line %2 in its Line Order, so the "
-                                          "line cannot be kept there; nothing is changed")
-                                    .arg(form)
-                                    .arg(key));
-    }
     const QStringList categories = document.facts().categories();
     changes.applyTo(document);
     document.bringGridUpToDate();
@@ -86,25 +73,6 @@ void changeForm(FormDocument &document, const QString &form, const FactChanges &
         FormFile::saveWithCategories(form, document.grid(), document.facts().categories());
     else
         FormFile::save(form, document.grid());
-}
-
-// Writes the PAD file of the facts; each broken rule on standard error as pad names it. Gives
-// how many rules broke.
-int writePad(const QString &padFile, const QString &form, const Facts &facts, Console &console,
-             bool strict) {
-    if (TextFile::sameFile(padFile, form) || TextFile::sameFile(padFile, categoryFileName(form)))
-        throw PlatformError(
-            Texts::tr("%1 is a file the facts are read from and is not written over").arg(padFile));
-    makeFolders(QFileInfo(padFile).path());
-    const QList<RuleBreak> broken = writePadFile(padFile, Placeholders::expandFacts(facts));
-    for (const RuleBreak &rule : broken) {
-        const QString line = padFile + QStringLiteral(": ") + rule.message();
-        if (strict)
-            console.report(line);
-        else
-            console.warn(line);
-    }
-    return int(broken.size());
 }
 
 } // namespace
@@ -135,10 +103,7 @@ int run(const QCommandLineParser &parser, Console &console) {
     }
     try {
         FormDocument document;
-        changeForm(document, form, changes);
-        if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
-            !shortForm.isEmpty())
-            console.warn(shortForm);
+        changeForm(document, form, changes, console);
         return ExitWritten;
     } catch (const UnknownLineError &error) {
         console.usageError(error.message());
@@ -155,19 +120,26 @@ namespace ReleaseCommand {
 
 QString description() {
     return Texts::tr(
-        "A new release: sets the lines as set does (and saves the form), then writes the text "
-        "of every site that FACTS.sites beside the form names into its folder (made when "
-        "missing), and its PAD file when it names one. A site that cannot be written does not "
-        "stop the others; each is named on standard error and the exit status is 1. Each "
-        "site's broken checks are named on standard error; the texts are written all the "
-        "same, and with --strict the exit status is then 1.");
+        "A new release: sets the lines as set does, the date line to today (in the format the "
+        "line has) unless a NAME=TEXT sets it, and the size line from the installer (--installer, "
+        "or installer= in FACTS.sites); then writes the text of every site that FACTS.sites "
+        "beside the form names into its folder (made when missing), its PAD file when it names "
+        "one, and the form with its category file. Everything is checked first and written all "
+        "or nothing: a layout not read, a file that cannot be written or with --strict a broken "
+        "check, placeholder, PAD rule or site setting leaves every file as it was (exit status "
+        "1). Each finding is named on standard error, and so are the lines still holding the "
+        "version before. --check does every check and writes nothing.");
 }
 
 void declare(QCommandLineParser &parser) {
     FactChanges::declareInstaller(parser);
     parser.addOption(QCommandLineOption(
-        strictOption(),
-        Texts::tr("Fails (exit status 1) when a site's check or a PAD rule is broken.")));
+        strictOption(), Texts::tr("Fails (exit status 1), writing nothing, when a site's check, a "
+                                  "placeholder, a PAD rule or a site setting does not hold.")));
+    parser.addOption(QCommandLineOption(
+        checkOption(),
+        Texts::tr("Does every check and names what it finds; writes nothing. The exit status is "
+                  "the release's.")));
     declareForm(parser);
 }
 
@@ -176,65 +148,19 @@ int run(const QCommandLineParser &parser, Console &console) {
     FactChanges changes;
     if (!readArguments(parser, console, QStringLiteral("release"), form, changes))
         return ExitUsage;
-    const bool strict = parser.isSet(strictOption());
+    UseCases::ReleaseRequest request;
+    request.lines = changes.lines;
+    request.installer = changes.installer;
+    request.strict = parser.isSet(strictOption());
+    request.checkOnly = parser.isSet(checkOption());
     try {
-        // The sites are known before the form is changed: without them nothing is done.
-        const QString sitesFile = SitesFile::fileFor(form);
-        const SitesFile::Loaded loaded = SitesFile::load(sitesFile);
-        if (!loaded.found) {
-            console.fail(Texts::tr("%1 is missing: it names the sites to write (layout=FILE, "
-                                   "one a line, and folder=FOLDER)")
-                             .arg(sitesFile));
-            return ExitFailed;
-        }
-        for (const Sites::Warning &warning : loaded.warnings)
-            console.warn(sitesFile + QStringLiteral(": ") + warning.text());
-        if (loaded.sites.layouts.isEmpty()) {
-            console.fail(Texts::tr("%1 names no layout (layout=FILE, one a line)").arg(sitesFile));
-            return ExitFailed;
-        }
-        if (loaded.sites.folder.isEmpty()) {
-            console.fail(
-                Texts::tr("%1 names no folder for the texts (folder=FOLDER)").arg(sitesFile));
-            return ExitFailed;
-        }
-
         FormDocument document;
-        changeForm(document, form, changes);
+        document.start();
+        document.open(form);
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);
-        const Facts facts = document.facts();
-        QList<Placeholders::Problem> problems;
-        Placeholders::expandFacts(facts, &problems);
-        reportPlaceholders(problems, console);
-
-        bool failed = false;
-        try {
-            makeFolders(loaded.sites.folder);
-        } catch (const PlatformError &error) {
-            console.error(error);
-            failed = true;
-        }
-        int broken = 0;
-        if (!failed) {
-            SitesExport sites(loaded.sites.layouts, loaded.sites.folder, facts);
-            sites.writeAll();
-            broken += reportSites(sites, console, strict, failed);
-        }
-        if (!loaded.sites.padFile.isEmpty()) {
-            try {
-                broken += writePad(loaded.sites.padFile, form, facts, console, strict);
-            } catch (const PlatformError &error) {
-                console.error(error);
-                failed = true;
-            }
-        }
-        const int checked = strictResult(broken, console, strict);
-        return failed ? int(ExitFailed) : checked;
-    } catch (const UnknownLineError &error) {
-        console.usageError(error.message());
-        return ExitUsage;
+        return printReport(UseCases::release(document, request), console);
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

@@ -1,13 +1,9 @@
 #include "cli/SiteReports.h"
 
-#include "storage/SitesExport.h"
+#include "usecases/Report.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace velmora::cli {
 
@@ -19,19 +15,29 @@ class Texts {
 
 } // namespace
 
-void makeFolders(const QString &folder) {
-    // Each folder from the outermost missing one in, so a failure names the folder it is about.
-    QStringList missing;
-    for (QFileInfo info(folder); !info.exists() && !info.isSymLink();
-         info = QFileInfo(info.path())) {
-        missing.prepend(info.filePath());
-        if (info.path() == info.filePath())
+int printReport(const UseCases::Report &report, Console &console) {
+    for (const UseCases::ReportLine &line : UseCases::reportLines(report)) {
+        switch (line.kind) {
+        case UseCases::ReportLine::Kind::Failure:
+            console.fail(line.text);
             break;
+        case UseCases::ReportLine::Kind::Finding:
+            if (report.strict)
+                console.report(line.text);
+            else
+                console.warn(line.text);
+            break;
+        case UseCases::ReportLine::Kind::Warning:
+            console.warn(line.text);
+            break;
+        case UseCases::ReportLine::Kind::Done:
+            // A command that did its work says nothing; a check says what it would do.
+            if (report.checkOnly)
+                console.warn(line.text);
+            break;
+        }
     }
-    for (const QString &name : std::as_const(missing)) {
-        if (::mkdir(TextFile::encodeName(name).constData(), 0777) != 0 && errno != EEXIST)
-            throw CannotCreateFile(name, FileFailure::ofError(errno));
-    }
+    return report.exitStatus() == 0 ? int(ExitWritten) : int(ExitFailed);
 }
 
 void reportPlaceholders(const QList<Placeholders::Problem> &problems, Console &console) {
@@ -65,29 +71,6 @@ int strictResult(int broken, Console &console, bool strict) {
             ? Texts::tr("The texts are written, but a check broke (--strict)")
             : Texts::tr("The texts are written, but %1 checks broke (--strict)").arg(broken));
     return ExitFailed;
-}
-
-QString siteName(const QString &layoutFile) {
-    return TextFile::isStandardStream(layoutFile) ? layoutFile
-                                                  : QFileInfo(layoutFile).completeBaseName();
-}
-
-int reportSites(const SitesExport &sites, Console &console, bool strict, bool &failed) {
-    const QList<SitesExport::Site> all = sites.sites();
-    int broken = 0;
-    for (const SitesExport::Site &site : all) {
-        const QString name = siteName(site.layoutFile);
-        for (const QString &warning : site.warnings)
-            console.warn(name + QStringLiteral(": ") + warning);
-        broken += reportChecks(name, site.checks, console, strict);
-    }
-    const QList<SitesExport::Site> failures = sites.failures();
-    for (const SitesExport::Site &site : failures)
-        console.fail(site.reason.isEmpty() ? site.error
-                                           : site.error + QStringLiteral(": ") + site.reason);
-    if (!failures.isEmpty())
-        failed = true;
-    return broken;
 }
 
 } // namespace velmora::cli

@@ -7,15 +7,16 @@
 #include <QList>
 #include <QString>
 
-namespace velmora {
-class SitesExport;
+namespace velmora::UseCases {
+struct Report;
 }
 
 namespace velmora::cli {
 
-// Makes a folder and its parents where they are missing; raises CannotCreateFile with the
-// system's reason when one cannot be made.
-void makeFolders(const QString &folder);
+// A use case's report on standard error, in its one wording: failures always, findings (broken
+// checks, placeholders, PAD rules, settings not understood) as warnings or, under strict, as the
+// failure's details, remarks unless quiet. Gives the exit status.
+int printReport(const UseCases::Report &report, Console &console);
 
 // One line on standard error for each placeholder left as typed ("{{Nope}} names no line.").
 void reportPlaceholders(const QList<Placeholders::Problem> &problems, Console &console);
@@ -30,12 +31,5 @@ int reportChecks(const QString &site, const SiteText::Made &made, Console &conso
 // says so and 1; else 0.
 int strictResult(int broken, Console &console, bool strict);
 
-// What Export for All Sites did, on standard error: each site's settings warnings and broken
-// checks, then each site that could not be written (failed is then set). Gives how many checks
-// broke.
-int reportSites(const SitesExport &sites, Console &console, bool strict, bool &failed);
-
-// The name a site goes by in messages: its layout's file name without ".frm".
-QString siteName(const QString &layoutFile);
 
 } // namespace velmora::cli

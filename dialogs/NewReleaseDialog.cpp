@@ -85,6 +85,11 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
             [this](bool on) { m_replaced->setVisible(on && !m_replaced->text().isEmpty()); });
     connect(m_installer, &QLineEdit::textChanged, this,
             [this] { DialogLook::setNote(m_note, QString()); });
+    connect(m_installer, &QLineEdit::textEdited, this, [this] { m_installerChosen = true; });
+    connect(m_version, &QLineEdit::textChanged, this, [this](const QString &version) {
+        if (m_installerFor && !m_installerChosen)
+            m_installer->setText(QDir::toNativeSeparators(m_installerFor(version)));
+    });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &NewReleaseDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -119,6 +124,13 @@ void NewReleaseDialog::setReplacedCount(int count) {
     m_replaced->setVisible(m_writeSites->isChecked() && count > 0);
 }
 
+void NewReleaseDialog::setInstallerFor(std::function<QString(const QString &)> installerFor) {
+    m_installerFor = std::move(installerFor);
+    m_installerChosen = false;
+    if (m_installerFor)
+        m_installer->setText(QDir::toNativeSeparators(m_installerFor(m_version->text())));
+}
+
 NewRelease NewReleaseDialog::release() const {
     NewRelease release;
     release.version = m_version->text();
@@ -151,8 +163,10 @@ void NewReleaseDialog::browse() {
     const QString installer = installerPath(m_installer->text());
     if (!installer.isEmpty())
         m_installerDialog.setFileName(installer);
-    if (m_services.runFileDialog(m_installerDialog, this))
+    if (m_services.runFileDialog(m_installerDialog, this)) {
+        m_installerChosen = true;
         m_installer->setText(QDir::toNativeSeparators(m_installerDialog.fileName()));
+    }
 }
 
 } // namespace velmora

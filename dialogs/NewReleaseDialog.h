@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
@@ -42,6 +44,10 @@ public:
     // How many site texts the release writes over; the dialog says so beside "Write the texts
     // for all sites", which is the one question asked about them.
     void setReplacedCount(int count);
+    // Where the installer of a version is (the form's installer= with the version put in): the
+    // installer box follows the version as it is typed, until the author types an installer of
+    // their own or browses for one.
+    void setInstallerFor(std::function<QString(const QString &version)> installerFor);
     NewRelease release() const;
 
     void accept() override;
@@ -68,6 +74,8 @@ private:
     QLabel *m_replaced = nullptr;
     QLabel *m_note = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
+    std::function<QString(const QString &)> m_installerFor;
+    bool m_installerChosen = false; // typed or browsed by the author
 };
 
 } // namespace velmora

@@ -7,11 +7,17 @@
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
 #include "platform/ProgramBox.h"
+#include "storage/FileNoEx.h"
 #include "storage/SitesExport.h"
+#include "usecases/ExportForAllSites.h"
+#include "usecases/ImportFacts.h"
+#include "usecases/PadExport.h"
+#include "usecases/Release.h"
+#include "usecases/Report.h"
 
 #include <QDate>
 #include <QDir>
-#include <QProgressDialog>
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -24,8 +30,8 @@ const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 } // namespace
 
 SiteCommands::SiteCommands(QWidget *window, const Services &services, FormDocument &document,
-                           std::function<void()> saveForm)
-    : m_window(window), m_services(services), m_doc(document), m_saveForm(std::move(saveForm)),
+                           std::function<void(const QString &)> showStatus)
+    : m_window(window), m_services(services), m_doc(document), m_showStatus(std::move(showStatus)),
       m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     // Each command's file dialog is captioned with the command.
@@ -48,54 +54,54 @@ void SiteCommands::reportPlaceholders(const QList<Placeholders::Problem> &proble
                      lines.join(QLatin1Char('\n')));
 }
 
-void SiteCommands::exportForAllSites() {
-    SitesDialog dialog(m_services, m_window);
-    dialog.setSites(rememberedSites());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const Sites sites = dialog.sites();
-    // The choice is kept with a form that has a file; a new form has nowhere to keep it.
-    if (!m_doc.fileName().isEmpty())
-        SitesFile::save(SitesFile::fileFor(m_doc.fileName()), sites);
-    if (const std::optional<Written> written = writeSites(sites, true))
-        // Nothing written is a warning, whatever the reason.
-        ProgramBox::show(m_window,
-                         written->count == 0 ? QMessageBox::Warning : QMessageBox::Information,
-                         m_services.title, written->summary);
+namespace {
+
+// The report in the window: what was written first, then what needs the author's eye.
+QString reportBoxText(const UseCases::Report &report) {
+    using Kind = UseCases::ReportLine::Kind;
+    return UseCases::reportText(report, {Kind::Done, Kind::Failure, Kind::Finding, Kind::Warning});
 }
 
-std::optional<SiteCommands::Written> SiteCommands::writeSites(const Sites &remembered,
-                                                              bool askBeforeReplacing) {
-    // The folder the form remembers is made when it is missing, with its parents.
-    QDir().mkpath(remembered.folder);
+// A failure, or nothing written, is a warning; else what was found decides.
+QMessageBox::Icon reportIcon(const UseCases::Report &report) {
+    return report.failed() || report.written.isEmpty() || report.needsAttention()
+               ? QMessageBox::Warning
+               : QMessageBox::Information;
+}
+
+} // namespace
+
+void SiteCommands::exportForAllSites() {
+    const Sites remembered = rememberedSites();
+    SitesDialog dialog(m_services, m_window);
+    dialog.setSites(remembered);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UseCases::SitesExportRequest request;
+    request.sites = dialog.sites();
+    // The dialog does not show the installer: the form keeps the one it names.
+    request.sites.installer = remembered.installer;
     // What is typed counts, whether or not it has reached the grid; the form itself stays.
-    SitesExport sites(remembered.layouts, remembered.folder, m_doc.facts());
-    const int existing = int(sites.existingTargets().size());
-    if (askBeforeReplacing && existing > 0 &&
-        ProgramBox::show(m_window, QMessageBox::Question, m_services.title,
-                         existing == 1 ? tr("Replace 1 existing file?")
-                                       : tr("Replace %1 existing files?").arg(existing),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return std::nullopt;
-    QProgressDialog progress(tr("Writing the site texts ..."), tr("Cancel"), 0, sites.count(),
-                             m_window);
-    progress.setWindowTitle(m_services.title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    sites.writeAll([&progress](int done, int) {
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    progress.reset();
-    Written written{sites.summary(), sites.writtenCount()};
-    if (!remembered.padFile.isEmpty()) {
-        QList<Placeholders::Problem> problems;
-        const QList<RuleBreak> broken = writePadFile(
-            remembered.padFile, Placeholders::expandFacts(m_doc.facts(), &problems));
-        written.summary += QLatin1Char('\n') + padExportSummary(remembered.padFile, broken);
-        ++written.count;
+    request.facts = m_doc.facts();
+    const QString form = m_doc.fileName();
+    // The choice is kept with a form that has a file, once the export is done; a new form has
+    // nowhere to keep it.
+    if (!form.isEmpty()) {
+        request.sitesFile = SitesFile::fileFor(form);
+        request.factsFiles = {form, categoryFileName(form)};
     }
-    return written;
+    request.confirm = [this](const QStringList &replaced) {
+        const qsizetype existing = replaced.size();
+        return ProgramBox::show(m_window, QMessageBox::Question, m_services.title,
+                                existing == 1 ? tr("Replace 1 existing file?")
+                                              : tr("Replace %1 existing files?").arg(existing),
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+    };
+    const UseCases::Report report = UseCases::exportForAllSites(request);
+    if (report.declined)
+        return;
+    ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report));
 }
 
 bool SiteCommands::newRelease() {
@@ -103,75 +109,62 @@ bool SiteCommands::newRelease() {
     const bool withSites = !sites.layouts.isEmpty() && !sites.folder.isEmpty();
     NewReleaseDialog dialog(m_services, m_window);
     dialog.setRelease({m_doc.text(Release::VersionKey, BoxColumn::Text),
-                       Release::dateText(QDate::currentDate(),
-                                         m_doc.text(Release::DateKey, BoxColumn::Text)),
-                       QString(), true},
+                       UseCases::releaseDate(m_doc, QDate::currentDate()), QString(), true},
                       withSites);
+    if (!sites.installer.isEmpty())
+        dialog.setInstallerFor([this](const QString &version) {
+            return UseCases::rememberedInstaller(
+                m_doc, {{QString::number(Release::VersionKey), version}});
+        });
     if (withSites) {
         // Asked here, once: the texts of the last release are what a new release replaces.
-        const int existing =
+        int existing =
             int(SitesExport(sites.layouts, sites.folder, Facts()).existingTargets().size());
+        if (!sites.padFile.isEmpty() && QFileInfo::exists(sites.padFile))
+            ++existing;
         dialog.setReplacedCount(existing);
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const NewRelease release = dialog.release();
-    const QList<int> old = m_doc.newRelease(release.version, release.date, release.installer);
-
-    QStringList lines;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    if (release.writeSites && withSites) {
-        m_doc.bringGridUpToDate();
-        const Written written = *writeSites(sites, false);
-        lines << written.summary;
-        if (written.count > 0 && old.isEmpty())
-            icon = QMessageBox::Information;
-    }
-    if (!old.isEmpty()) {
-        if (!lines.isEmpty())
-            lines << QString();
-        lines << tr("These lines still hold the version before:");
-        for (int key : old)
-            lines << tr("line %1 (%2)")
-                         .arg(key)
-                         .arg(FieldCatalogue::hasEditableCategory(key)
-                                  ? m_doc.text(key, BoxColumn::Category)
-                                  : QString::fromLatin1(FieldCatalogue::line(key).category));
-    }
-    if (lines.isEmpty())
-        return true;
-    // The release ends in one box; its Save keeps the released form in one more click.
-    lines << QString() << tr("The form itself is not saved yet.");
-    if (ProgramBox::show(m_window, icon, m_services.title, lines.join(QLatin1Char('\n')),
-                         QMessageBox::Save | QMessageBox::Close, QMessageBox::Close,
-                         QStringLiteral("ReleaseSummary")) == QMessageBox::Save)
-        m_saveForm();
-    return true;
+    UseCases::ReleaseRequest request;
+    request.lines = {{QString::number(Release::VersionKey), release.version}};
+    request.date = release.date;
+    // The dialog's box holds the installer: filled from NAME.sites, changed or cleared by the
+    // author.
+    request.installer = release.installer;
+    request.installerFromSites = false;
+    request.writeSites = release.writeSites && withSites;
+    const UseCases::Report report = UseCases::release(m_doc, request);
+    using Kind = UseCases::ReportLine::Kind;
+    m_showStatus(UseCases::reportText(report, {Kind::Done}));
+    if (report.needsAttention())
+        ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report),
+                         QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("ReleaseSummary"));
+    return !report.failed();
 }
 
 void SiteCommands::importFacts() {
     if (!m_services.runFileDialog(m_factsDialog, m_window))
         return;
-    const QString fileName = m_factsDialog.fileName();
     // The whole file is read and checked before any box changes.
-    const ImportedFacts imported = readFactsFile(fileName);
-    Facts facts = m_doc.facts();
-    const AppliedImport applied = applyImport(imported, facts);
-    m_doc.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
-    ProgramBox::show(m_window, QMessageBox::Information, m_services.title,
-                     importSummary(fileName, imported, applied));
+    const UseCases::Report report =
+        UseCases::importFacts(m_doc, {m_factsDialog.fileName(), false});
+    ProgramBox::show(m_window, QMessageBox::Information, m_services.title, report.summary);
 }
 
 void SiteCommands::exportPad() {
     if (!m_services.runFileDialog(m_padDialog, m_window))
         return;
-    const QString fileName = m_padDialog.fileName();
-    QList<Placeholders::Problem> problems;
-    const QList<RuleBreak> broken =
-        writePadFile(fileName, Placeholders::expandFacts(m_doc.facts(), &problems));
-    reportPlaceholders(problems);
-    ProgramBox::show(m_window, QMessageBox::Information, m_services.title,
-                     padExportSummary(fileName, broken));
+    UseCases::PadRequest request;
+    request.facts = m_doc.facts();
+    request.output = m_padDialog.fileName();
+    const QString form = m_doc.fileName();
+    if (!form.isEmpty())
+        request.factsFiles = {form, categoryFileName(form)};
+    const UseCases::Report report = UseCases::exportPad(request);
+    ProgramBox::show(m_window, report.failed() ? QMessageBox::Warning : QMessageBox::Information,
+                     m_services.title, reportBoxText(report));
 }
 
 } // namespace velmora

@@ -16,22 +16,23 @@ namespace velmora {
 class FormDocument;
 
 // The window's commands that write for the download sites or take facts in: Export for All
-// Sites, New Release, Import Facts and Export PAD. Each runs its dialogs over the window and
-// works on the form document; the window calls them from its toolbar and keys.
+// Sites, New Release, Import Facts and Export PAD. Each fills the request of its use case
+// (usecases/) from its dialogs and shows the report; the window calls them from its toolbar and
+// keys.
 class SiteCommands {
     Q_DECLARE_TR_FUNCTIONS(velmora::SiteCommands)
 
 public:
-    // saveForm saves the open form as Ctrl+S does; the release summary offers it.
+    // showStatus puts a line in the window's status bar: what a release that went well wrote.
     SiteCommands(QWidget *window, const Services &services, FormDocument &document,
-                 std::function<void()> saveForm);
+                 std::function<void(const QString &)> showStatus);
 
     // "Export for All Sites ...": the remembered sites in a dialog, kept in NAME.sites when the
     // form has a file, then written.
     void exportForAllSites();
-    // "New Release ...": the version, date and installer set, the remembered sites' texts
-    // written, and one box with the summary, the lines still holding the version before, and
-    // a Save button. True when the release was made.
+    // "New Release ...": the version, date and installer set, the remembered sites' texts, their
+    // PAD file and the form written in one step. The status bar says what was written; a box
+    // shows only when something needs the author's eye. True when the release was made.
     bool newRelease();
     // "Import Facts ...": a PAD or AppStream file merged into the form.
     void importFacts();
@@ -45,18 +46,10 @@ public:
     Sites rememberedSites() const;
 
 private:
-    // Writes every site's text, and the PAD file when one is named. Returns the closing summary
-    // and whether anything was written; nothing when the user kept the files there.
-    struct Written {
-        QString summary;
-        int count = 0;
-    };
-    std::optional<Written> writeSites(const Sites &sites, bool askBeforeReplacing);
-
     QWidget *m_window;
     const Services &m_services;
     FormDocument &m_doc;
-    std::function<void()> m_saveForm;
+    std::function<void(const QString &)> m_showStatus;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;
 };

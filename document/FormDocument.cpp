@@ -1,7 +1,6 @@
 #include "document/FormDocument.h"
 
 #include "document/Placeholders.h"
-#include "document/Release.h"
 #include "document/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
@@ -159,9 +158,24 @@ LineTexts FormDocument::ownTexts() const {
 }
 
 CellStore FormDocument::ownGrid() const {
-    CellStore own = m_own->grid;
-    LineOrder::changedFieldsToGrid(ownTexts(), m_own->texts, own);
-    return own;
+    return gridToSave(m_texts);
+}
+
+CellStore FormDocument::gridToSave(const LineTexts &texts) const {
+    if (!m_own) {
+        CellStore grid = m_lineOrder.cells();
+        LineOrder::fieldsToGrid(texts, grid);
+        return grid;
+    }
+    // The form's own wrappers; the texts and categories as given.
+    LineTexts own = texts;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        for (BoxColumn column : {BoxColumn::Before, BoxColumn::After})
+            own.setText(key, column, m_own->texts.text(key, column));
+    }
+    CellStore grid = m_own->grid;
+    LineOrder::changedFieldsToGrid(own, m_own->texts, grid);
+    return grid;
 }
 
 QString FormDocument::caption(const QString &makersNotice) const {
@@ -318,35 +332,26 @@ void FormDocument::showOwnOrder() {
     Q_EMIT shownChanged();
 }
 
-QList<int> FormDocument::newRelease(const QString &version, const QString &date,
-                                    const QString &installerFile) {
-    QString size;
-    if (!installerFile.isEmpty()) {
-        const QFileInfo installer(installerFile);
-        if (!installer.isFile())
-            throw FileOpenError(installerFile);
-        size = Release::sizeText(installer.size(), text(Release::SizeKey, BoxColumn::Text));
-    }
-    const QString before = text(Release::VersionKey, BoxColumn::Text);
-    setText(Release::VersionKey, BoxColumn::Text, version);
-    setText(Release::DateKey, BoxColumn::Text, date);
-    if (!installerFile.isEmpty())
-        setText(Release::SizeKey, BoxColumn::Text, size);
-    return Release::linesHoldingVersion(
-        [this](int key) { return text(key, BoxColumn::Text); }, before, version);
-}
-
 void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts,
                             const LineNames::Catalogue &catalogue) {
     QStringList names;
     for (const auto &named : namedTexts)
         names << named.first;
     const QList<LineNames::Place> places = LineNames::findAll(names, facts(), catalogue);
+    // A line the transfers do not reach would lose its text at the next one: refused whole.
+    const QString formName =
+        m_fileName.isEmpty() ? tr("The form") : QFileInfo(m_fileName).fileName();
+    for (const LineNames::Place &place : places)
+        LineOrder::requireReached(grid(), place.key, formName);
     for (int i = 0; i < places.size(); ++i) {
         if (!places.at(i).newName.isEmpty())
             nameLine(places.at(i).key, places.at(i).newName);
         setText(places.at(i).key, BoxColumn::Text, namedTexts.at(i).second);
     }
+}
+
+void FormDocument::markSaved() {
+    m_status.saved();
 }
 
 void FormDocument::exportText(const QString &fileName, const QString &previewText) {

@@ -108,18 +108,19 @@ public:
     // Back from a layout to the form's own order, labels, wrappers and settings, with the texts
     // as typed; nothing when no layout is shown.
     void showOwnOrder();
-    // A new release: the version (line 26) and the release date (line 35) as typed, and, with an
-    // installer file, its size (line 28) in the unit the line uses. Returns the other lines that
-    // still hold the version before. Raises FileOpenError for an installer that is missing or
-    // not a regular file, before anything changes.
-    QList<int> newRelease(const QString &version, const QString &date,
-                          const QString &installerFile = {});
     // Sets lines by name or number ("AppVersion", "26"), by the category of a line of pages
     // "Another", or by a fact of the catalogue, a free line being named for a fact no line holds
-    // yet (LineNames::find). Raises UnknownLineError naming the first name that names no line, or
-    // NoFreeLineError, before anything changes.
+    // yet (LineNames::find). Raises UnknownLineError naming the first name that names no line,
+    // NoFreeLineError, or UnreachedLineError for a line the transfers' walk does not reach (its
+    // row stands after an empty key, or it has none), before anything changes.
     void setLines(const QList<QPair<QString, QString>> &namedTexts,
                   const LineNames::Catalogue &catalogue = {});
+    // The form's file holds what the form holds now: a release wrote it with its texts.
+    void markSaved();
+    // What saving the form in place writes, with these texts in place of the ones typed: its own
+    // grid and settings, also while a layout is shown.
+    CellStore gridToSave(const LineTexts &texts) const;
+    const SiteSettings &settingsToSave() const { return m_own ? m_own->settings : m_siteSettings; }
 
     // Writes the export of a preview text built from this form.
     void exportText(const QString &fileName, const QString &previewText);

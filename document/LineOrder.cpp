@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -39,6 +40,24 @@ template <class Visit> void forEachKeyedRow(const GridCells &grid, Visit &&visit
 }
 
 } // namespace
+
+UnreachedLineError::UnreachedLineError(const QString &formName, int key, int unreachedRow,
+                                       int stopRow)
+    : PlatformError(
+          unreachedRow > 0
+              ? QCoreApplication::translate("LineOrder",
+                                            "%1 holds line %2 in row %3 of its Line Order, after "
+                                            "the empty key of row %4 where the Line Order ends, "
+                                            "so the line cannot be kept there; nothing is changed")
+                    .arg(formName)
+                    .arg(key)
+                    .arg(unreachedRow)
+                    .arg(stopRow)
+              : QCoreApplication::translate("LineOrder",
+                                            "%1 has no row for line %2 in its Line Order, so the "
+                                            "line cannot be kept there; nothing is changed")
+                    .arg(formName)
+                    .arg(key)) {}
 
 namespace LineOrder {
 
@@ -94,6 +113,35 @@ void changedFieldsToGrid(const LineTexts &texts, const LineTexts &held, GridCell
                 grid.setCell(column, row, texts.text(key, box));
         });
     }
+}
+
+Reach reach(const GridCells &grid, int key) {
+    Reach found;
+    const int last = grid.rowCount() - 1;
+    int row = 1;
+    for (; row <= last; ++row) {
+        const QString keyText = grid.cell(GridColumn::Key, row);
+        if (keyText.isEmpty())
+            break;
+        if (parseInt(keyText) == key)
+            found.row = row;
+    }
+    if (found.row > 0 || row > last)
+        return found;
+    found.stopRow = row;
+    for (int beyond = row + 1; beyond <= last; ++beyond) {
+        if (parseInt(grid.cell(GridColumn::Key, beyond)) == key) {
+            found.unreachedRow = beyond;
+            break;
+        }
+    }
+    return found;
+}
+
+void requireReached(const GridCells &grid, int key, const QString &formName) {
+    const Reach found = reach(grid, key);
+    if (found.row == 0)
+        throw UnreachedLineError(formName, key, found.unreachedRow, found.stopRow);
 }
 
 void clearLineTexts(GridCells &grid) {

@@ -3,6 +3,8 @@
 #include "document/GridCells.h"
 #include "document/LineTexts.h"
 
+#include "platform/Errors.h"
+
 #include <QStringList>
 
 namespace velmora {
@@ -16,6 +18,13 @@ constexpr int Text = 3;
 constexpr int After = 4;
 constexpr int Count = 5;
 } // namespace GridColumn
+
+// A line the Line Order's walk does not reach: "facts.frm holds line 26 in row 5, after the empty
+// key of row 3 where the Line Order ends; nothing is changed", or "... has no row for line 35 ...".
+class UnreachedLineError : public PlatformError {
+public:
+    UnreachedLineError(const QString &formName, int key, int unreachedRow, int stopRow);
+};
 
 // The transfers between the line texts and the Line Order grid. Rows are routed by the key in
 // column 0: a walk ends at the first empty key cell, keys outside 1 to 81 are skipped, and a key
@@ -40,6 +49,20 @@ bool gridToFields(const GridCells &grid, LineTexts &texts);
 void changedFieldsToGrid(const LineTexts &texts, const LineTexts &held, GridCells &grid);
 // Empties columns 2 to 4 of rows 1 to 81.
 void clearLineTexts(GridCells &grid);
+
+// Where the transfers' walk reaches a line: the last row it takes the line from (0: none). When
+// it reaches none, the first row beyond the walk's end that holds the line (0: no row holds it)
+// and the row whose empty key ends the walk.
+struct Reach {
+    int row = 0;
+    int unreachedRow = 0;
+    int stopRow = 0;
+};
+Reach reach(const GridCells &grid, int key);
+
+// Raises UnreachedLineError when the walk does not reach the line: a text set there would be
+// lost at the next transfer. formName names the form in the message.
+void requireReached(const GridCells &grid, int key, const QString &formName);
 
 } // namespace LineOrder
 

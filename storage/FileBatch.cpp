@@ -52,11 +52,16 @@ void FileBatch::discard(File &file) {
     file.temporary.clear();
 }
 
-bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
+bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *reason) {
+    const auto fail = [reason](int error) {
+        if (reason)
+            *reason = FileFailure::ofError(error);
+        return false;
+    };
     File file;
     file.target = QFile::encodeName(fileName);
     if (file.target.isEmpty())
-        return false;
+        return fail(ENOENT);
     // What a save file refuses: a file that may not be written, and anything but a file. A name
     // that is no link costs one look; a link is followed to the file it names.
     struct stat existing {};
@@ -64,11 +69,15 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
     if (exists && S_ISLNK(existing.st_mode)) {
         file.target = QFile::encodeName(finalName(fileName));
         if (file.target.isEmpty())
-            return false;
+            return fail(ENOENT);
         exists = ::stat(file.target.constData(), &existing) == 0;
     }
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(file.target.constData(), W_OK) != 0))
-        return false;
+    if (exists && S_ISDIR(existing.st_mode))
+        return fail(EISDIR);
+    if (exists && !S_ISREG(existing.st_mode))
+        return fail(EINVAL);
+    if (exists && ::access(file.target.constData(), W_OK) != 0)
+        return fail(errno);
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
         file.temporary =
             file.target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
@@ -77,26 +86,30 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         } while (file.fd < 0 && errno == EINTR);
         if (file.fd < 0 && errno != EEXIST) {
+            const int error = errno;
             file.temporary.clear();
-            return false;
+            return fail(error);
         }
     }
     if (file.fd < 0) {
         file.temporary.clear();
-        return false;
+        return fail(EEXIST);
     }
     bool written = !exists || ::fchmod(file.fd, existing.st_mode & 07777) == 0;
+    int error = written ? 0 : errno;
     qsizetype done = 0;
     while (written && done < bytes.size()) {
         const ssize_t n = ::write(file.fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
+        if (!written)
+            error = n < 0 ? errno : ENOSPC;
         done += written ? qsizetype(n) : 0;
     }
     if (!written) {
         discard(file);
-        return false;
+        return fail(error);
     }
 #ifdef Q_OS_LINUX
     // The disk starts on it now, while the next files are being made.
@@ -106,18 +119,18 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
     return true;
 }
 
-QList<bool> FileBatch::commit() {
+QList<int> FileBatch::syncAll() {
     // Every file is waited for at once: a disk takes a row of waits one by one, but several
     // at a time it mostly serves together.
     const int n = count();
-    std::vector<char> synced(std::size_t(n), 0);
-    const auto sync = [this, &synced](int first, int step) {
-        for (int i = first; i < int(synced.size()); i += step) {
+    std::vector<int> errors(std::size_t(n), 0);
+    const auto sync = [this, &errors](int first, int step) {
+        for (int i = first; i < int(errors.size()); i += step) {
             int result = -1;
             do {
                 result = ::fdatasync(m_files.at(i).fd);
             } while (result != 0 && errno == EINTR);
-            synced[std::size_t(i)] = result == 0;
+            errors[std::size_t(i)] = result == 0 ? 0 : errno;
         }
     };
     const int workers = std::min(n, SyncWorkers);
@@ -138,14 +151,26 @@ QList<bool> FileBatch::commit() {
             thread.join();
         sync(0, 1);
     }
-
-    QList<bool> done;
-    done.reserve(n);
+    // A file is on the disk once it is closed too.
+    QList<int> result;
+    result.reserve(n);
     for (int i = 0; i < n; ++i) {
         File &file = m_files[i];
         const bool closed = ::close(file.fd) == 0;
+        const int closeError = closed ? 0 : errno;
         file.fd = -1;
-        const bool placed = synced[std::size_t(i)] && closed &&
+        result.append(errors[std::size_t(i)] != 0 ? errors[std::size_t(i)] : closeError);
+    }
+    return result;
+}
+
+QList<bool> FileBatch::commit() {
+    const QList<int> errors = syncAll();
+    QList<bool> done;
+    done.reserve(errors.size());
+    for (int i = 0; i < errors.size(); ++i) {
+        File &file = m_files[i];
+        const bool placed = errors.at(i) == 0 &&
                             ::rename(file.temporary.constData(), file.target.constData()) == 0;
         if (placed)
             file.temporary.clear();
@@ -157,13 +182,39 @@ QList<bool> FileBatch::commit() {
     return done;
 }
 
+int FileBatch::commitAll(QString *reason, QList<Failure> *notPlaced) {
+    const QList<int> errors = syncAll();
+    for (int i = 0; i < errors.size(); ++i) {
+        if (errors.at(i) == 0)
+            continue;
+        if (reason)
+            *reason = FileFailure::ofError(errors.at(i));
+        for (File &file : m_files)
+            discard(file);
+        m_files.clear();
+        return i;
+    }
+    for (int i = 0; i < m_files.size(); ++i) {
+        File &file = m_files[i];
+        if (::rename(file.temporary.constData(), file.target.constData()) == 0) {
+            file.temporary.clear();
+            continue;
+        }
+        if (notPlaced)
+            notPlaced->append({i, FileFailure::ofError(errno)});
+        discard(file);
+    }
+    m_files.clear();
+    return -1;
+}
+
 #else
 
 void FileBatch::discard(File &file) {
     file.bytes.clear();
 }
 
-bool FileBatch::add(const QString &fileName, const QByteArray &bytes) {
+bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *) {
     File file;
     file.target = QFile::encodeName(fileName);
     file.bytes = bytes;
@@ -177,6 +228,15 @@ QList<bool> FileBatch::commit() {
         done.append(TextFile::tryWriteFile(QFile::decodeName(file.target), file.bytes));
     m_files.clear();
     return done;
+}
+
+int FileBatch::commitAll(QString *, QList<Failure> *notPlaced) {
+    const QList<bool> done = commit();
+    for (int i = 0; i < done.size(); ++i) {
+        if (!done.at(i) && notPlaced)
+            notPlaced->append({i, QString()});
+    }
+    return -1;
 }
 
 #endif

@@ -98,13 +98,12 @@ constexpr int BatchSize = 256;
 
 } // namespace
 
-void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
-    const int index = m_next++;
+bool SitesExport::make(int index, QByteArray &bytes) {
     Site &site = m_sites[index];
     site.done = true;
     site.error = m_refusals.at(index);
     if (!site.error.isEmpty())
-        return;
+        return false;
     try {
         // The layout is read and checked whole before anything is written.
         const CellStore layout = FormFile::readForm(site.layoutFile);
@@ -117,13 +116,34 @@ void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
         const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
         for (const SiteSettings::CheckBreak &check : made.checks)
             site.checks << check.text();
-        if (!batch.add(site.targetFile, Preview::exportBytes(made.text)))
-            throw FileCreateError(site.targetFile);
-        started.append(index);
+        site.placeholders = made.placeholders;
+        bytes = Preview::exportBytes(made.text);
+        return true;
     } catch (const PlatformError &error) {
         site.error = error.message();
         if (const auto *failure = dynamic_cast<const FileFailure *>(&error))
             site.reason = failure->reason();
+        return false;
+    }
+}
+
+void SitesExport::startNext(FileBatch &batch, QList<int> &started) {
+    const int index = m_next++;
+    QByteArray bytes;
+    if (!make(index, bytes))
+        return;
+    Site &site = m_sites[index];
+    if (!batch.add(site.targetFile, bytes, &site.reason)) {
+        site.error = FileCreateError(site.targetFile).message();
+        return;
+    }
+    started.append(index);
+}
+
+void SitesExport::makeAll() {
+    while (!atEnd()) {
+        const int index = m_next++;
+        make(index, m_sites[index].bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Facts.h"
+#include "document/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -33,6 +34,9 @@ public:
         // settings file that were not taken; the text is written all the same.
         QStringList checks;
         QStringList warnings;
+        // Placeholders of the site text left as typed ("{{Nope}} names no line").
+        QList<Placeholders::Problem> placeholders;
+        QByteArray bytes; // the site text as makeAll made it
     };
 
     SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts);
@@ -59,6 +63,10 @@ public:
     // them all.
     void writeAll(const std::function<bool(int done, int count)> &proceed = {});
 
+    // Makes every site's text in memory and writes none: each site then holds its bytes, or why
+    // it may not be written or its layout was not read (error and reason).
+    void makeAll();
+
     int writtenCount() const;
     QList<Site> sites() const { return m_sites; }
     // How many checks broke, over all sites.
@@ -72,6 +80,9 @@ public:
 private:
     // Starts the next site: its text goes to a temporary file of the batch, or it fails.
     void startNext(FileBatch &batch, QList<int> &started);
+    // Reads the site's layout and settings and makes its text; false, with the error set, when
+    // it may not be written or its layout cannot be read.
+    bool make(int index, QByteArray &bytes);
     void finish(FileBatch &batch, const QList<int> &started);
 
     QList<Site> m_sites;

@@ -67,9 +67,10 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
         }
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        QString *single = key == QLatin1String("folder") ? &sites.folder
-                          : key == QLatin1String("pad")  ? &sites.padFile
-                                                         : nullptr;
+        QString *single = key == QLatin1String("folder")      ? &sites.folder
+                          : key == QLatin1String("pad")       ? &sites.padFile
+                          : key == QLatin1String("installer") ? &sites.installer
+                                                              : nullptr;
         if (!single && key != QLatin1String("layout")) {
             warn(number, tr("unknown setting '%1', ignored").arg(key));
             continue;
@@ -103,6 +104,8 @@ QByteArray write(const Sites &sites, const QString &sitesFile) {
         text += QStringLiteral("folder=") + relative(sites.folder) + QLatin1Char('\n');
     if (!sites.padFile.isEmpty())
         text += QStringLiteral("pad=") + relative(sites.padFile) + QLatin1Char('\n');
+    if (!sites.installer.isEmpty())
+        text += QStringLiteral("installer=") + relative(sites.installer) + QLatin1Char('\n');
     for (const QString &layout : sites.layouts)
         text += QStringLiteral("layout=") + relative(layout) + QLatin1Char('\n');
     return text.toUtf8();

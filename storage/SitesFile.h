@@ -13,6 +13,8 @@ namespace velmora {
 //   folder=texts                 where the site texts go
 //   pad=texts/pad_file.xml       the PAD file written with them (optional)
 //   layout=sites/download-a.frm  one line per site, in order
+//   installer=../dist/tool-{{AppVersion}}.zip   the installer a release takes its size from
+//                                (optional; placeholders are replaced over the release's facts)
 struct Sites {
     // A line of the file that was not taken, and why.
     struct Warning {
@@ -28,8 +30,11 @@ struct Sites {
     QString folder;
     QString padFile;
     QStringList layouts; // in order, each once
+    // The installer's path, absolute, its placeholders kept as typed.
+    QString installer;
     bool operator==(const Sites &other) const {
-        return folder == other.folder && padFile == other.padFile && layouts == other.layouts;
+        return folder == other.folder && padFile == other.padFile && layouts == other.layouts &&
+               installer == other.installer;
     }
 };
 
@@ -43,7 +48,7 @@ QString fileFor(const QString &factsFile);
 // layout given twice: the last folder or pad counts, a layout counts once).
 Sites parse(const QByteArray &bytes, const QString &sitesFile,
             QList<Sites::Warning> *warnings = nullptr);
-// The file's bytes: folder, pad, then the layouts, one a line, LF after each; each path relative
+// The file's bytes: folder, pad, installer, then the layouts, one a line, LF after each; each path relative
 // to the folder of the .sites file where it can be (otherwise absolute).
 QByteArray write(const Sites &sites, const QString &sitesFile);
 

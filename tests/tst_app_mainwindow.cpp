@@ -121,9 +121,10 @@ private:
 // dialogs take the answers queued in the services), then Export.
 class SitesAnswer {
 public:
-    SitesAnswer() {
+    // padFile: typed into the PAD file's box (none: left as it is).
+    explicit SitesAnswer(const QString &padFile = QString()) {
         m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, padFile] {
             auto *dialog = qobject_cast<SitesDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -131,6 +132,8 @@ public:
             m_shown = true;
             dialog->addButton()->click();
             dialog->folderBrowseButton()->click();
+            if (!padFile.isEmpty())
+                dialog->padEdit()->setText(padFile);
             dialog->exportButton()->click();
             if (dialog->isVisible())
                 dialog->reject();
@@ -1240,39 +1243,60 @@ private Q_SLOTS:
         // Typed, not yet in the grid: it counts.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         const FormState before = stateOf(*form);
+
+        // A layout that is no form: all or nothing, so nothing is written, and the sites are
+        // not kept.
         m_services->answerNext(QStringList{path(QStringLiteral("a.frm")),
                                            path(QStringLiteral("b.frm")),
                                            path(QStringLiteral("c.frm"))});
+        m_services->answerNext(path(QStringLiteral("out")));
+        SitesAnswer refused;
+        QuestionAnswer failure(QMessageBox::Ok);
+        QVERIFY(click("ExportAll_SB"));
+        QVERIFY(refused.shown());
+        QVERIFY2(failure.text().contains(QLatin1String("c.frm")), qPrintable(failure.text()));
+        QVERIFY2(failure.text().contains(QLatin1String("Nothing is written")),
+                 qPrintable(failure.text()));
+        QCOMPARE(failure.icon(), QMessageBox::Warning);
+        QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("b.sites"))));
+
+        m_services->answerNext(
+            QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
         SitesAnswer sites;
         QuestionAnswer summary(QMessageBox::Ok);
         QVERIFY(click("ExportAll_SB"));
         QVERIFY(sites.shown());
-        QVERIFY(summary.asked());
-        QVERIFY2(summary.text().contains(QLatin1String("2 files written")),
+        QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
                  qPrintable(summary.text()));
-        QVERIFY(summary.text().contains(QLatin1String("c.frm")));
         QCOMPARE(summary.icon(), QMessageBox::Information);
         QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
         QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out/c.txt"))));
+        const QByteArray remembered = fileBytes(path(QStringLiteral("b.sites")));
+        QCOMPARE(remembered, QByteArray("folder=out\nlayout=a.frm\nlayout=b.frm\n"));
         QVERIFY(stateOf(*form) == before);
 
-        // Again: one question about the two files it would replace; No writes nothing.
+        // Again, with a PAD file: one question counting every file it would replace, the PAD
+        // file too; No writes nothing and keeps the sites as they were.
         QVERIFY(writeBytes(path(QStringLiteral("out/a.txt")), "kept"));
+        QVERIFY(writeBytes(path(QStringLiteral("out/pad.xml")), "old pad"));
         m_services->answerNext(
             QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
         m_services->answerNext(path(QStringLiteral("out")));
-        SitesAnswer again;
+        SitesAnswer again(path(QStringLiteral("out/pad.xml")));
         QuestionAnswer no(QMessageBox::No);
         QVERIFY(click("ExportAll_SB"));
-        QCOMPARE(no.text(), QStringLiteral("Replace 2 existing files?"));
+        QCOMPARE(no.text(), QStringLiteral("Replace 3 existing files?"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
+        QCOMPARE(fileBytes(path(QStringLiteral("out/pad.xml"))), QByteArray("old pad"));
+        QCOMPARE(fileBytes(path(QStringLiteral("b.sites"))), remembered);
     }
 
     // New Release: the version, the date and the installer's size go in as typed, the texts of
-    // the sites the form remembers are written, and one warning names a line still holding the
-    // version before.
+    // the sites the form remembers are written and the form is saved, in one step. A line still
+    // holding the version before needs the author's eye: one box says so; a release with
+    // nothing to look at shows no box, and the status bar says what was written.
     void newReleaseWritesTheRememberedSites() {
         typeInto(box(26, BoxColumn::Text), QStringLiteral("1.0"));
         typeInto(box(28, BoxColumn::Text), QStringLiteral("1 bytes"));
@@ -1283,34 +1307,45 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path(QStringLiteral("a.frm")),
                            "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"26\",\"\",\"v=\",\"\",\";\"\r\n"
                            "\"28\",\"\",\"size=\",\"\",\";\"\r\n\"38\",\"\",\"url=\",\"\",\";\"\r\n"));
-        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")), "folder=out\nlayout=a.frm\n"));
-        QVERIFY(writeBytes(path(QStringLiteral("tool-1.1.zip")), QByteArray(2048, 'x')));
+        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")),
+                           "folder=out\nlayout=a.frm\ninstaller=dist/tool-{{AppVersion}}.zip\n"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dist")));
+        QVERIFY(writeBytes(path(QStringLiteral("dist/tool-1.1.zip")), QByteArray(2048, 'x')));
+        QVERIFY(writeBytes(path(QStringLiteral("dist/tool-1.2.zip")), QByteArray(1, 'x')));
 
         bool shown = false;
+        QString installer;
         whenModalShows([&](QWidget *modal) {
             auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
             if (!dialog)
                 return;
             shown = dialog->writeSitesBox()->isChecked();
+            // The installer follows the version as it is typed.
             dialog->versionEdit()->setText(QStringLiteral("1.1"));
-            dialog->installerEdit()->setText(path(QStringLiteral("tool-1.1.zip")));
+            installer = dialog->installerEdit()->text();
             dialog->okButton()->click();
         });
-        QuestionAnswer summary(QMessageBox::Close);
+        QuestionAnswer summary(QMessageBox::Ok);
         QVERIFY(click("NewRelease_SB"));
         QVERIFY(shown);
+        QCOMPARE(installer, QDir::toNativeSeparators(path(QStringLiteral("dist/tool-1.1.zip"))));
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("1.1"));
         QCOMPARE(box(28, BoxColumn::Text)->text(), QStringLiteral("2048 bytes"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))),
                  QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
         // One box tells both what was written and which lines still hold the version before.
-        QVERIFY2(summary.text().startsWith(QLatin1String("1 file written.")),
+        QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
                  qPrintable(summary.text()));
         QVERIFY2(summary.text().contains(QLatin1String("line 37")), qPrintable(summary.text()));
-        QVERIFY(form->hasUnsavedChanges());
+        // The release saved the form in place.
+        QVERIFY(!form->hasUnsavedChanges());
+        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.1\""));
 
-        // The next release writes over the texts of this one: the dialog says so, no question
-        // follows, and the summary's Save keeps the form in its file.
+        // The next release replaces the texts of this one: the dialog says so, and with nothing
+        // to look at no box follows.
+        box(37, BoxColumn::Text)->setText(QStringLiteral("https://acme.example/tool-{{26}}.zip"));
+        m_services->answerNext(path(QStringLiteral("tool.frm")));
+        QVERIFY(click("SaveFile_SB"));
         QString replaced;
         whenModalShows([&](QWidget *modal) {
             auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
@@ -1321,14 +1356,36 @@ private Q_SLOTS:
             dialog->versionEdit()->setText(QStringLiteral("1.2"));
             dialog->okButton()->click();
         });
-        QuestionAnswer saved(QMessageBox::Save);
+        QuestionAnswer none(QMessageBox::Ok);
         QVERIFY(click("NewRelease_SB"));
         QCOMPARE(replaced, QStringLiteral("It replaces the site text already there."));
-        QVERIFY2(saved.text().startsWith(QLatin1String("1 file written.")),
-                 qPrintable(saved.text()));
-        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;"));
+        QVERIFY2(!none.asked(), qPrintable(none.text()));
+        auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
+        QVERIFY(bar);
+        QCOMPARE(bar->message(), QStringLiteral("3 files written."));
+        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;\r\nsize=1 bytes;"));
         QVERIFY(!form->hasUnsavedChanges());
         QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.2\""));
+
+        // "Write the texts for all sites" unticked: the form is saved, no text is written.
+        const QByteArray text = fileBytes(path(QStringLiteral("out/a.txt")));
+        whenModalShows([&](QWidget *modal) {
+            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
+            if (!dialog)
+                return;
+            dialog->versionEdit()->setText(QStringLiteral("1.3"));
+            dialog->installerEdit()->clear();
+            dialog->writeSitesBox()->setChecked(false);
+            dialog->okButton()->click();
+        });
+        QuestionAnswer unticked(QMessageBox::Ok);
+        QVERIFY(click("NewRelease_SB"));
+        QVERIFY2(!unticked.asked(), qPrintable(unticked.text()));
+        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), text);
+        QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("a.txt")});
+        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.3\""));
+        QCOMPARE(bar->message(), QStringLiteral("2 files written."));
     }
 
     // Site Settings: the lines a site takes and how its facts are written; Save keeps them in
@@ -1368,7 +1425,10 @@ private Q_SLOTS:
         QVERIFY(click("ExportAll_SB"));
         QVERIFY(sites.shown());
         QVERIFY(summary.asked());
-        QVERIFY2(summary.text().startsWith(QLatin1String("0 files written.")),
+        QVERIFY2(summary.text().startsWith(QLatin1String("'") + path(QStringLiteral("broken.frm")) +
+                                           QLatin1String("' is not a form file.")),
+                 qPrintable(summary.text()));
+        QVERIFY2(summary.text().contains(QLatin1String("Nothing is written")),
                  qPrintable(summary.text()));
         QCOMPARE(summary.icon(), QMessageBox::Warning);
         QCOMPARE(summary.caption(), m_services->services().title);

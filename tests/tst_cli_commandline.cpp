@@ -282,6 +282,8 @@ private Q_SLOTS:
     void setChangesLinesInPlace();
     void setForOneRunLeavesTheFactsAlone();
     void releaseWritesEverySite();
+    void releaseFindsTheInstallerOfTheSites();
+    void aLineTheTransfersDoNotReachIsRefused();
     void releaseWithoutSites_data();
     void releaseWithoutSites();
     void importIntoAForm();
@@ -490,7 +492,9 @@ void TestCommandLine::failures_data() {
                        QStringLiteral("siteB.frm"),
                        o,
                        QStringLiteral("out")}
-        << 1 << QByteArray("velmora: 'bad.frm', line 3: the key 'abc' is not a number.\n")
+        << 1
+        << QByteArray("velmora: 'bad.frm', line 3: the key 'abc' is not a number.\n"
+                      "velmora: Nothing is written: every file is as it was.\n")
         << QStringList{QStringLiteral("out/bad.txt")};
     QTest::newRow("two layouts of one name")
         << QStringList{e,
@@ -500,7 +504,9 @@ void TestCommandLine::failures_data() {
                        QStringLiteral("copy/siteA.frm"),
                        o,
                        QStringLiteral("out")}
-        << 1 << QByteArray("velmora: out/siteA.txt gets the site text of siteA.frm already.\n")
+        << 1
+        << QByteArray("velmora: out/siteA.txt gets the site text of siteA.frm already.\n"
+                      "velmora: Nothing is written: every file is as it was.\n")
         << QStringList();
     QTest::newRow("no -o") << QStringList{e, QStringLiteral("siteA.frm")} << 2
                            << QByteArray("velmora: export needs -o with a file, a folder or - "
@@ -572,18 +578,10 @@ void TestCommandLine::failures() {
                          !name.contains(QLatin1String(".frm.")),
                      qPrintable(name));
     }
+    // All or nothing: a layout that cannot be written keeps the others from being written.
     const QByteArray tag = QTest::currentDataTag();
-    if (tag == "one layout of three broken") {
-        QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("siteA.txt"), QStringLiteral("siteB.txt")}));
-        QCOMPARE(
-            readBack(path(QStringLiteral("out/siteB.txt"))),
-            windowSiteTextOf(path(QStringLiteral("facts.frm")), path(QStringLiteral("siteB.frm"))));
-    }
-    if (tag == "two layouts of one name")
-        QCOMPARE(
-            readBack(path(QStringLiteral("out/siteA.txt"))),
-            windowSiteTextOf(path(QStringLiteral("facts.frm")), path(QStringLiteral("siteA.frm"))));
+    if (tag == "one layout of three broken" || tag == "two layouts of one name")
+        QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
 // The write runs into the file size limit part of the way: the old file stays whole and no
@@ -1256,7 +1254,7 @@ void TestCommandLine::setChangesLinesInPlace_data() {
                "\"28\",\"Size\",\"AppSize=\",\"2.00 KB\",\";\"\r\n" + url;
     QTest::newRow("an unknown name after a known one")
         << args("set rel.frm AppVersion=2.1 Nope=1") << 2
-        << QByteArray("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n") << QByteArray();
+        << relShort + "velmora: 'Nope' names no line.\nTry 'velmora --help'.\n" << QByteArray();
     QTest::newRow("a word that is no NAME=TEXT")
         << args("set rel.frm AppVersion") << 2
         << QByteArray("velmora: 'AppVersion' is not NAME=TEXT.\nTry 'velmora --help'.\n")
@@ -1267,12 +1265,13 @@ void TestCommandLine::setChangesLinesInPlace_data() {
                                     << QByteArray();
     QTest::newRow("a line the form has no row for")
         << args("set rel.frm AppVersion=2.1 35=2026-12-16") << 1
-        << QByteArray("velmora: rel.frm has no row for line 35 in its Line Order, so the line "
-                      "cannot be kept there; nothing is changed.\n")
+        << relShort + "velmora: rel.frm has no row for line 35 in its Line Order, so the line "
+                      "cannot be kept there; nothing is changed.\n"
         << QByteArray();
     QTest::newRow("a missing installer")
         << args("set rel.frm AppVersion=2.1 --installer nope.zip") << 1
-        << QByteArray("velmora: Cannot open file nope.zip.\n") << QByteArray();
+        << relShort + "velmora: Cannot open file nope.zip: No such file or directory.\n"
+        << QByteArray();
 }
 
 void TestCommandLine::setChangesLinesInPlace() {
@@ -1319,15 +1318,15 @@ void TestCommandLine::setForOneRunLeavesTheFactsAlone() {
     QVERIFY(QFile::remove(folder.path("rel.site")));
 
     run = runVelmora(folder.dir.path(), args("pad rel.frm -o pad.xml --set Nope=1"));
-    QCOMPARE(run.err, QByteArray("velmora: 'Nope' names no line.\nTry 'velmora --help'.\n"));
+    QCOMPARE(run.err, relShort + "velmora: 'Nope' names no line.\nTry 'velmora --help'.\n");
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
     QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
 }
 
-// release: the lines set and the form saved, then every site of rel.sites written into its
-// folder (made with its parents), and the PAD file; a site that cannot be written is named and
-// fails the run, the others are written all the same.
+// release: everything checked first, then the site texts, the PAD file and the form written
+// all or nothing. A layout that is no form writes nothing; without it every file is written, the
+// check a warning; --strict fails on it and writes nothing; --check writes nothing either way.
 void TestCommandLine::releaseWritesEverySite() {
     const ReleaseFolder folder;
     QVERIFY(putFile(folder.path("rel.sites"), "# the sites of the tool\n"
@@ -1335,25 +1334,69 @@ void TestCommandLine::releaseWritesEverySite() {
                                               "pad=out/pad/pad_file.xml\n"
                                               "layout=sites/broken.frm\n"
                                               "layout=sites/a.frm\n"));
-    const Run run = runVelmora(folder.dir.path(),
-                               args("release rel.frm AppVersion=2.1 --installer installer.bin"));
+    Run run = runVelmora(folder.dir.path(),
+                         args("release rel.frm AppVersion=2.1 --installer installer.bin"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    const QByteArray err = run.err;
-    QVERIFY2(err.startsWith(relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n"
-                            "velmora: '" +
-                            QFile::encodeName(folder.path("sites/broken.frm")) +
-                            "' is not a form file.\n"),
-             err.constData());
-    // The PAD rules the facts break follow, as pad names them.
-    QVERIFY2(err.contains("/out/pad/pad_file.xml: Company_Name (line 1, Comp. Name): required, "
-                          "missing.\n"),
-             err.constData());
+    QVERIFY2(run.err.startsWith(relShort + "velmora: '" + QFile::encodeName(folder.path("sites/broken.frm")) +
+                                "' is not a form file.\n"),
+             run.err.constData());
+    QVERIFY2(run.err.contains("velmora: a: line 26 (Version): 3 characters, at most 2.\n"),
+             run.err.constData());
+    // The PAD rules the facts break are named, as pad names them.
+    QVERIFY2(run.err.contains("/out/pad/pad_file.xml: Company_Name (line 1, Comp. Name): "
+                              "required, missing.\n"),
+             run.err.constData());
+    QVERIFY2(run.err.endsWith("velmora: Nothing is written: every file is as it was.\n"),
+             run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder.path("out")));
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+    QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
+
+    // With the broken layout gone: --check and --strict write nothing, a release writes all.
+    QVERIFY(putFile(folder.path("rel.sites"),
+                    "folder=out/texts\npad=out/pad/pad_file.xml\nlayout=sites/a.frm\n"));
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q --check"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q --strict --check"));
+    QCOMPARE(run.exitCode, 1);
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q --strict"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("velmora: a: line 26 (Version): 3 characters, at most 2.\n"),
+             run.err.constData());
+    QVERIFY2(run.err.contains("velmora: Nothing is written: a check broke, ") &&
+                 run.err.endsWith(" PAD rules are broken (--strict).\n"),
+             run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder.path("out")));
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+
+    // A full disk part of the way: nothing is written, and the reason is named.
+    RunOptions full;
+    full.fileSizeLimit = 600;
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q"), full);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("/out/pad/pad_file.xml: File too large.\n"), run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder.path("out")));
+    QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
+
+    // --check says what it would do.
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 --check"));
+    QVERIFY2(run.err.endsWith("velmora: Checked; nothing is written, 2 files would be "
+                              "replaced.\n"),
+             run.err.constData());
+    QCOMPARE(run.exitCode, 0);
+
+    run = runVelmora(folder.dir.path(),
+                     args("release rel.frm AppVersion=2.1 --installer installer.bin -q"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(readBack(folder.path("out/texts/a.txt")),
              QByteArray("Version: 2.1\r\nGet: https://x/tool-2.1.zip\r\n"));
     QCOMPARE(entries(folder.path("out/texts")), QStringList{QStringLiteral("a.txt")});
     const QByteArray pad = readBack(folder.path("out/pad/pad_file.xml"));
     QVERIFY2(pad.contains("<Program_Version>2.1</Program_Version>"), pad.constData());
+    QVERIFY2(pad.contains("<File_Size_Bytes>2048</File_Size_Bytes>"), pad.constData());
     QCOMPARE(readBack(folder.path("rel.frm")),
              QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
                         "\"25\",\"Name\",\"AppName=\",\"Tool\",\";\"\r\n"
@@ -1361,21 +1404,59 @@ void TestCommandLine::releaseWritesEverySite() {
                         "\"28\",\"Size\",\"AppSize=\",\"2.00 KB\",\";\"\r\n"
                         "\"37\",\"Url\",\"AppHttpDownload1=\",\"https://x/tool-{{AppVersion}}.zip\","
                         "\";\"\r\n"));
-    QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
+    QCOMPARE(readBack(folder.path("rel.col")).left(14), QByteArray("Own category\r\n"));
+}
 
-    // With the broken layout gone every file is written: exit status 0, the check a warning;
-    // --strict makes it a failure.
-    QVERIFY(putFile(folder.path("rel.sites"), "folder=out/texts\nlayout=sites/a.frm\n"));
-    Run again = runVelmora(folder.dir.path(), args("release rel.frm"));
-    QCOMPARE(again.err, relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n");
-    QCOMPARE(again.exitCode, 0);
-    again = runVelmora(folder.dir.path(), args("release rel.frm --strict"));
-    QCOMPARE(again.err,
-             relShort + "velmora: a: line 26 (Version): 3 characters, at most 2.\n"
-                        "velmora: The texts are written, but a check broke (--strict).\n");
-    QCOMPARE(again.exitCode, 1);
-    QCOMPARE(readBack(folder.path("out/texts/a.txt")),
-             QByteArray("Version: 2.1\r\nGet: https://x/tool-2.1.zip\r\n"));
+// installer= in rel.sites finds the installer from the version alone; the size line keeps its
+// unit, a size given on the same command line gives its own; a named installer that is not
+// there names its path and the system's reason and changes nothing.
+void TestCommandLine::releaseFindsTheInstallerOfTheSites() {
+    const ReleaseFolder folder;
+    QVERIFY(QDir(folder.dir.path()).mkpath(QStringLiteral("dist")));
+    QVERIFY(putFile(folder.path("dist/tool-2.1.zip"), QByteArray(3'400'000, 'z')));
+    QVERIFY(putFile(folder.path("rel.sites"), "folder=out\npad=out/pad.xml\n"
+                                              "installer=dist/tool-{{AppVersion}}.zip\n"
+                                              "layout=sites/a.frm\n"));
+    Run run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.2 -q"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora: Cannot open file " +
+                          QFile::encodeName(folder.path("dist/tool-2.2.zip")) +
+                          ": No such file or directory.\n");
+    QVERIFY(!QFileInfo::exists(folder.path("out")));
+
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readBack(folder.path("rel.frm")).contains("\"AppSize=\",\"3320.31 KB\""));
+    QVERIFY(readBack(folder.path("out/pad.xml")).contains("<File_Size_Bytes>3400000</File_Size_Bytes>"));
+
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.1 -q") +
+                                            QStringList{QStringLiteral("AppSize=1 MB")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readBack(folder.path("rel.frm")).contains("\"AppSize=\",\"3.24 MB\""));
+    QVERIFY(readBack(folder.path("out/pad.xml")).contains("<File_Size_Bytes>3400000</File_Size_Bytes>"));
+}
+
+// set and release reach a line as the transfers do: a row after an empty key is named, and
+// nothing changes.
+void TestCommandLine::aLineTheTransfersDoNotReachIsRefused() {
+    const ReleaseFolder folder;
+    const QByteArray gap = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                           "\"25\",\"Name\",\"AppName=\",\"Tool\",\";\"\r\n"
+                           "\"\",\"\",\"\",\"\",\"\"\r\n"
+                           "\"26\",\"Version\",\"AppVersion=\",\"1.0\",\";\"\r\n";
+    QVERIFY(putFile(folder.path("gap.frm"), gap));
+    QVERIFY(putFile(folder.path("gap.sites"), "folder=out\nlayout=sites/a.frm\n"));
+    const QByteArray refused = "velmora: gap.frm holds line 26 in row 3 of its Line Order, after "
+                               "the empty key of row 2 where the Line Order ends, so the line "
+                               "cannot be kept there; nothing is changed.\n";
+    for (const char *line : {"set gap.frm AppVersion=2.0", "release gap.frm AppVersion=3.0"}) {
+        const Run run = runVelmora(folder.dir.path(), args(line));
+        QCOMPARE(run.err, "velmora: gap.frm holds 3 of the 81 lines.\n" + refused);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(readBack(folder.path("gap.frm")), gap);
+        QVERIFY(!QFileInfo::exists(folder.path("out")));
+    }
 }
 
 void TestCommandLine::releaseWithoutSites_data() {
@@ -1601,7 +1682,7 @@ void TestCommandLine::padOfAFormOnStandardInput() {
 }
 
 // export --facts into a folder that is not there yet: made with its parents; each broken check
-// on standard error, the texts written all the same; --strict fails on them.
+// on standard error, the texts written all the same; --strict fails on them and writes nothing.
 void TestCommandLine::checksOnStandardError_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("exitCode");
@@ -1611,10 +1692,10 @@ void TestCommandLine::checksOnStandardError_data() {
     QTest::newRow("--quiet") << QStringList{QStringLiteral("-q")} << 0 << QByteArray();
     QTest::newRow("--strict")
         << QStringList{QStringLiteral("--strict")} << 1
-        << relShort + check + "velmora: The texts are written, but a check broke (--strict).\n";
+        << relShort + check + "velmora: Nothing is written: a check broke (--strict).\n";
     QTest::newRow("--strict --quiet")
         << QStringList{QStringLiteral("--strict"), QStringLiteral("-q")} << 1
-        << check + "velmora: The texts are written, but a check broke (--strict).\n";
+        << check + "velmora: Nothing is written: a check broke (--strict).\n";
 }
 
 void TestCommandLine::checksOnStandardError() {
@@ -1630,6 +1711,11 @@ void TestCommandLine::checksOnStandardError() {
                                    options);
     QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        // Under --strict a broken check writes nothing, not even the folder.
+        QVERIFY(!QFileInfo::exists(folder.path("new")));
+        return;
+    }
     QCOMPARE(readBack(folder.path("new/texts/a.txt")),
              QByteArray("Version: 1.0\r\nGet: https://x/tool-1.0.zip\r\n"));
     QCOMPARE(readBack(folder.path("new/texts/b.txt")), QByteArray("<Tool>\r\n"));
@@ -1644,16 +1730,15 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed_data() {
         << args("export loop.frm -o loop.txt")
         << QByteArray("velmora: {{Nope}} names no line.\n"
                       "velmora: {{AppVersion}} leads round in a circle.\n");
-    // Facts read from a form of two lines say so first.
+    // Facts read from a form of two lines say so first; the use cases name the line each
+    // placeholder stands in.
     const QByteArray loopShort = "velmora: loop.frm holds 2 of the 81 lines.\n";
+    const QByteArray withLines = "velmora: line 25 (Name): {{Nope}} names no line.\n"
+                                 "velmora: line 26 (Version): {{AppVersion}} leads round in a "
+                                 "circle.\n";
     QTest::newRow("a site text") << args("export --facts loop.frm sites/a.frm -o texts")
-                                 << loopShort + "velmora: {{Nope}} names no line.\n"
-                                               "velmora: {{AppVersion}} leads round in a "
-                                               "circle.\n";
-    QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml")
-                                << loopShort + "velmora: {{Nope}} names no line.\n"
-                                              "velmora: {{AppVersion}} leads round in a "
-                                              "circle.\n";
+                                 << loopShort + withLines;
+    QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml") << loopShort + withLines;
 }
 
 void TestCommandLine::placeholdersLeftAsTypedAreNamed() {

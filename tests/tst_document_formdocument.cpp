@@ -404,35 +404,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.col"))));
     }
 
-    // A new release sets the version, the date and the size in the unit the size line uses, as
-    // typing would, and names the lines that still hold the version before.
-    void newReleaseSetsItsLinesAndNamesTheOldVersion() {
-        m_doc->setText(26, BoxColumn::Text, QStringLiteral("1.0"));
-        m_doc->setText(28, BoxColumn::Text, QStringLiteral("3 bytes"));
-        m_doc->setText(37, BoxColumn::Text, QStringLiteral("https://acme.example/tool-1.0.zip"));
-        m_doc->setText(38, BoxColumn::Text, QStringLiteral("https://acme.example/tool-{{26}}.zip"));
-        const QString installer = m_dir->filePath(QStringLiteral("tool-1.1.zip"));
-        QVERIFY(putFile(installer, QByteArray(2048, 'x')));
-        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
-        const QList<int> old =
-            m_doc->newRelease(QStringLiteral("1.1"), QStringLiteral("2026-12-16"), installer);
-        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("1.1"));
-        QCOMPARE(m_doc->text(35, BoxColumn::Text), QStringLiteral("2026-12-16"));
-        QCOMPARE(m_doc->text(28, BoxColumn::Text), QStringLiteral("2048 bytes"));
-        QCOMPARE(changed.count(), 3);
-        QCOMPARE(old, QList<int>({37}));
-        QVERIFY(m_doc->status().unsaved());
-        // The address that names the version by placeholder follows it.
-        m_doc->fieldsToGrid();
-        QVERIFY(m_doc->previewText().contains(QStringLiteral("tool-1.1.zip")));
-
-        // A missing installer changes nothing.
-        QVERIFY_THROWS_EXCEPTION(FileOpenError,
-                                 m_doc->newRelease(QStringLiteral("1.2"), QString(),
-                                                   m_dir->filePath(QStringLiteral("nope.zip"))));
-        QCOMPARE(m_doc->text(26, BoxColumn::Text), QStringLiteral("1.1"));
-    }
-
     void setLinesByNameOrNumber() {
         m_doc->setLines({{QStringLiteral("AppVersion"), QStringLiteral("2.0")},
                          {QStringLiteral("35"), QStringLiteral("2026-12-16")}});
@@ -481,6 +452,44 @@ private Q_SLOTS:
                              {QStringLiteral("Elsewhere"), QStringLiteral("x")}},
                             {{{QStringLiteral("Elsewhere")}, 0}}));
         QVERIFY(m_doc->texts() == before);
+    }
+
+    // Save writes NAME.site while the form has settings, and removes it once all of them are
+    // taken away; a form that never had any makes none.
+    void saveRemovesTheSiteFileOnceItsSettingsAreGone() {
+        const QString form = m_dir->filePath(QStringLiteral("tool.frm"));
+        const QString site = m_dir->filePath(QStringLiteral("tool.site"));
+        m_doc->save(form);
+        QVERIFY(!QFileInfo::exists(site));
+        SiteSettings settings;
+        settings.lines = 2;
+        m_doc->setSiteSettings(settings);
+        m_doc->save(form);
+        QCOMPARE(fileBytes(site), QByteArray("lines=2\n"));
+        m_doc->setSiteSettings(SiteSettings());
+        m_doc->save(form);
+        QVERIFY(!QFileInfo::exists(site));
+    }
+
+    // A line the transfers' walk does not reach (its row after an empty key) is refused by
+    // name of its row, before anything changes.
+    void setLinesRefusesALineTheWalkDoesNotReach() {
+        const QString form = m_dir->filePath(QStringLiteral("gap.frm"));
+        QVERIFY(putFile(form, formBytes({QStringLiteral("25|L|B25=|Tool|;"), QString(),
+                                         QStringLiteral("26|L|B26=|1.0|;")})));
+        m_doc->open(form);
+        try {
+            m_doc->setLines({{QStringLiteral("25"), QStringLiteral("Other")},
+                             {QStringLiteral("AppVersion"), QStringLiteral("2.0")}});
+            QFAIL("a line after the empty key must be refused");
+        } catch (const UnreachedLineError &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("gap.frm holds line 26 in row 3 of its Line Order, after the "
+                                    "empty key of row 2 where the Line Order ends, so the line "
+                                    "cannot be kept there; nothing is changed"));
+        }
+        QCOMPARE(m_doc->text(25, BoxColumn::Text), QStringLiteral("Tool"));
+        QVERIFY(!m_doc->status().modified());
     }
 
     // A layout with settings gives one text whichever way it is made: Apply Layout and the

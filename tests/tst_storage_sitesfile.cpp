@@ -127,8 +127,15 @@ void TestSitesFile::writeRelativePaths() {
                                "layout=../../../srv/c.frm\n"));
     QCOMPARE(SitesFile::parse(bytes, sitesFile), sites);
     // Without a pad file and layouts, only the folder.
-    QCOMPARE(SitesFile::write(Sites{QStringLiteral("/home/u/out"), QString(), {}}, sitesFile),
+    QCOMPARE(SitesFile::write(Sites{QStringLiteral("/home/u/out"), QString(), {}, QString()},
+                              sitesFile),
              QByteArray("folder=../out\n"));
+    // The installer keeps its placeholders, relative to the file like the others.
+    sites.installer = QStringLiteral("/home/u/dist/tool-{{AppVersion}}.zip");
+    const QByteArray withInstaller = SitesFile::write(sites, sitesFile);
+    QVERIFY2(withInstaller.contains("\ninstaller=../dist/tool-{{AppVersion}}.zip\n"),
+             withInstaller.constData());
+    QCOMPARE(SitesFile::parse(withInstaller, sitesFile), sites);
 }
 
 // Saved and read again from another working folder: the same absolute paths.

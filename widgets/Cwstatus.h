@@ -58,7 +58,8 @@ public:
     // shows the warning "Invalid Index Value" and changes nothing.
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
-    // A text the TextPanel shows while no control under the mouse has a hint; empty for none.
+    // A message of the program's own ("3 files written."): the text panel shows it while no
+    // control's hint is shown, until the next message replaces it.
     void setMessage(const QString &message);
     QString message() const { return m_message; }
 

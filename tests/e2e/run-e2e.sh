@@ -730,6 +730,7 @@ sites_dialog_shown() {
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.3
 }
+# All or nothing: with the broken layout among them nothing is written, and the box says why.
 click "$main" $TB_EXPORT_ALL $TB_Y
 check "Export for All Sites opens its dialog" sites_dialog_shown
 xdotool key alt+a
@@ -739,14 +740,26 @@ xdotool key alt+f
 xdotool type --delay 5 "$forms/sites"
 xdotool key Return
 check "the dialog closes with Enter on Export" wait_until 5 window_gone '^Export for All Sites$'
-# The closing box says "2 files written." and names broken.frm (see summary-all-sites.png).
+check "a box names the broken layout" error_box_shown nothing-written-all-sites
+check "the box closes with Enter" error_box_closes
+check "a broken layout among them writes no text at all" \
+    test -z "$(ls -A "$forms/sites")"
+# The two good layouts: both written; the closing box says "2 files written."
+click "$main" $TB_EXPORT_ALL $TB_Y
+check "Export for All Sites opens its dialog again" sites_dialog_shown
+xdotool key alt+a
+check "the two good layouts are picked" answer_files_dialog "$forms" siteA.frm siteB.frm
+sleep 0.3
+xdotool key alt+f
+xdotool type --delay 5 "$forms/sites"
+xdotool key Return
+check "the dialog closes with Enter on Export" wait_until 5 window_gone '^Export for All Sites$'
 check "one box sums up the export for all sites" error_box_shown summary-all-sites
 check "the summary closes with Enter" error_box_closes
 site_text "Vendor: " >"$work/siteA.txt"
 site_text "Company=" >"$work/siteB.txt"
 check_bytes "site A's text holds the facts in A's layout" "$work/siteA.txt" "$forms/sites/siteA.txt"
 check_bytes "site B's text holds the facts in B's layout" "$work/siteB.txt" "$forms/sites/siteB.txt"
-check "the broken layout writes nothing" test ! -e "$forms/sites/broken.txt"
 check_eq "the open form stays as it was" "Kept Ltd" "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
 
 # Apply Layout puts site A's layout around the facts; its export is site A's text.
@@ -772,11 +785,12 @@ sleep 0.5
 site_text "Firm: " | head -n 12 >"$work/siteC.txt"
 check_bytes "a site of twelve lines gets exactly its twelve lines" "$work/siteC.txt" "$forms/siteC.txt"
 
-# A new release by keyboard alone: the form saved once (Ctrl+S asks for a new form's name), then
-# Ctrl+R, the version (typed over, as the dialog selects it), Tab, the installer, Enter; the
-# summary closed with Enter; Ctrl+S saves in place. The texts of the two sites the form remembers
-# come out with the new facts.
-printf 'folder=release\nlayout=siteA.frm\nlayout=siteB.frm\n' >"$forms/facts.sites"
+# A new release by keyboard alone. The form is saved once (Ctrl+S asks for a new form's name);
+# facts.sites names the sites, the PAD file and the installer by the version. Ctrl+R, the version
+# (typed over, as the dialog selects it; the installer box follows it), Enter: the texts, the PAD
+# file and the form are written in one step. The facts break PAD rules, so a box says so.
+printf 'folder=release\npad=release/pad.xml\ninstaller=tool-{{AppVersion}}.zip\nlayout=siteA.frm\nlayout=siteB.frm\n' \
+    >"$forms/facts.sites"
 head -c 3145728 /dev/zero >"$forms/tool-3.0.zip"
 xdotool key ctrl+s
 check "Ctrl+S asks for a new form's name" answer_file_dialog "$forms/facts.frm"
@@ -791,30 +805,31 @@ release_dialog_shown() {
 xdotool key ctrl+r
 check "Ctrl+R opens the new release" release_dialog_shown
 xdotool type --delay 5 "3.0"
-xdotool key Tab
-xdotool type --delay 5 "$forms/tool-3.0.zip"
+sleep 0.3
+shoot "$(find_window '^New Release$' 2)" new-release-installer-filled.png
 xdotool key Return
-check "Enter releases: the summary of the sites' texts" error_box_shown release-summary
-check "the summary closes with Enter" error_box_closes
-xdotool key ctrl+s
+check "Enter releases; a box names the PAD rules the facts break" error_box_shown release-summary
+check "the box closes with Enter" error_box_closes
 sleep 0.5
-release_text() { # wrapper-of-line-1
-    site_text "$1" | sed -e "s/^${before[26]};/${before[26]}3.0;/" \
-        -e "s/^${before[28]};/${before[28]}3.00 MB;/" \
+release_text() { # wrapper-of-line-1 version size
+    site_text "$1" | sed -e "s/^${before[26]};/${before[26]}$2;/" \
+        -e "s/^${before[28]};/${before[28]}$3;/" \
         -e "s/^${before[35]};/${before[35]}$(date +%Y-%m-%d);/"
 }
-release_text "Vendor: " >"$work/releaseA.txt"
-release_text "Company=" >"$work/releaseB.txt"
+release_text "Vendor: " 3.0 "3.00 MB" >"$work/releaseA.txt"
+release_text "Company=" 3.0 "3.00 MB" >"$work/releaseB.txt"
 check_bytes "the release writes site A's text with the new facts" "$work/releaseA.txt" \
     "$forms/release/siteA.txt"
 check_bytes "the release writes site B's text with the new facts" "$work/releaseB.txt" \
     "$forms/release/siteB.txt"
 # The facts were never site C's layout: their own order and (emptied) wrappers are saved.
-check "Ctrl+S saves the released form in place" grep -q '^"26","App. Version","","3.0",""' "$forms/facts.frm"
+check "the release saves the form in place" grep -q '^"26","App. Version","","3.0",""' "$forms/facts.frm"
 check "the saved form holds the installer's size" grep -q '^"28","App. Size","","3.00 MB",""' "$forms/facts.frm"
 check_eq "the saved form keeps its own order, not site C's" "1 2 3" \
     "$(sed -n '2,4p' "$forms/facts.frm" | cut -d, -f1 | tr -d '"' | tr '\n' ' ' | sed 's/ $//')"
 check "no settings file is made for the facts form" test ! -e "$forms/facts.site"
+check "the PAD file holds the installer's exact byte count" \
+    grep -q '<File_Size_Bytes>3145728</File_Size_Bytes>' "$forms/release/pad.xml"
 
 # A layout shown does not change the facts form: opened, site C applied, Ctrl+S writes the
 # form byte for byte as it was opened. The caption names the form and the layout shown.
@@ -856,18 +871,28 @@ sleep 0.2
 xdotool key Return
 check "Enter takes the platform dialog's options" wait_until 5 window_gone '^Select Platforms$'
 
-# The next release writes over those texts with no question between: Ctrl+R, the version, Enter,
-# Enter on the summary.
+# The next release from a fresh start, as an author makes one: Ctrl+L, Ctrl+R, the version,
+# Enter. The installer is found by its version; its exact size goes into the PAD file.
+close_app
+check "the program ends before the next release" app_ended
+head -c 3565158 /dev/zero >"$forms/tool-3.1.zip"
+start_app || give_up "the main window appears again"
+xdotool key ctrl+l
+sleep 0.5
 xdotool key ctrl+r
-check "Ctrl+R opens the next release" release_dialog_shown next
+check "Ctrl+L, then Ctrl+R opens the next release" release_dialog_shown next
 xdotool type --delay 5 "3.1"
 xdotool key Return
-check "the next release ends in its summary, with no question before it" \
+check "the next release ends in its box, with no question before it" \
     error_box_shown release-summary-again
-check "the summary closes with Enter again" error_box_closes
+check "the box closes with Enter again" error_box_closes
 sleep 0.3
-check "the next release writes over site A's text" grep -q "^${before[26]}3.1;" \
+release_text "Vendor: " 3.1 "3.40 MB" >"$work/releaseA.txt"
+check_bytes "the next release writes over site A's text" "$work/releaseA.txt" \
     "$forms/release/siteA.txt"
+check "the next release saves the form in place" grep -q '^"26","App. Version","","3.1",""' "$forms/facts.frm"
+check "the PAD file holds the next installer's exact byte count" \
+    grep -q '<File_Size_Bytes>3565158</File_Size_Bytes>' "$forms/release/pad.xml"
 
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
