@@ -142,6 +142,7 @@ void FormDocument::open(const QString &fileName) {
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_versionBefore.clear();
     m_status.opened();
 }
 
@@ -185,6 +186,7 @@ void FormDocument::openLast(const QString &lastFile) {
     loadSiteSettings(lastFile);
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
+    m_versionBefore.clear();
     m_status.replaced();
 }
 
@@ -195,6 +197,7 @@ void FormDocument::newForm() {
     m_fileName.clear();
     m_appliedLayout.clear();
     m_siteSettings = SiteSettings();
+    m_versionBefore.clear();
     showSiteLines();
     m_status.replaced();
 }
@@ -229,6 +232,8 @@ QList<int> FormDocument::newRelease(const QString &version, const QString &date,
     setText(Release::DateKey, BoxColumn::Text, date);
     if (!installerFile.isEmpty())
         setText(Release::SizeKey, BoxColumn::Text, size);
+    if (before.trimmed() != version.trimmed())
+        m_versionBefore = before;
     return Release::linesHoldingVersion(
         [this](int key) { return text(key, BoxColumn::Text); }, before, version);
 }

@@ -96,6 +96,10 @@ public:
     // not a regular file, before anything changes.
     QList<int> newRelease(const QString &version, const QString &date,
                           const QString &installerFile = {});
+    // The version the last release of this form replaced, so that the lines still holding it
+    // can be found while the author mends them; empty before a release, and once another form
+    // is opened or made.
+    QString versionBefore() const { return m_versionBefore; }
     // Sets lines by name or number ("AppVersion", "26"); raises UnknownLineError naming the
     // first name that names no line, before anything changes.
     void setLines(const QList<QPair<QString, QString>> &namedTexts);
@@ -122,6 +126,7 @@ private:
     QString m_fileName;
     QString m_appliedLayout;
     SiteSettings m_siteSettings;
+    QString m_versionBefore;
 };
 
 } // namespace velmora
