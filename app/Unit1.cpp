@@ -2,6 +2,7 @@
 
 #include "app/AboutPage.h"
 #include "app/LinePages.h"
+#include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteCommands.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/Unit2.h"
@@ -16,6 +17,7 @@
 #include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
 #include "storage/SitesExport.h"
+#include "usecases/FormProblems.h"
 #include "widgets/Cwstatus.h"
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
@@ -36,6 +38,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace velmora {
 
@@ -96,6 +99,8 @@ const ToolButtonSpec kToolButtons[] = {
      "newrelease.xpm", 23, true, &T_Form1::NewRelease_SBClick},
     {"SiteSettings_SB", 478, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Site Settings ..."),
      "sitesettings.xpm", 23, true, &T_Form1::SiteSettings_SBClick},
+    {"Problems_SB", 512, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Problems ..."),
+     "problems.xpm", 23, true, &T_Form1::Problems_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -242,6 +247,7 @@ void T_Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
         {QKeySequence(Qt::Key_F1), &T_Form1::Help_SBClick},
+        {QKeySequence(Qt::Key_F8), &T_Form1::Problems_SBClick},
     };
     for (const auto &shortcut : shortcuts) {
         auto *s = new QShortcut(shortcut.keys, this);
@@ -300,7 +306,11 @@ void T_Form1::bindBoxes() {
             [this](int key, BoxColumn column) { Edit_010101Change(key, column); });
     connect(m_doc, &FormDocument::textChanged, this, [this](int key, BoxColumn column) {
         m_lines->show(key, column, m_doc->text(key, column));
+        if (column == BoxColumn::Category)
+            offerValues(key);
     });
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        offerValues(key);
     connectGuarded(m_errors, m_lines, &LinePages::optionsRequested, this,
                    [this](bool platforms) { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
 }
@@ -540,6 +550,61 @@ void T_Form1::showPage(int index) {
     m_commandSwitch = false;
 }
 
+void T_Form1::offerValues(int key) {
+    const FormProblems::Values values = FormProblems::valuesFor(m_doc->texts(), key);
+    m_lines->offerValues(key, values.values, values.several);
+}
+
+void T_Form1::showProblems() {
+    if (!m_problemsDialog) {
+        m_problems = new ProblemList(*m_doc, this);
+        m_problemsDialog = new ProblemsDialog(this);
+        connect(m_problems, &ProblemList::changed, m_problemsDialog,
+                [this] { m_problemsDialog->setProblems(m_problems->problems()); });
+        connectGuarded(m_errors, m_problemsDialog.data(), &ProblemsDialog::goToLine, this,
+                       [this](int key, BoxColumn column) { goToLine(key, column); });
+    }
+    // The files around the form may have changed since the list was last shown.
+    m_problems->reload();
+    m_problemsDialog->show();
+    m_problemsDialog->raise();
+    m_problemsDialog->activateWindow();
+    m_problemsDialog->list()->setFocus();
+}
+
+ProblemsDialog *T_Form1::problemsDialog() const {
+    return m_problemsDialog;
+}
+
+void T_Form1::goToLine(int key, BoxColumn column) {
+    if (key < 1 || key > FieldCatalogue::LineCount)
+        return;
+    activateWindow();
+    raise();
+    showPage(FieldCatalogue::line(key).page - 1);
+    QWidget *box = m_lines->focusBox(key, column);
+    // The box is entered as if tabbed to: Esc goes back to the text it holds now.
+    Edit_010101Enter(box);
+}
+
+void T_Form1::Problems_SBClick() {
+    showProblems();
+}
+
+void T_Form1::reportPlaceholders() {
+    QStringList lines;
+    for (const FormProblem &problem : FormProblems::find(m_doc->texts(), {}))
+        if (problem.kind == FormProblem::Kind::Placeholder)
+            lines << problem.lineName() + QLatin1String(": ") + problem.problem;
+    if (lines.isEmpty())
+        return;
+    lines.prepend(tr("Placeholders left as typed:"));
+    if (ProgramBox::showLeadingOn(this, QMessageBox::Warning, m_services.title,
+                                  lines.join(QLatin1Char('\n')), tr("&Problems ..."),
+                                  QStringLiteral("PlaceholderReport")))
+        showProblems();
+}
+
 void T_Form1::New_SBClick() {
     if (mayReplaceForm())
         NewFile();
@@ -591,7 +656,8 @@ void T_Form1::Export_SBClick() {
         return;
     // The text the preview was built from, as the command line writes it.
     m_doc->exportText(m_saveDialogExport.fileName(), previewText);
-    m_siteCommands->reportPlaceholders(m_previewPlaceholders);
+    if (!m_previewPlaceholders.isEmpty())
+        reportPlaceholders();
 }
 
 // Ctrl+S: the open form's own file, with no dialog; a new form asks for its name.

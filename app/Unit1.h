@@ -22,6 +22,8 @@ namespace velmora {
 
 class FormDocument;
 class LinePages;
+class ProblemList;
+class ProblemsDialog;
 class SiteCommands;
 class TPanel;
 class TjvStringGrid;
@@ -110,6 +112,14 @@ public:
     // Makes a page active from a command: PageControl1Change does not run.
     void showPage(int index);
 
+    // The list of the form's problems beside the window, following what is typed; any report
+    // can offer it. Made at its first showing.
+    void showProblems();
+    ProblemsDialog *problemsDialog() const;
+    // Goes to a line's box, as from the list of problems: its page shown, the box focused and
+    // its text selected.
+    void goToLine(int key, BoxColumn column);
+
     // Toolbar and button handlers.
     void New_SBClick();
     void LastFile_SBClick();
@@ -124,6 +134,7 @@ public:
     void ExportPad_SBClick();
     void NewRelease_SBClick();
     void SiteSettings_SBClick();
+    void Problems_SBClick();
     void Options_SBClick();
     void Help_SBClick();
     void SelPlatf_SBClick();
@@ -170,6 +181,12 @@ private:
     void FormKeyUp(QObject *sender, int key);
 
     void saveInPlace();
+    // The lines whose PAD element takes a value from a list offer it; on pages "Another" the
+    // category names the element.
+    void offerValues(int key);
+    // Placeholders a made text left as typed, each with its line, in a box that offers the list
+    // of problems.
+    void reportPlaceholders();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
@@ -178,6 +195,9 @@ private:
     // The boxes of the 81 lines on the data pages.
     LinePages *m_lines = nullptr;
     std::unique_ptr<SiteCommands> m_siteCommands;
+    // Made with the list of problems, when it is first shown.
+    ProblemList *m_problems = nullptr;
+    QPointer<ProblemsDialog> m_problemsDialog;
     // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
     QList<Placeholders::Problem> m_previewPlaceholders;

@@ -272,6 +272,7 @@ private Q_SLOTS:
     void padStrict_data();
     void padStrict();
     void padStrictPassesAFormThatKeepsEveryRule();
+    void problemsListsEachOnceWithItsLine();
     void quietSilencesWarnings();
     void fileNamesNotValidInTheEncoding();
     void setChangesLinesInPlace_data();
@@ -1140,6 +1141,49 @@ void TestCommandLine::padStrictPassesAFormThatKeepsEveryRule() {
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(readBack(path(QStringLiteral("pass.xml"))).contains("<Company_Name>Quill Works</Company_Name>"));
+}
+
+// velmora problems prints the window's rows: each problem once, with its line and its mend; a
+// form without problems prints nothing and exits 0.
+void TestCommandLine::problemsListsEachOnceWithItsLine() {
+    Facts facts = velmora::testing::passingPadForm();
+    QVERIFY(putFile(path(QStringLiteral("good.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("good.col")), CategoryFile::write(facts.categories())));
+    Run run = runVelmora(m_dir.path(), args("problems good.frm"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    facts.setText(29, QStringLiteral("{{Nope}} of RAM"));
+    facts.setText(36, QStringLiteral("{{29}}"));
+    facts.setText(53, QStringLiteral("notes, 2.4"));
+    QVERIFY(putFile(path(QStringLiteral("bad.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("bad.col")), CategoryFile::write(facts.categories())));
+    // A remembered site that requires the Keywords line, and cuts the Name short.
+    QVERIFY(putFile(path(QStringLiteral("site-a.frm")), formBytes({QStringLiteral("25|N|N=||")})));
+    QVERIFY(putFile(path(QStringLiteral("site-a.site")), "maxlength.25=5\nrequired=23\n"));
+    QVERIFY(putFile(path(QStringLiteral("bad.sites")), "folder=texts\nlayout=site-a.frm\n"));
+    run = runVelmora(m_dir.path(), args("problems bad.frm --version-before 2.4"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n')),
+             (QStringList{
+                 QStringLiteral("Application, Name: site-a: 11 characters, at most 5. Mend: "
+                                "Shorten the text to 5 characters at most."),
+                 QStringLiteral("Author, Home Page: site-a: Not in the site text, but the site "
+                                "requires it. Mend: Put the line in the site's layout, or take "
+                                "it off the site's required lines."),
+                 QStringLiteral("Application, Requirements: {{Nope}} names no line. Mend: Name "
+                                "a line by its name or number between the braces, e.g. "
+                                "{{AppName}}."),
+                 QStringLiteral("Description, Keywords: It still holds the version before, 2.4. "
+                                "Mend: Type the new version 2.4.1 in its place, or "
+                                "{{AppVersion}} so that it follows the Version line."),
+                 QString(),
+             }));
+    QCOMPARE(run.exitCode, 1);
+
+    run = runVelmora(m_dir.path(), args("problems"));
+    QCOMPARE(run.exitCode, 2);
 }
 
 // --quiet silences warnings, before or after the command; errors stay, exit statuses too.

@@ -61,9 +61,10 @@ int freeAnotherLine(const LineTexts &texts) {
 
 QString mendOfRule(const RuleBreak &rule) {
     const PadRules::Rule *padRule = PadRules::ruleFor(rule.path);
-    if (rule.isMissing())
+    const bool fromList = padRule && !PadRules::allowedValues(*padRule).isEmpty();
+    if (rule.isMissing() && !fromList)
         return FormProblems::tr("Type it: every PAD file holds it (%1).").arg(rule.rule);
-    if (padRule && !PadRules::allowedValues(*padRule).isEmpty())
+    if (fromList)
         return PadRules::allowsSeveral(*padRule)
                    ? FormProblems::tr("Pick values of PAD's list, separated by \",\": Alt+Down in "
                                       "the box lists them all.")
