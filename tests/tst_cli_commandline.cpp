@@ -633,7 +633,7 @@ void TestCommandLine::importAndPadCarryTheFacts() {
     run = runVelmora(m_dir.path(), {QStringLiteral("pad"), QStringLiteral("imported.frm"),
                                     QStringLiteral("-o"), QStringLiteral("out.xml")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains("velmora: out.xml: Program_Version (line 26, Version): 21 "
+    QVERIFY2(run.err.contains("velmora: out.xml: Program_Version (Application, Version): 21 "
                               "characters, at most 15.\n"),
              run.err.constData());
     const QByteArray pad = readBack(path(QStringLiteral("out.xml")));
@@ -1376,7 +1376,7 @@ void TestCommandLine::releaseWritesEverySite() {
                             "' is not a form file.\n"),
              err.constData());
     // The PAD rules the facts break follow, as pad names them.
-    QVERIFY2(err.contains("/out/pad/pad_file.xml: Company_Name (line 1, Comp. Name): required, "
+    QVERIFY2(err.contains("/out/pad/pad_file.xml: Company_Name (Company, Name): required, "
                           "missing.\n"),
              err.constData());
     QCOMPARE(readBack(folder.path("out/texts/a.txt")),

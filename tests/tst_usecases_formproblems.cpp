@@ -143,7 +143,7 @@ private slots:
             << u"between the braces"_s;
         QTest::newRow("a misspelt name in a before text proposes the nearest")
             << QList<Edit>{{29, BoxColumn::Before, u"{{AppVerison}}:"_s}} << QString()
-            << QStringList{u"placeholder|Application, Requirements||{{AppVerison}} names no "
+            << QStringList{u"placeholder|Application, Requirements, before text||{{AppVerison}} names no "
                            u"line.|1"_s}
             << u"{{AppVersion}}"_s;
         QTest::newRow("lines that name each other")

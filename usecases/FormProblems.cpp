@@ -253,7 +253,13 @@ QString FormProblem::lineName() const {
         return FormProblems::tr("%1, a free line (row %2)")
             .arg(page)
             .arg(FieldCatalogue::line(key).row);
-    return FormProblems::tr("%1, %2").arg(page, label);
+    const QString line = FormProblems::tr("%1, %2").arg(page, label);
+    // The text box is the line's own; the others are named.
+    if (column == BoxColumn::Before)
+        return FormProblems::tr("%1, before text").arg(line);
+    if (column == BoxColumn::After)
+        return FormProblems::tr("%1, after text").arg(line);
+    return line;
 }
 
 QString FormProblem::text() const {

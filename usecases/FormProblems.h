@@ -35,8 +35,9 @@ struct FormProblem {
     QString problem; // what is wrong, a sentence
     QString mend;    // how to mend it, a sentence
 
-    // The line in the author's words: "Company, Name", "Another [1], a free line (row 3)", or
-    // "no line" for a problem of no line.
+    // The line in the author's words: "Company, Name", "Company, Name, before text" for a
+    // problem in its before or after text, "Another [1], a free line (row 3)", or "no line" for
+    // a problem of no line.
     QString lineName() const;
     // One row as the command line prints it: "Application, Version: PAD file: ... Mend: ...".
     QString text() const;
