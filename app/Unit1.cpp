@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -365,6 +366,14 @@ void T_Form1::buildPreviewPage(QWidget *page) {
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_preview->setFont(fixedFont(12));
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_previewNote = new QLabel(page);
+    m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
+    m_previewNote->setTextFormat(Qt::PlainText);
+    m_previewNote->setAutoFillBackground(true);
+    setColors(m_previewNote, QColor(255, 255, 225), Qt::black);
+    m_previewNote->setMargin(3);
+    m_previewNote->setStatusTip(tr("F8 lists every problem of the form"));
+    m_previewNote->hide();
 }
 
 void T_Form1::buildStatusBar() {
@@ -461,6 +470,7 @@ QString T_Form1::BuildPreview() {
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
     m_preview->setTextCursor(cursor);
+    showPreviewNote();
     return text;
 }
 
@@ -591,11 +601,30 @@ void T_Form1::Problems_SBClick() {
     showProblems();
 }
 
-void T_Form1::reportPlaceholders() {
-    QStringList lines;
+QStringList T_Form1::placeholderRows() const {
+    QStringList rows;
     for (const FormProblem &problem : FormProblems::find(m_doc->texts(), {}))
         if (problem.kind == FormProblem::Kind::Placeholder)
-            lines << problem.lineName() + QLatin1String(": ") + problem.problem;
+            rows << problem.lineName() + QLatin1String(": ") + problem.problem;
+    // A placeholder only the grid holds (a row after an empty key) has no box to name.
+    if (rows.isEmpty())
+        for (const Placeholders::Problem &problem : m_previewPlaceholders)
+            rows << problem.message() + QLatin1Char('.');
+    return rows;
+}
+
+void T_Form1::showPreviewNote() {
+    const QStringList rows = m_previewPlaceholders.isEmpty() ? QStringList() : placeholderRows();
+    m_previewNote->setText(rows.isEmpty() ? QString()
+                                          : tr("Left as typed: %1  (F8 lists every problem)")
+                                                .arg(rows.join(QLatin1String("  "))));
+    m_previewNote->setToolTip(rows.join(QLatin1Char('\n')));
+    m_previewNote->setVisible(!rows.isEmpty());
+    fitToPage(m_pages->widget(PreviewPage));
+}
+
+void T_Form1::reportPlaceholders() {
+    QStringList lines = placeholderRows();
     if (lines.isEmpty())
         return;
     lines.prepend(tr("Placeholders left as typed:"));
@@ -879,6 +908,12 @@ void T_Form1::fitToPage(QWidget *page) {
     for (QWidget *filling : std::as_const(m_pageFillers)) {
         if (filling->parentWidget() == page)
             filling->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    // The preview's note takes a line at the foot of its page while it is shown.
+    if (m_previewNote && m_previewNote->parentWidget() == page && m_previewNote->isVisibleTo(page)) {
+        const int height = m_previewNote->sizeHint().height();
+        m_previewNote->setGeometry(0, size.height() - height, size.width(), height);
+        m_preview->setGeometry(0, 0, size.width(), size.height() - height);
     }
 }
 

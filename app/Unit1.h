@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -71,6 +72,8 @@ public:
     TjvStringGrid *StringGrid() const { return m_grid; }
     QTabWidget *PageControl1() const { return m_pages; }
     QPlainTextEdit *Preview_RE() const { return m_preview; }
+    // Under the preview, the placeholders its text left as typed; hidden when there are none.
+    QLabel *previewNote() const { return m_previewNote; }
     QTimer *TimerDeAutoSave() const { return m_autoSaveTimer; }
     FileDialog &OpenDialog() { return m_openDialog; }
     FileDialog &SaveDialog() { return m_saveDialog; }
@@ -187,6 +190,10 @@ private:
     // Placeholders a made text left as typed, each with its line, in a box that offers the list
     // of problems.
     void reportPlaceholders();
+    // The placeholders of the form's texts left as typed, one "line: problem" each.
+    QStringList placeholderRows() const;
+    // The preview page names the placeholders its text left as typed under the text.
+    void showPreviewNote();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
@@ -221,6 +228,7 @@ private:
     QTabWidget *m_pages = nullptr;
     TjvStringGrid *m_grid = nullptr;
     QPlainTextEdit *m_preview = nullptr;
+    QLabel *m_previewNote = nullptr;
     TPanel *m_totalLinesPanel = nullptr;
     TPanel *m_curentLinePanel = nullptr;
     TPanel *m_movedLinePanel = nullptr;

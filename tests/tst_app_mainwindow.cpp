@@ -1679,12 +1679,27 @@ private Q_SLOTS:
                 leadingOn->click();
         });
         QVERIFY(click("Export_SB"));
+        // The preview names them under its text.
+        QVERIFY(form->previewNote()->isVisible());
+        QCOMPARE(form->previewNote()->text(),
+                 QStringLiteral("Left as typed: Application, Requirements: {{Nope}} names no line."
+                                "  Application, Requirements, after text: {{Nope}} names no "
+                                "line.  (F8 lists every problem)"));
+        QCOMPARE(form->Preview_RE()->geometry().bottom() + 1, form->previewNote()->y());
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(text, QStringLiteral("Placeholders left as typed:\n"
                                       "Application, Requirements: {{Nope}} names no line.\n"
                                       "Application, Requirements, after text: {{Nope}} names no "
                                       "line."));
         QVERIFY(form->problemsDialog() && form->problemsDialog()->isVisible());
+
+        // Mended, the note goes and the preview takes its whole page again.
+        box(29, BoxColumn::Text)->setText(QStringLiteral("4 GB"));
+        box(29, BoxColumn::After)->setText(QStringLiteral(";"));
+        QVERIFY(click("Preview_SB"));
+        QVERIFY(!form->previewNote()->isVisible());
+        QCOMPARE(form->Preview_RE()->size(),
+                 form->PageControl1()->widget(T_Form1::PreviewPage)->size());
     }
 
     void aboutLinksGoToTheShell() {
