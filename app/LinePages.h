@@ -3,8 +3,8 @@
 #include "document/FieldCatalogue.h"
 
 #include <QList>
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 

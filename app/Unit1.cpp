@@ -100,8 +100,8 @@ const ToolButtonSpec kToolButtons[] = {
      "newrelease.xpm", 23, true, &T_Form1::NewRelease_SBClick},
     {"SiteSettings_SB", 478, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Site Settings ..."),
      "sitesettings.xpm", 23, true, &T_Form1::SiteSettings_SBClick},
-    {"Problems_SB", 512, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Problems ..."),
-     "problems.xpm", 23, true, &T_Form1::Problems_SBClick},
+    {"Problems_SB", 512, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Problems ..."), "problems.xpm",
+     23, true, &T_Form1::Problems_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -910,7 +910,8 @@ void T_Form1::fitToPage(QWidget *page) {
             filling->setGeometry(QRect(QPoint(0, 0), size));
     }
     // The preview's note takes a line at the foot of its page while it is shown.
-    if (m_previewNote && m_previewNote->parentWidget() == page && m_previewNote->isVisibleTo(page)) {
+    if (m_previewNote && m_previewNote->parentWidget() == page &&
+        m_previewNote->isVisibleTo(page)) {
         const int height = m_previewNote->sizeHint().height();
         m_previewNote->setGeometry(0, size.height() - height, size.width(), height);
         m_preview->setGeometry(0, 0, size.width(), size.height() - height);

@@ -54,9 +54,9 @@ int run(const QCommandLineParser &parser, Console &console) {
         FormProblems::Context context = FormProblems::rememberedBy(document.fileName());
         context.versionBefore = parser.value(versionBeforeOption());
         if (!document.siteSettings().isEmpty())
-            context.sites.prepend(FormProblems::siteOfGrid(
-                Texts::tr("the form's own settings"), document.grid(), document.siteLines(),
-                document.siteSettings()));
+            context.sites.prepend(FormProblems::siteOfGrid(Texts::tr("the form's own settings"),
+                                                           document.grid(), document.siteLines(),
+                                                           document.siteSettings()));
         QString rows;
         const QList<FormProblem> problems = FormProblems::find(document.texts(), context);
         for (const FormProblem &problem : problems)

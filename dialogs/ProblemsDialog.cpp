@@ -36,7 +36,8 @@ ProblemsDialog::ProblemsDialog(QWidget *parent) : QDialog(parent) {
     m_list->setWordWrap(true);
     m_list->setAlternatingRowColors(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({tr("Line"), tr("Found by"), tr("What is wrong"), tr("How to mend it")});
+    m_list->setHeaderLabels(
+        {tr("Line"), tr("Found by"), tr("What is wrong"), tr("How to mend it")});
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(LineColumn, 190);
     m_list->setColumnWidth(FoundByColumn, 80);
@@ -81,8 +82,8 @@ void ProblemsDialog::setProblems(const QList<FormProblem> &problems) {
     m_list->clear();
     QTreeWidgetItem *again = nullptr;
     for (const FormProblem &problem : problems) {
-        auto *item = new QTreeWidgetItem(m_list, {problem.lineName(), problem.foundBy,
-                                                  problem.problem, problem.mend});
+        auto *item = new QTreeWidgetItem(
+            m_list, {problem.lineName(), problem.foundBy, problem.problem, problem.mend});
         item->setData(LineColumn, KeyRole, problem.key);
         item->setData(LineColumn, BoxRole, int(problem.column));
         for (int column = 0; column < m_list->columnCount(); ++column)
@@ -93,9 +94,9 @@ void ProblemsDialog::setProblems(const QList<FormProblem> &problems) {
             again = item;
     }
     m_list->setCurrentItem(again ? again : m_list->topLevelItem(0));
-    m_count->setText(problems.isEmpty()       ? tr("No problems.")
-                     : problems.size() == 1   ? tr("1 problem.")
-                                              : tr("%1 problems.").arg(problems.size()));
+    m_count->setText(problems.isEmpty()     ? tr("No problems.")
+                     : problems.size() == 1 ? tr("1 problem.")
+                                            : tr("%1 problems.").arg(problems.size()));
 }
 
 void ProblemsDialog::showDetail(const QTreeWidgetItem *item) {
@@ -106,8 +107,8 @@ void ProblemsDialog::showDetail(const QTreeWidgetItem *item) {
     QString where = item->text(LineColumn);
     if (!item->text(FoundByColumn).isEmpty())
         where += QLatin1String(" (") + item->text(FoundByColumn) + QLatin1Char(')');
-    m_detail->setText(where + QLatin1String(": ") + item->text(ProblemColumn) +
-                      QLatin1Char('\n') + item->text(MendColumn));
+    m_detail->setText(where + QLatin1String(": ") + item->text(ProblemColumn) + QLatin1Char('\n') +
+                      item->text(MendColumn));
 }
 
 void ProblemsDialog::showEvent(QShowEvent *event) {

@@ -47,8 +47,7 @@ QMessageBox::StandardButton ProgramBox::show(QWidget *parent, QMessageBox::Icon 
 }
 
 bool ProgramBox::showLeadingOn(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                               const QString &text, const QString &leadingOn,
-                               const QString &name) {
+                               const QString &text, const QString &leadingOn, const QString &name) {
     QMessageBox box(icon, caption, text, QMessageBox::Close, parent);
     if (!name.isEmpty())
         box.setObjectName(name);

@@ -1,17 +1,15 @@
 // The main window as a user meets it: typing, tab picks, row drags, the toolbar commands, files
 // and closing. Every test starts the three windows afresh with their own settings and folder.
+#include "ModalAnswer.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "ModalAnswer.h"
 #include "dialogs/NewReleaseDialog.h"
-#include <QComboBox>
-#include <QSpinBox>
 #include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/SitesDialog.h"
-#include "document/FormDocument.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "document/FormDocument.h"
 #include "document/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
@@ -23,12 +21,13 @@
 #include "widgets/Panel.h"
 #include "widgets/ValueCompleter.h"
 #include "widgets/jvStringGrid.h"
+#include <QComboBox>
+#include <QSpinBox>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QCompleter>
-#include <QTreeWidget>
 #include <QClipboard>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -734,7 +734,8 @@ private Q_SLOTS:
         const QString notAForm = QStringLiteral("'%1' is not a form file.");
         // A file's error gives the system's reason, as the command line does.
         QTest::newRow("missing") << QStringLiteral("missing")
-                                 << QStringLiteral("Cannot open file %1: No such file or directory.");
+                                 << QStringLiteral(
+                                        "Cannot open file %1: No such file or directory.");
         QTest::newRow("a folder") << QStringLiteral("folder")
                                   << QStringLiteral("Cannot open file %1: Is a directory.");
         QTest::newRow("a named pipe")
@@ -1043,9 +1044,8 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
         m_services->answerNext(path(QStringLiteral("form.frm")));
         QVERIFY(click("SaveFile_SB"));
-        QCOMPARE(m_services->lastError(),
-                 QStringLiteral("Cannot create file %1: Is a directory.")
-                     .arg(path(QStringLiteral("form.col"))));
+        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1: Is a directory.")
+                                              .arg(path(QStringLiteral("form.col"))));
         QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
         QVERIFY(form->hasUnsavedChanges());
     }
@@ -1562,9 +1562,8 @@ private Q_SLOTS:
         ProblemsDialog *dialog = form->problemsDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!dialog->isModal());
-        QTreeWidgetItem *row =
-            problemRow(QStringLiteral("Application, Requirements"),
-                       QStringLiteral("{{Nope}} names no line."));
+        QTreeWidgetItem *row = problemRow(QStringLiteral("Application, Requirements"),
+                                          QStringLiteral("{{Nope}} names no line."));
         QVERIFY(row);
         QCOMPARE(row->text(3), QStringLiteral("Name a line by its name or number between the "
                                               "braces, e.g. {{AppName}}."));

@@ -243,10 +243,12 @@ private slots:
               "Program_Release_Day (Application, Creation Date)",
               "Program_Release_Year (Application, Creation Date)",
               "Program_Type (Application, Application Type)",
-              "Program_Release_Status (a line of page Another [1] or Another [2] with the category Program_Release_Status)",
+              "Program_Release_Status (a line of page Another [1] or Another [2] with the category "
+              "Program_Release_Status)",
               "Program_Install_Support (Application, Install Suport)",
               "Program_OS_Support (Application, Platforms)",
-              "Program_Language (a line of page Another [1] or Another [2] with the category Languages)",
+              "Program_Language (a line of page Another [1] or Another [2] with the category "
+              "Languages)",
               "Program_Category_Class (Description, App Main Category)",
               "File_Size_Bytes (Application, Size)",
               "File_Size_K (Application, Size)",
@@ -254,7 +256,8 @@ private slots:
               "Application_Info_URL (URL, App`s Home Page)",
               "Application_Screenshot_URL (URL, Screenshot)",
               "Application_Icon_URL (URL, Program Icon)",
-              "Application_XML_File_URL (a line of page Another [1] or Another [2] with the category PAD File)",
+              "Application_XML_File_URL (a line of page Another [1] or Another [2] with the "
+              "category PAD File)",
               "Primary_Download_URL (URL, HTTP Download)"})
             expected << QString::fromUtf8(element) + missing;
         QCOMPARE(messages(breaks), expected);
@@ -434,7 +437,8 @@ private slots:
         row("1 byte", three("1", "0", "0.00"),
             {u"File_Size_Bytes (Application, Size): 1 digit, at least 3."_s});
         row("512344", {},
-            {u"File_Info (Application, Size): \"512344\" has no unit; give the size in bytes, KB, MB "
+            {u"File_Info (Application, Size): \"512344\" has no unit; give the size in bytes, KB, "
+             u"MB "
              "or GB."_s});
         row("512,344", {},
             {u"File_Info (Application, Size): \"512,344\" has no unit; give the size in bytes, KB, "
@@ -446,7 +450,8 @@ private slots:
             {u"File_Info (Application, Size): \"1,234.567 bytes\" is not a size; give a number and "
              "bytes, KB, MB or GB."_s});
         row("99999999 GB", {},
-            {u"File_Info (Application, Size): \"99999999 GB\" is more than PAD counts (16 digits of "
+            {u"File_Info (Application, Size): \"99999999 GB\" is more than PAD counts (16 digits "
+             u"of "
              "bytes)."_s});
         row("12345678901234567 bytes", {},
             {u"File_Info (Application, Size): \"12345678901234567 bytes\" is more than PAD counts "
@@ -694,7 +699,8 @@ private slots:
         row("phone with letters, for sales and support too", 8, u"call 555"_s,
             {u"Sales_Phone"_s + phone, u"Support_Phone"_s + phone, u"General_Phone"_s + phone});
         row("month 13", 35, u"2023-13-01"_s,
-            {u"Program_Release_Month (Application, Creation Date): \"13\" breaks the rule: 2 digits "
+            {u"Program_Release_Month (Application, Creation Date): \"13\" breaks the rule: 2 "
+             u"digits "
              "01-12."_s});
         row("a date that cannot be read", 35, u"yesterday"_s,
             {u"Program_Release_Month (Application, Creation Date): required, missing."_s,
@@ -752,7 +758,8 @@ private slots:
             {u"Program_Language (Another [1], Languages): \"Klingon\" is not in the list "
              "(nearest: Lingala, Albanian, Breton)."_s});
         row("release status left empty", 59, QString(),
-            {u"Program_Release_Status (a line of page Another [1] or Another [2] with the category Program_Release_Status): "
+            {u"Program_Release_Status (a line of page Another [1] or Another [2] with the category "
+             u"Program_Release_Status): "
              "required, missing."_s});
     }
     void ruleCheck() {
@@ -775,9 +782,10 @@ private slots:
             return b.element == u"Program_Version";
         });
         QVERIFY(version != breaks.end());
-        QCOMPARE(version->message(), u"Program_Version (Application, Version): a blank is not allowed "
-                                     "(Alphanumeric with punctuations (allowed: ._-) 1-15 "
-                                     "characters)."_s);
+        QCOMPARE(version->message(),
+                 u"Program_Version (Application, Version): a blank is not allowed "
+                 "(Alphanumeric with punctuations (allowed: ._-) 1-15 "
+                 "characters)."_s);
         QCOMPARE(version->path, u"Program_Info/Program_Version"_s);
         QCOMPARE(version->value, u"2.4 beta"_s);
         QFile file(name);

@@ -143,7 +143,8 @@ private slots:
             << u"between the braces"_s;
         QTest::newRow("a misspelt name in a before text proposes the nearest")
             << QList<Edit>{{29, BoxColumn::Before, u"{{AppVerison}}:"_s}} << QString()
-            << QStringList{u"placeholder|Application, Requirements, before text||{{AppVerison}} names no "
+            << QStringList{u"placeholder|Application, Requirements, before text||{{AppVerison}} "
+                           u"names no "
                            u"line.|1"_s}
             << u"{{AppVersion}}"_s;
         QTest::newRow("lines that name each other")
@@ -261,20 +262,19 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("several");
         QTest::newRow("Application Type") << 30 << QString() << u"Shareware"_s << 6 << false;
-        QTest::newRow("Install Support") << 33 << QString() << u"Install and Uninstall"_s << 4
-                                         << false;
+        QTest::newRow("Install Support")
+            << 33 << QString() << u"Install and Uninstall"_s << 4 << false;
         QTest::newRow("Platforms") << 27 << QString() << u"Android"_s << 38 << true;
-        QTest::newRow("category class") << 49 << QString()
-                                        << u"Audio & Multimedia::Audio Encoders/Decoders"_s << 155
-                                        << false;
+        QTest::newRow("category class")
+            << 49 << QString() << u"Audio & Multimedia::Audio Encoders/Decoders"_s << 155 << false;
         QTest::newRow("specific category") << 50 << QString() << u"Audio"_s << 11 << false;
         QTest::newRow("a line named for the release status")
             << 60 << u"program release status"_s << u"Major Update"_s << 6 << false;
-        QTest::newRow("a line named Languages") << 75 << u"Languages"_s << u"Abkhazian"_s << 139
-                                                << true;
+        QTest::newRow("a line named Languages")
+            << 75 << u"Languages"_s << u"Abkhazian"_s << 139 << true;
         QTest::newRow("a line of free text") << 25 << QString() << QString() << 0 << false;
-        QTest::newRow("a line named for no list") << 60 << u"City_Town"_s << QString() << 0
-                                                  << false;
+        QTest::newRow("a line named for no list")
+            << 60 << u"City_Town"_s << QString() << 0 << false;
     }
     void valuesOfListedLines() {
         QFETCH(int, key);
@@ -318,8 +318,8 @@ private slots:
         QVERIFY(changed.wait(1000));
         bool oldVersion = false;
         for (const FormProblem &problem : list.problems())
-            oldVersion = oldVersion || (problem.kind == FormProblem::Kind::OldVersion &&
-                                        problem.key == 51);
+            oldVersion =
+                oldVersion || (problem.kind == FormProblem::Kind::OldVersion && problem.key == 51);
         QVERIFY(oldVersion);
     }
 
@@ -333,8 +333,8 @@ private slots:
         settings.maxLength.insert(51, 80);
         FormProblems::Context context;
         for (int i = 0; i < 10; ++i)
-            context.sites << FormProblems::siteOfGrid(u"site"_s, testing::formOf({u"51|x|||"_s}),
-                                                      1, settings);
+            context.sites << FormProblems::siteOfGrid(u"site"_s, testing::formOf({u"51|x|||"_s}), 1,
+                                                      settings);
         FormProblems::find(texts, context);
         QElapsedTimer timer;
         timer.start();

@@ -142,8 +142,8 @@ void addSiteChecks(const LineTexts &texts, const Facts &expanded,
             } else {
                 continue;
             }
-            FormProblem problem = problemAt(texts, FormProblem::Kind::SiteCheck, key,
-                                            BoxColumn::Text);
+            FormProblem problem =
+                problemAt(texts, FormProblem::Kind::SiteCheck, key, BoxColumn::Text);
             problem.foundBy = site.name;
             problem.problem = check.message + QLatin1Char('.');
             problem.problem[0] = problem.problem.at(0).toUpper();
@@ -178,8 +178,8 @@ void addPlaceholders(const LineTexts &texts, const Facts &facts, QList<FormProbl
     Placeholders::Expander expander(facts);
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         for (const BoxColumn column : {BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
-            const QString typed = column == BoxColumn::Text ? facts.text(key)
-                                                            : texts.text(key, column);
+            const QString typed =
+                column == BoxColumn::Text ? facts.text(key) : texts.text(key, column);
             if (!Placeholders::mayHold(typed))
                 continue;
             QList<Placeholders::Problem> found;
@@ -192,8 +192,7 @@ void addPlaceholders(const LineTexts &texts, const Facts &facts, QList<FormProbl
             for (const Placeholders::Problem &placeholder : std::as_const(found)) {
                 if (!typed.contains(placeholder.placeholder))
                     continue;
-                FormProblem problem =
-                    problemAt(texts, FormProblem::Kind::Placeholder, key, column);
+                FormProblem problem = problemAt(texts, FormProblem::Kind::Placeholder, key, column);
                 problem.problem = placeholder.message() + QLatin1Char('.');
                 problem.mend = placeholderMend(placeholder);
                 problems.append(problem);
@@ -220,7 +219,8 @@ void addUnnamed(const LineTexts &texts, QList<FormProblem> &problems) {
             problems.append(problem);
         }
         if (holdsUnnamed(texts.text(key, BoxColumn::Text))) {
-            FormProblem problem = problemAt(texts, FormProblem::Kind::Unnamed, key, BoxColumn::Text);
+            FormProblem problem =
+                problemAt(texts, FormProblem::Kind::Unnamed, key, BoxColumn::Text);
             problem.problem = FormProblems::tr("\"???\" stands in its text: a fact not filled in.");
             problem.mend = FormProblems::tr("Type the fact in place of \"???\".");
             problems.append(problem);
@@ -341,10 +341,9 @@ FormProblems::Values FormProblems::valuesFor(const LineTexts &texts, int key) {
     for (const Pad::Element &element : Pad::elements()) {
         if (!element.written)
             continue;
-        const bool fromLine =
-            element.key == key && (element.part == Pad::Part::Text ||
-                                   element.part == Pad::Part::Platforms ||
-                                   element.part == Pad::Part::InstallKind);
+        const bool fromLine = element.key == key && (element.part == Pad::Part::Text ||
+                                                     element.part == Pad::Part::Platforms ||
+                                                     element.part == Pad::Part::InstallKind);
         const bool named =
             !category.isEmpty() &&
             (comparableName(Pad::elementName(element.path)) == category ||
@@ -401,9 +400,8 @@ void ProblemList::update() {
         const QString name = m_document.fileName().isEmpty()
                                  ? tr("this form")
                                  : QFileInfo(m_document.fileName()).completeBaseName();
-        context.sites.prepend(FormProblems::siteOfGrid(name, m_document.grid(),
-                                                       m_document.siteLines(),
-                                                       m_document.siteSettings()));
+        context.sites.prepend(FormProblems::siteOfGrid(
+            name, m_document.grid(), m_document.siteLines(), m_document.siteSettings()));
     }
     m_problems = FormProblems::find(m_document.texts(), context);
     Q_EMIT changed();

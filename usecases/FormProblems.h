@@ -54,7 +54,7 @@ class FormProblems {
 public:
     // A site the texts are checked for: which lines its text holds and its settings.
     struct Site {
-        QString name; // the layout's name without its folder and suffix
+        QString name;    // the layout's name without its folder and suffix
         QList<int> keys; // the lines its text holds, each once
         SiteSettings settings;
     };

@@ -82,8 +82,8 @@ bool ValueCompleter::eventFilter(QObject *watched, QEvent *event) {
             m_completer->setCompletionPrefix(QString());
             const QString typed = typedValue();
             m_completer->complete();
-            const QModelIndexList found = m_model->match(
-                m_model->index(0, 0), Qt::DisplayRole, typed, 1, Qt::MatchFixedString);
+            const QModelIndexList found = m_model->match(m_model->index(0, 0), Qt::DisplayRole,
+                                                         typed, 1, Qt::MatchFixedString);
             if (!typed.isEmpty() && !found.isEmpty())
                 m_completer->popup()->setCurrentIndex(
                     m_completer->completionModel()->index(found.first().row(), 0));
