@@ -321,6 +321,10 @@ private slots:
             oldVersion =
                 oldVersion || (problem.kind == FormProblem::Kind::OldVersion && problem.key == 51);
         QVERIFY(oldVersion);
+        QCOMPARE(document.versionBefore(), u"1.0"_s);
+        // Another form has no release before it.
+        document.newForm();
+        QVERIFY(document.versionBefore().isEmpty());
     }
 
     // Worked out at every pause in typing: on a full form it must stay well below a key's time.
