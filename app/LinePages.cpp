@@ -4,6 +4,7 @@
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
 #include "widgets/Panel.h"
+#include "widgets/ValueCompleter.h"
 #include "widgets/WindowParts.h"
 
 #include <QPlainTextEdit>
@@ -205,6 +206,45 @@ void LinePages::show(int key, BoxColumn column, const QString &text) {
     QLineEdit *edit = lineEdit(key, column);
     if (edit && edit->text() != text)
         restore(edit, text);
+}
+
+void LinePages::offerValues(int key, const QStringList &values, bool several) {
+    QLineEdit *box = lineEdit(key, BoxColumn::Text);
+    if (!box)
+        return;
+    ValueCompleter *&completer = m_completers[std::size_t(key)];
+    if (!completer) {
+        if (values.isEmpty())
+            return;
+        completer = new ValueCompleter(box);
+    }
+    completer->setValues(values, several);
+}
+
+ValueCompleter *LinePages::valueCompleter(int key) const {
+    if (key < 1 || key > FieldCatalogue::LineCount)
+        return nullptr;
+    return m_completers[std::size_t(key)];
+}
+
+QWidget *LinePages::focusBox(int key, BoxColumn column) {
+    if (key < 1 || key > FieldCatalogue::LineCount)
+        return nullptr;
+    if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
+        m_description->setFocus(Qt::OtherFocusReason);
+        m_description->selectAll();
+        return m_description;
+    }
+    QLineEdit *box = lineEdit(key, column);
+    if (!box)
+        box = lineEdit(key, BoxColumn::Text);
+    if (!box) {
+        m_description->setFocus(Qt::OtherFocusReason);
+        return m_description;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return box;
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 
@@ -14,6 +15,7 @@ class QWidget;
 namespace velmora {
 
 class TPanel;
+class ValueCompleter;
 
 // The boxes of the 81 lines on the seven data pages: a row panel per line with its category,
 // before, text and after boxes, and the "..." buttons of the Platforms and Install Support lines.
@@ -40,6 +42,16 @@ public:
     // Shows a typed-over box's text again as it was, from its start.
     static void restore(QLineEdit *box, const QString &text);
 
+    // Offers a line's text box the values of a list as the author types, and all of them on
+    // Alt+Down; an empty list offers nothing.
+    void offerValues(int key, const QStringList &values, bool several);
+    // The values the line's text box offers.
+    ValueCompleter *valueCompleter(int key) const;
+
+    // Shows the page's box of a line with the focus and its text selected, as the author would
+    // reach it to mend it (the text box where the line has no such box). The page must be shown.
+    QWidget *focusBox(int key, BoxColumn column);
+
     // The row panels, which take their page's width.
     const QList<QWidget *> &rowPanels() const { return m_rowPanels; }
 
@@ -59,6 +71,7 @@ private:
     std::array<std::array<QLineEdit *, 4>, FieldCatalogue::LineCount + 1> m_boxes{};
     QPlainTextEdit *m_description = nullptr;
     QList<QWidget *> m_rowPanels;
+    std::array<ValueCompleter *, FieldCatalogue::LineCount + 1> m_completers{};
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "app/AboutPage.h"
 #include "app/LinePages.h"
+#include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteCommands.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/Unit2.h"
@@ -17,6 +18,7 @@
 #include "storage/LastFileLocation.h"
 #include "storage/Settings.h"
 #include "storage/SitesExport.h"
+#include "usecases/FormProblems.h"
 #include "widgets/Cwstatus.h"
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
@@ -29,6 +31,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -37,6 +40,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <utility>
 
@@ -102,6 +106,8 @@ const ToolButtonSpec kToolButtons[] = {
     {"OwnOrder_SB", 512, 33,
      QT_TRANSLATE_NOOP("velmora::T_Form1", "Own Order: back from the layout shown"),
      "ownorder.xpm", 23, true, &T_Form1::OwnOrder_SBClick},
+    {"Problems_SB", 546, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Problems ..."), "problems.xpm",
+     23, true, &T_Form1::Problems_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -251,6 +257,7 @@ void T_Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_U), &T_Form1::UpdateList_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_P), &T_Form1::Preview_SBClick},
         {QKeySequence(Qt::Key_F1), &T_Form1::Help_SBClick},
+        {QKeySequence(Qt::Key_F8), &T_Form1::Problems_SBClick},
     };
     for (const auto &shortcut : shortcuts) {
         auto *s = new QShortcut(shortcut.keys, this);
@@ -315,7 +322,11 @@ void T_Form1::bindBoxes() {
             [this](int key, BoxColumn column) { Edit_010101Change(key, column); });
     connect(m_doc, &FormDocument::textChanged, this, [this](int key, BoxColumn column) {
         m_lines->show(key, column, m_doc->text(key, column));
+        if (column == BoxColumn::Category)
+            offerValues(key);
     });
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        offerValues(key);
     connectGuarded(m_errors, m_lines, &LinePages::optionsRequested, this,
                    [this](bool platforms) { platforms ? SelPlatf_SBClick() : InstallSup_SBClick(); });
 }
@@ -400,6 +411,14 @@ void T_Form1::buildPreviewPage(QWidget *page) {
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_preview->setFont(fixedFont(12));
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_previewNote = new QLabel(page);
+    m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
+    m_previewNote->setTextFormat(Qt::PlainText);
+    m_previewNote->setAutoFillBackground(true);
+    setColors(m_previewNote, QColor(255, 255, 225), Qt::black);
+    m_previewNote->setMargin(3);
+    m_previewNote->setStatusTip(tr("F8 lists every problem of the form"));
+    m_previewNote->hide();
 }
 
 void T_Form1::buildStatusBar() {
@@ -496,6 +515,7 @@ QString T_Form1::BuildPreview() {
     QTextCursor cursor = m_preview->textCursor();
     cursor.setPosition(0);
     m_preview->setTextCursor(cursor);
+    showPreviewNote();
     return text;
 }
 
@@ -614,6 +634,80 @@ void T_Form1::showPage(int index) {
     m_commandSwitch = false;
 }
 
+void T_Form1::offerValues(int key) {
+    const FormProblems::Values values = FormProblems::valuesFor(m_doc->texts(), key);
+    m_lines->offerValues(key, values.values, values.several);
+}
+
+void T_Form1::showProblems() {
+    if (!m_problemsDialog) {
+        m_problems = new ProblemList(*m_doc, this);
+        m_problemsDialog = new ProblemsDialog(this);
+        connect(m_problems, &ProblemList::changed, m_problemsDialog,
+                [this] { m_problemsDialog->setProblems(m_problems->problems()); });
+        connectGuarded(m_errors, m_problemsDialog.data(), &ProblemsDialog::goToLine, this,
+                       [this](int key, BoxColumn column) { goToLine(key, column); });
+    }
+    // The files around the form may have changed since the list was last shown.
+    m_problems->reload();
+    m_problemsDialog->show();
+    m_problemsDialog->raise();
+    m_problemsDialog->activateWindow();
+    m_problemsDialog->list()->setFocus();
+}
+
+ProblemsDialog *T_Form1::problemsDialog() const {
+    return m_problemsDialog;
+}
+
+void T_Form1::goToLine(int key, BoxColumn column) {
+    if (key < 1 || key > FieldCatalogue::LineCount)
+        return;
+    activateWindow();
+    raise();
+    showPage(FieldCatalogue::line(key).page - 1);
+    QWidget *box = m_lines->focusBox(key, column);
+    // The box is entered as if tabbed to: Esc goes back to the text it holds now.
+    Edit_010101Enter(box);
+}
+
+void T_Form1::Problems_SBClick() {
+    showProblems();
+}
+
+QStringList T_Form1::placeholderRows() const {
+    QStringList rows;
+    for (const FormProblem &problem : FormProblems::find(m_doc->texts(), {}))
+        if (problem.kind == FormProblem::Kind::Placeholder)
+            rows << problem.lineName() + QLatin1String(": ") + problem.problem;
+    // A placeholder only the grid holds (a row after an empty key) has no box to name.
+    if (rows.isEmpty())
+        for (const Placeholders::Problem &problem : m_previewPlaceholders)
+            rows << problem.message() + QLatin1Char('.');
+    return rows;
+}
+
+void T_Form1::showPreviewNote() {
+    const QStringList rows = m_previewPlaceholders.isEmpty() ? QStringList() : placeholderRows();
+    m_previewNote->setText(rows.isEmpty() ? QString()
+                                          : tr("Left as typed: %1  (F8 lists every problem)")
+                                                .arg(rows.join(QLatin1String("  "))));
+    m_previewNote->setToolTip(rows.join(QLatin1Char('\n')));
+    m_previewNote->setVisible(!rows.isEmpty());
+    fitToPage(m_pages->widget(PreviewPage));
+}
+
+void T_Form1::reportPlaceholders() {
+    QStringList lines = placeholderRows();
+    if (lines.isEmpty())
+        return;
+    lines.prepend(tr("Placeholders left as typed:"));
+    if (ProgramBox::showLeadingOn(this, QMessageBox::Warning, m_services.title,
+                                  lines.join(QLatin1Char('\n')), tr("&Problems ..."),
+                                  QStringLiteral("PlaceholderReport")))
+        showProblems();
+}
+
 void T_Form1::New_SBClick() {
     if (mayReplaceForm())
         NewFile();
@@ -671,7 +765,8 @@ void T_Form1::Export_SBClick() {
         return;
     // The text the preview was built from, as the command line writes it.
     m_doc->exportText(m_saveDialogExport.fileName(), previewText);
-    m_siteCommands->reportPlaceholders(m_previewPlaceholders);
+    if (!m_previewPlaceholders.isEmpty())
+        reportPlaceholders();
 }
 
 void T_Form1::saveInPlace() {
@@ -920,6 +1015,13 @@ void T_Form1::fitToPage(QWidget *page) {
     for (QWidget *filling : std::as_const(m_pageFillers)) {
         if (filling->parentWidget() == page)
             filling->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    // The preview's note takes a line at the foot of its page while it is shown.
+    if (m_previewNote && m_previewNote->parentWidget() == page &&
+        m_previewNote->isVisibleTo(page)) {
+        const int height = m_previewNote->sizeHint().height();
+        m_previewNote->setGeometry(0, size.height() - height, size.width(), height);
+        m_preview->setGeometry(0, 0, size.width(), size.height() - height);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -22,6 +23,8 @@ namespace velmora {
 
 class FormDocument;
 class LinePages;
+class ProblemList;
+class ProblemsDialog;
 class SiteCommands;
 class TPanel;
 class TjvStringGrid;
@@ -69,6 +72,8 @@ public:
     TjvStringGrid *StringGrid() const { return m_grid; }
     QTabWidget *PageControl1() const { return m_pages; }
     QPlainTextEdit *Preview_RE() const { return m_preview; }
+    // Under the preview, the placeholders its text left as typed; hidden when there are none.
+    QLabel *previewNote() const { return m_previewNote; }
     QTimer *TimerDeAutoSave() const { return m_autoSaveTimer; }
     FileDialog &OpenDialog() { return m_openDialog; }
     FileDialog &SaveDialog() { return m_saveDialog; }
@@ -110,6 +115,14 @@ public:
     // Makes a page active from a command: PageControl1Change does not run.
     void showPage(int index);
 
+    // The list of the form's problems beside the window, following what is typed; any report
+    // can offer it. Made at its first showing.
+    void showProblems();
+    ProblemsDialog *problemsDialog() const;
+    // Goes to a line's box, as from the list of problems: its page shown, the box focused and
+    // its text selected.
+    void goToLine(int key, BoxColumn column);
+
     // Toolbar and button handlers.
     void New_SBClick();
     void LastFile_SBClick();
@@ -126,6 +139,7 @@ public:
     void SiteSettings_SBClick();
     // Back from the layout shown to the facts' own order.
     void OwnOrder_SBClick();
+    void Problems_SBClick();
     void Options_SBClick();
     void Help_SBClick();
     void SelPlatf_SBClick();
@@ -182,6 +196,16 @@ private:
     void nextPage();
     void previousPage();
     void focusFirstControl(QWidget *page);
+    // The lines whose PAD element takes a value from a list offer it; on pages "Another" the
+    // category names the element.
+    void offerValues(int key);
+    // Placeholders a made text left as typed, each with its line, in a box that offers the list
+    // of problems.
+    void reportPlaceholders();
+    // The placeholders of the form's texts left as typed, one "line: problem" each.
+    QStringList placeholderRows() const;
+    // The preview page names the placeholders its text left as typed under the text.
+    void showPreviewNote();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
 
@@ -190,6 +214,9 @@ private:
     // The boxes of the 81 lines on the data pages.
     LinePages *m_lines = nullptr;
     std::unique_ptr<SiteCommands> m_siteCommands;
+    // Made with the list of problems, when it is first shown.
+    ProblemList *m_problems = nullptr;
+    QPointer<ProblemsDialog> m_problemsDialog;
     // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
     QList<Placeholders::Problem> m_previewPlaceholders;
@@ -215,6 +242,7 @@ private:
     QTabWidget *m_pages = nullptr;
     TjvStringGrid *m_grid = nullptr;
     QPlainTextEdit *m_preview = nullptr;
+    QLabel *m_previewNote = nullptr;
     TPanel *m_totalLinesPanel = nullptr;
     TPanel *m_curentLinePanel = nullptr;
     TPanel *m_movedLinePanel = nullptr;

@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/ExportCommand.h"
 #include "cli/InterchangeCommands.h"
+#include "cli/ProblemsCommand.h"
 #include "cli/ReleaseCommands.h"
 #include "platform/ProgramIdentity.h"
 #include "storage/TextFile.h"
@@ -84,6 +85,12 @@ constexpr Command commands[] = {
                        "names, its PAD file and the form, all or nothing."),
      "velmora release facts.frm AppVersion=2.1",
      &ReleaseCommand::description, &ReleaseCommand::declare, &ReleaseCommand::run},
+    {"problems", "FACTS.frm [--version-before VERSION]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Prints the form's problems, one a line: the line, what is wrong and how "
+                       "to mend it; exit status 1 when there is any."),
+     "velmora problems facts.frm", &ProblemsCommand::description, &ProblemsCommand::declare,
+     &ProblemsCommand::run},
     {"help", "[COMMAND]",
      QT_TRANSLATE_NOOP("CommandLine", "Shows this help, or the help of a command."),
      "velmora help export", nullptr, &declareHelp, &printHelp},

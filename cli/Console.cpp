@@ -36,15 +36,7 @@ QString Console::outputName(const QString &fileName) {
 }
 
 void Console::error(const PlatformError &error) {
-    QString message = error.message();
-    if (const auto *failure = dynamic_cast<const FileFailure *>(&error);
-        failure && !failure->reason().isEmpty()) {
-        QString reason = failure->reason();
-        while (reason.endsWith(QLatin1Char('.')))
-            reason.chop(1);
-        message += QStringLiteral(": ") + reason;
-    }
-    fail(message);
+    fail(messageWithReason(error));
 }
 
 void Console::fail(const QString &message) {

@@ -1,6 +1,7 @@
 #include "document/FormDocument.h"
 
 #include "document/Placeholders.h"
+#include "document/Release.h"
 #include "document/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
@@ -201,6 +202,7 @@ void FormDocument::open(const QString &fileName) {
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_versionBefore.clear();
     m_status.opened();
     Q_EMIT shownChanged();
 }
@@ -274,6 +276,7 @@ void FormDocument::openLast(const QString &lastFile) {
     loadSiteSettings(lastFile);
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
+    m_versionBefore.clear();
     m_status.replaced();
     Q_EMIT shownChanged();
 }
@@ -288,6 +291,7 @@ void FormDocument::newForm() {
     m_madeNew = true;
     m_heldRows = FieldCatalogue::LineCount;
     m_siteSettings = SiteSettings();
+    m_versionBefore.clear();
     showSiteLines();
     m_status.replaced();
     Q_EMIT shownChanged();
@@ -330,6 +334,11 @@ void FormDocument::showOwnOrder() {
     // The wrappers come back; the texts and categories stay as typed.
     announce(before);
     Q_EMIT shownChanged();
+}
+
+void FormDocument::setVersionBefore(const QString &version) {
+    if (version.trimmed() != text(Release::VersionKey, BoxColumn::Text).trimmed())
+        m_versionBefore = version;
 }
 
 void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts,

@@ -121,6 +121,12 @@ public:
     // grid and settings, also while a layout is shown.
     CellStore gridToSave(const LineTexts &texts) const;
     const SiteSettings &settingsToSave() const { return m_own ? m_own->settings : m_siteSettings; }
+    // The version the last release of this form replaced, so that the lines still holding it
+    // can be found while the author mends them; empty before a release, and once another form
+    // is opened or made.
+    QString versionBefore() const { return m_versionBefore; }
+    // A release replaced this version (nothing when it stays the same).
+    void setVersionBefore(const QString &version);
 
     // Writes the export of a preview text built from this form.
     void exportText(const QString &fileName, const QString &previewText);
@@ -165,6 +171,7 @@ private:
     std::optional<OwnForm> m_own;
     bool m_madeNew = false;
     int m_heldRows = FieldCatalogue::LineCount;
+    QString m_versionBefore;
 };
 
 } // namespace velmora

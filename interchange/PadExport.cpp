@@ -19,27 +19,19 @@ QString tr(const char *text) {
     return QCoreApplication::translate("velmora::PadExport", text);
 }
 
-// The caption that names a line to its author: its category where no other line has the same,
-// else its grid label; on pages "Another" the category typed.
-QString lineCaption(const Facts &facts, int key) {
-    if (FieldCatalogue::hasEditableCategory(key))
-        return facts.category(key).trimmed();
-    const Line &line = FieldCatalogue::line(key);
-    int sharing = 0;
-    for (int other = 1; other < FieldCatalogue::FirstEditableKey; ++other)
-        if (qstrcmp(FieldCatalogue::line(other).category, line.category) == 0)
-            ++sharing;
-    if (line.category[0] != '\0' && sharing == 1)
-        return QString::fromLatin1(line.category);
-    return QString::fromLatin1(line.gridLabel).trimmed();
-}
-
+// The line in its author's words: its page and the label its row shows there (the typed
+// category on pages "Another", the grid label where the row shows none).
 QString lineSource(const Facts &facts, int key) {
-    return tr("line %1, %2").arg(QString::number(key), lineCaption(facts, key));
+    const Line &line = FieldCatalogue::line(key);
+    QString label = FieldCatalogue::hasEditableCategory(key) ? facts.category(key).trimmed()
+                                                             : QString::fromLatin1(line.category);
+    if (label.isEmpty())
+        label = QString::fromLatin1(line.gridLabel).trimmed();
+    return tr("%1, %2").arg(tr(FieldCatalogue::page(line.page).caption), label);
 }
 
 QString namedSource(const QString &name) {
-    return tr("an \"Another\" line named %1").arg(name);
+    return tr("a line of page Another [1] or Another [2] with the category %1").arg(name);
 }
 
 // A value shown in a message: one line, shortened when long.
@@ -49,15 +41,6 @@ QString quoted(const QString &value) {
     if (shown.size() > longest)
         shown = shown.left(longest - 3) + QStringLiteral("...");
     return QLatin1Char('"') + shown + QLatin1Char('"');
-}
-
-// A rule's list of values, shortened when long.
-QString listed(const QStringList &values) {
-    constexpr qsizetype shownWhenLong = 6;
-    if (values.size() <= shownWhenLong + 2)
-        return values.join(QLatin1String(", "));
-    return values.first(shownWhenLong).join(QLatin1String(", ")) +
-           tr(" and %1 more").arg(values.size() - shownWhenLong);
 }
 
 QString counted(qsizetype count, bool digits) {
@@ -90,13 +73,15 @@ QString problemOf(const PadRules::Rule &rule, const QString &value) {
                 if (!item.trimmed().isEmpty())
                     items << item.trimmed();
         }
+        // Each value not in the list, with the values nearest to it.
         QStringList unknown;
         for (const QString &item : items)
             if (!allowed.contains(item))
-                unknown << quoted(item);
+                unknown << tr("%1 is not in the list (nearest: %2)")
+                               .arg(quoted(item), PadRules::nearestValues(allowed, item)
+                                                      .join(QLatin1String(", ")));
         if (!unknown.isEmpty())
-            return tr("%1 not in the list: %2.")
-                .arg(unknown.join(QLatin1String(", ")), listed(allowed));
+            return unknown.join(QLatin1String("; ")) + QLatin1Char('.');
     }
     if (const PadRules::Length length = PadRules::lengthOf(rule); length.most >= 0) {
         const QList<uint> characters = value.toUcs4();
@@ -136,10 +121,14 @@ RuleBreak sizeBreak(const Pad::SizeParts &size, const QString &text, const Facts
         problem = tr("%1 is not a size; give a number and bytes, KB, MB or GB.");
         break;
     }
-    return {
-        QStringLiteral("File_Info"), path,
-        Pad::oneLine(text),          tr("The size in bytes, K and MB, from a number with its unit"),
-        lineSource(facts, sizeKey),  problem.arg(quoted(text))};
+    return {QStringLiteral("File_Info"),
+            path,
+            Pad::oneLine(text),
+            tr("The size in bytes, K and MB, from a number with its unit"),
+            lineSource(facts, sizeKey),
+            problem.arg(quoted(text)),
+            sizeKey,
+            QString()};
 }
 
 bool isSizeElement(const Pad::Element &e) {
@@ -206,8 +195,8 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
             if (PadRules::keeps(*rule, found->text))
                 continue;
             const QString source = found->key ? lineSource(facts, found->key) : QString();
-            breaks.append(
-                {element, path, found->text, rule->words, source, problemOf(*rule, found->text)});
+            breaks.append({element, path, found->text, rule->words, source,
+                           problemOf(*rule, found->text), found->key, QString()});
         } else if (isSizeElement(e) && size.fault != Pad::SizeParts::Fault::None) {
             if (!sizeReported)
                 breaks.append(sizeBreak(size, facts.text(28), facts));
@@ -216,7 +205,8 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
             const Pad::Source source = Pad::sourceOf(path);
             breaks.append({element, path, QString(), rule->words,
                            source.key ? lineSource(facts, source.key) : namedSource(source.name),
-                           tr("required, missing.")});
+                           tr("required, missing."), source.key,
+                           source.key ? QString() : source.name});
         }
     }
     return breaks;

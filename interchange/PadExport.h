@@ -15,12 +15,15 @@ struct RuleBreak {
     QString path;    // below the root: "Program_Info/Program_Version"
     QString value;   // as written (or the line's text that gave nothing); empty when left out
     QString rule;    // the rule in words
-    // Where the value comes from in the author's words: "line 26, Version", or for an element no
-    // line feeds: "an "Another" line named City_Town".
+    // Where the value comes from in the author's words, its page and label: "Application,
+    // Version", or for an element no line feeds: "a line of page Another [1] or Another [2] with
+    // the category City_Town".
     QString source;
     QString problem; // what is wrong: "required, missing.", "258 characters, at most 80."
+    int key = 0;     // the line the value comes from; 0 when no line feeds the element
+    QString lineName; // for an element no line feeds: the category of the line that would
     bool isMissing() const { return value.isEmpty(); }
-    // "Char_Desc_80 (line 51, Short Description): 258 characters, at most 80."
+    // "Char_Desc_80 (Description, Short Description): 258 characters, at most 80."
     QString message() const;
 };
 

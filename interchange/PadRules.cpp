@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::PadRules {
@@ -162,22 +163,22 @@ constexpr std::array kRules =
             R"rule(URL http or https:// + 2-120 characters with extension gif, jpg, or png)rule"},
         RuleText{"Web_Info/Application_URLs/Application_XML_File_URL",
                  R"rule(^(http|https):\/\/.{2,120}\.(xml|cgi|php|asp)\Z)rule",
-                 R"rule(URL http or https:// + 2-120 characters with extension xml)rule"},
+                 R"rule(URL http or https:// + 2-120 characters with extension xml, cgi, php or asp)rule"},
         RuleText{
             "Web_Info/Download_URLs/Primary_Download_URL",
             R"rule(^(http|https|ftp):\/\/.{2,120}\.(air|apk|app|bin|com|exe|dmg|hqx|gz|gzip|jar|msi|rar|sea|sh|sis|sit|sitx|tar|taz|tgx|tgz|uu|z|zip)\Z)rule",
-            R"rule(URL ftp or http or https:// + 2-120 characters with extension exe, zip, or other)rule"},
+            R"rule(URL ftp or http or https:// + 2-120 characters with extension air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip)rule"},
         RuleText{
             "Web_Info/Download_URLs/Secondary_Download_URL",
             R"rule(^((http|https|ftp):\/\/.{2,120}\.(air|apk|app|bin|com|exe|dmg|hqx|gz|gzip|jar|msi|rar|sea|sh|sis|sit|sitx|tar|taz|tgx|tgz|uu|z|zip))?\Z)rule",
-            R"rule(URL ftp or http or https:// + 2-120 characters type=exe, zip, or other)rule"},
+            R"rule(URL ftp or http or https:// + 2-120 characters with extension air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip)rule"},
         RuleText{
             "Web_Info/Download_URLs/Additional_Download_URL_1",
-            R"rule(^((http|https|ftp):\/\/.{2,120}\.(air|apk|app|bin|com|exe|dmg|hqx|gz|gzip|jar|msi|rar|sea|sh|sis|sit|sitx|tar|taz|tgx|tgz|uu|z|zip))?\Z)rule", R"rule(URL ftp or http or https:// + 2-120 characters with extension exe, zip, or other)rule"},
+            R"rule(^((http|https|ftp):\/\/.{2,120}\.(air|apk|app|bin|com|exe|dmg|hqx|gz|gzip|jar|msi|rar|sea|sh|sis|sit|sitx|tar|taz|tgx|tgz|uu|z|zip))?\Z)rule", R"rule(URL ftp or http or https:// + 2-120 characters with extension air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip)rule"},
         RuleText{
             "Web_Info/Download_URLs/Additional_Download_URL_2",
             R"rule(^((http|https|ftp):\/\/.{2,120}\.(air|apk|app|bin|com|exe|dmg|hqx|gz|gzip|jar|msi|rar|sea|sh|sis|sit|sitx|tar|taz|tgx|tgz|uu|z|zip))?\Z)rule",
-            R"rule(URL ftp or http or https:// + 2-120 characters with extension exe, zip, or other)rule"},
+            R"rule(URL ftp or http or https:// + 2-120 characters with extension air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip)rule"},
 };
 
 struct CompiledRules {
@@ -251,6 +252,54 @@ QStringList allowedValues(const Rule &rule) {
 bool allowsSeveral(const Rule &rule) {
     return !allowedValues(rule).isEmpty() &&
            rule.expression.pattern().endsWith(QLatin1String(")+\\Z"));
+}
+
+namespace {
+
+// How many characters to insert, remove or change to turn one text into the other.
+int editDistance(const QString &a, const QString &b) {
+    QList<int> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1,
+                               diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+QStringList nearestValues(const QStringList &allowed, const QString &value, int count) {
+    const QString typed = value.trimmed().toLower();
+    struct Ranked {
+        int kind;
+        int distance;
+        qsizetype order;
+    };
+    QList<Ranked> ranked;
+    for (qsizetype i = 0; i < allowed.size(); ++i) {
+        const QString candidate = allowed.at(i).toLower();
+        const int kind = candidate == typed                                  ? 0
+                         : !typed.isEmpty() && candidate.startsWith(typed)   ? 1
+                         : !typed.isEmpty() && candidate.contains(typed)     ? 2
+                         : !candidate.isEmpty() && typed.contains(candidate) ? 3
+                                                                             : 4;
+        ranked.append({kind, editDistance(typed, candidate), i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.distance < b.distance;
+    });
+    QStringList nearest;
+    for (qsizetype i = 0; i < ranked.size() && i < count; ++i)
+        nearest << allowed.at(ranked.at(i).order);
+    return nearest;
 }
 
 Length lengthOf(const Rule &rule) {

@@ -24,6 +24,10 @@ bool required(const Rule &rule);
 QStringList allowedValues(const Rule &rule);
 // Whether the rule allows several values of its list, separated by ",".
 bool allowsSeveral(const Rule &rule);
+// The values of the list nearest to a value that is not in it, nearest first, at most count:
+// the same value in another case, then those starting with it, holding it, and the rest by how
+// many characters differ.
+QStringList nearestValues(const QStringList &allowed, const QString &value, int count = 3);
 
 // The lengths a text rule allows (in characters, or digits for a number); both -1 for a rule
 // that is not about a text's length (addresses, dates, lists, ...).

@@ -20,7 +20,8 @@ void showFailure(const ErrorReport &report, const std::exception_ptr &failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const PlatformError &e) {
-        report(e.message());
+        // The system's reason for a file, as the command line gives it.
+        report(messageWithReason(e));
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     } catch (...) {

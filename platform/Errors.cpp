@@ -1,11 +1,28 @@
 #include "platform/Errors.h"
 
+#include <cstring>
 #include <limits>
 
 namespace velmora {
 
 PlatformError::PlatformError(QString message)
     : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+QString FileFailure::ofError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString messageWithReason(const PlatformError &error) {
+    QString message = error.message();
+    if (const auto *failure = dynamic_cast<const FileFailure *>(&error);
+        failure && !failure->reason().isEmpty()) {
+        QString reason = failure->reason();
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        message += QStringLiteral(": ") + reason;
+    }
+    return message;
+}
 
 FileCreateError::FileCreateError(const QString &fileName)
     : PlatformError(QStringLiteral("Cannot create file %1").arg(fileName)) {}

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -20,6 +21,26 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// Why a file could not be read or written, in the system's words ("No such file or directory",
+// "Is a directory", "Permission denied", "No space left on device"), carried by the errors that
+// the file layer raises. The window's error box and the command line both add the reason after
+// the message (messageWithReason).
+class FileFailure {
+public:
+    explicit FileFailure(QString reason) : m_reason(std::move(reason)) {}
+    virtual ~FileFailure() = default;
+    const QString &reason() const { return m_reason; }
+    // The system's text for an errno value.
+    static QString ofError(int error);
+
+private:
+    QString m_reason;
+};
+
+// The error's message, and after it the reason a file failed, where the system gave one:
+// "Cannot create file x.frm: Permission denied".
+QString messageWithReason(const PlatformError &error);
 
 // "Cannot create file %s"
 class FileCreateError : public PlatformError {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <utility>
@@ -56,6 +57,19 @@ QMessageBox::StandardButton ProgramBox::show(QWidget *parent, QMessageBox::Icon 
     }
     fitCaption(box);
     return QMessageBox::StandardButton(box.exec());
+}
+
+bool ProgramBox::showLeadingOn(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                               const QString &text, const QString &leadingOn, const QString &name) {
+    QMessageBox box(icon, caption, text, QMessageBox::Close, parent);
+    if (!name.isEmpty())
+        box.setObjectName(name);
+    QPushButton *button = box.addButton(leadingOn, QMessageBox::ActionRole);
+    button->setObjectName(QStringLiteral("LeadingOn"));
+    box.setDefaultButton(QMessageBox::Close);
+    fitCaption(box);
+    box.exec();
+    return box.clickedButton() == button;
 }
 
 } // namespace velmora

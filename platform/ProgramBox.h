@@ -29,6 +29,16 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                  const QString &name = QString());
 
+// A closing report with a Close button (the default) and one that leads on, such as the list of
+// the form's problems: true when that one was picked. The name is the box's object name.
+bool showLeadingOn(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                   const QString &text, const QString &leadingOn, const QString &name = QString());
+
+// The icon of a report after its worst outcome: a warning when anything broke or failed.
+inline QMessageBox::Icon iconFor(bool anythingBroken) {
+    return anythingBroken ? QMessageBox::Warning : QMessageBox::Information;
+}
+
 } // namespace ProgramBox
 
 } // namespace velmora

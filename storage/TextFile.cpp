@@ -21,10 +21,6 @@
 
 namespace velmora {
 
-QString FileFailure::ofError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 CannotOpenFile::CannotOpenFile(const QString &fileName, const QString &reason)
     : FileOpenError(fileName), FileFailure(reason) {}
 

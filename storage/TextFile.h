@@ -13,22 +13,6 @@ class QFile;
 
 namespace velmora {
 
-// Why a file could not be read or written, in the system's words ("No such file or directory",
-// "Is a directory", "Permission denied", "No space left on device"), carried by the errors that
-// TextFile raises. The window's error box shows message() alone, as it always has; the command
-// line adds the reason after it.
-class FileFailure {
-public:
-    explicit FileFailure(QString reason) : m_reason(std::move(reason)) {}
-    virtual ~FileFailure() = default;
-    const QString &reason() const { return m_reason; }
-    // The system's text for an errno value.
-    static QString ofError(int error);
-
-private:
-    QString m_reason;
-};
-
 // "Cannot open file %s", with the reason.
 class CannotOpenFile : public FileOpenError, public FileFailure {
 public:

@@ -1,16 +1,15 @@
 // The main window as a user meets it: typing, tab picks, row drags, the toolbar commands, files
 // and closing. Every test starts the three windows afresh with their own settings and folder.
+#include "ModalAnswer.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "ModalAnswer.h"
 #include "dialogs/NewReleaseDialog.h"
-#include <QComboBox>
-#include <QSpinBox>
+#include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/SitesDialog.h"
-#include "document/FormDocument.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "document/FormDocument.h"
 #include "document/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
@@ -20,10 +19,15 @@
 #include "storage/Settings.h"
 #include "widgets/Cwstatus.h"
 #include "widgets/Panel.h"
+#include "widgets/ValueCompleter.h"
 #include "widgets/jvStringGrid.h"
+#include <QComboBox>
+#include <QSpinBox>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -706,7 +711,8 @@ private Q_SLOTS:
             QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         m_services->answerNext(bad);
         QVERIFY(click("Export_SB"));
-        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QCOMPARE(m_services->lastError(),
+                 QStringLiteral("Cannot create file %1: Is a directory.").arg(bad));
         QCOMPARE(m_services->lastErrorCaption(), QStringLiteral("Velmora by Zorvel Group"));
         QVERIFY(form->Modified());
         QVERIFY(QFileInfo(bad).isDir());
@@ -734,12 +740,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // %1 stands for the file name
         const QString notAForm = QStringLiteral("'%1' is not a form file.");
+        // A file's error gives the system's reason, as the command line does.
         QTest::newRow("missing") << QStringLiteral("missing")
-                                 << QStringLiteral("Cannot open file %1.");
+                                 << QStringLiteral(
+                                        "Cannot open file %1: No such file or directory.");
         QTest::newRow("a folder") << QStringLiteral("folder")
-                                  << QStringLiteral("Cannot open file %1.");
+                                  << QStringLiteral("Cannot open file %1: Is a directory.");
         QTest::newRow("a named pipe")
-            << QStringLiteral("pipe") << QStringLiteral("Cannot open file %1.");
+            << QStringLiteral("pipe") << QStringLiteral("Cannot open file %1: Is a named pipe.");
         QTest::newRow("empty") << QStringLiteral("empty")
                                << QStringLiteral("'%1' is not a form file: it is empty.");
         // Whichever check refuses them first.
@@ -814,7 +822,8 @@ private Q_SLOTS:
         QuestionAnswer discard(QMessageBox::Discard);
         QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->lastError(),
-                 QStringLiteral("Cannot open file %1.").arg(form->lastFileName()));
+                 QStringLiteral("Cannot open file %1: No such file or directory.")
+                     .arg(form->lastFileName()));
         QVERIFY(stateOf(*form) == before);
     }
 
@@ -1089,7 +1098,8 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.frm")));
         m_services->answerNext(bad);
         QVERIFY(click("SaveFile_SB"));
-        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1.").arg(bad));
+        QCOMPARE(m_services->lastError(),
+                 QStringLiteral("Cannot create file %1: Is a directory.").arg(bad));
         QVERIFY(form->Modified());
         QVERIFY(form->hasUnsavedChanges());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("form.col"))));
@@ -1100,8 +1110,8 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
         m_services->answerNext(path(QStringLiteral("form.frm")));
         QVERIFY(click("SaveFile_SB"));
-        QCOMPARE(m_services->lastError(),
-                 QStringLiteral("Cannot create file %1.").arg(path(QStringLiteral("form.col"))));
+        QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1: Is a directory.")
+                                              .arg(path(QStringLiteral("form.col"))));
         QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
         QVERIFY(form->hasUnsavedChanges());
     }
@@ -1485,7 +1495,7 @@ private Q_SLOTS:
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
         QVERIFY2(summary.text().contains(
-                     QLatin1String("Program_Version (line 26, Version): 21 characters")),
+                     QLatin1String("Program_Version (Application, Version): 21 characters")),
                  qPrintable(summary.text()));
     }
 
@@ -1787,6 +1797,171 @@ private Q_SLOTS:
                                   QStringLiteral(" New File"), 1000);
         QVERIFY(!bar->Visible_Caps());
         QVERIFY(bar->Visible_Time());
+    }
+
+    // The row of the list that names a line and a problem; nullptr when there is none.
+    QTreeWidgetItem *problemRow(const QString &line, const QString &problem) const {
+        ProblemsDialog *dialog = form->problemsDialog();
+        if (!dialog)
+            return nullptr;
+        QTreeWidget *list = dialog->list();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = list->topLevelItem(i);
+            if (item->text(0) == line && item->text(2) == problem)
+                return item;
+        }
+        return nullptr;
+    }
+
+    // The list of problems opens from the toolbar beside the window; Enter on a row shows the
+    // line's page with its box focused and its text selected, and a double-click does the same.
+    // The list follows what is typed.
+    void problemListGoesToTheBox() {
+        typeInto(box(29, BoxColumn::Text), QStringLiteral("{{Nope}} of memory"));
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
+        QVERIFY(click("Problems_SB"));
+        ProblemsDialog *dialog = form->problemsDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QTreeWidgetItem *row = problemRow(QStringLiteral("Application, Requirements"),
+                                          QStringLiteral("{{Nope}} names no line."));
+        QVERIFY(row);
+        QCOMPARE(row->text(3), QStringLiteral("Name a line by its name or number between the "
+                                              "braces, e.g. {{AppName}}."));
+        dialog->list()->setCurrentItem(row);
+        QTest::keyClick(dialog->list(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(form->PageControl1()->currentIndex(), 2);
+        QLineEdit *requirements = box(29, BoxColumn::Text);
+        QCOMPARE(QApplication::focusWidget(), requirements);
+        QCOMPARE(requirements->selectedText(), QStringLiteral("{{Nope}} of memory"));
+        // Esc in the box goes back to the text it held when it was reached from the list.
+        QTest::keyClicks(requirements, QStringLiteral("4 GB"));
+        QTest::keyClick(requirements, Qt::Key_Escape);
+        QCOMPARE(requirements->text(), QStringLiteral("{{Nope}} of memory"));
+
+        // Mended, the row goes.
+        requirements->setText(QStringLiteral("{{AppName}} of memory"));
+        QTRY_VERIFY(!problemRow(QStringLiteral("Application, Requirements"),
+                                QStringLiteral("{{Nope}} names no line.")));
+
+        // A PAD element no line feeds yet goes to the category box of a free line.
+        QTreeWidgetItem *free = problemRow(QStringLiteral("Another [1], a free line (row 1)"),
+                                           QStringLiteral("City_Town: required, missing."));
+        QVERIFY(free);
+        QTreeWidget *list = dialog->list();
+        const QPoint centre = list->visualItemRect(free).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(form->PageControl1()->currentIndex(), 5);
+        QCOMPARE(QApplication::focusWidget(), box(58, BoxColumn::Category));
+        QCOMPARE(box(58, BoxColumn::Category)->selectedText(), QStringLiteral("???"));
+    }
+
+    // F8 opens the list from a box, and it lists a release's lines still holding the version
+    // before.
+    void problemListByItsKeyAfterARelease() {
+        box(26, BoxColumn::Text)->setText(QStringLiteral("1.0"));
+        box(51, BoxColumn::Text)->setText(QStringLiteral("Now in 1.0"));
+        // What a release leaves: the new version, and the one it replaced.
+        form->document().setText(26, BoxColumn::Text, QStringLiteral("1.1"));
+        form->document().setVersionBefore(QStringLiteral("1.0"));
+        box(1, BoxColumn::Text)->setFocus();
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_F8);
+        QVERIFY(form->problemsDialog() && form->problemsDialog()->isVisible());
+        QVERIFY(problemRow(QStringLiteral("Description, Short Description"),
+                           QStringLiteral("It still holds the version before, 1.0.")));
+    }
+
+    // A line whose PAD element takes a value from a list offers the values that start with what
+    // is typed, all of them on Alt+Down; a pick takes the value typed (in a list of several,
+    // the one after the last ",").
+    void listValuedLineOffersItsValues() {
+        QVERIFY(pickTab(2));
+        QLineEdit *type = box(30, BoxColumn::Text);
+        ValueCompleter *values = type->findChild<ValueCompleter *>();
+        QVERIFY(values);
+        QAbstractItemView *popup = values->completer()->popup();
+        typeInto(type, QStringLiteral("fr"));
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(values->completer()->completionCount(), 1);
+        QCOMPARE(values->completer()->currentCompletion(), QStringLiteral("Freeware"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(type->text(), QStringLiteral("Freeware"));
+        QCOMPARE(form->document().text(30, BoxColumn::Text), QStringLiteral("Freeware"));
+
+        // Alt+Down lists them all, the one typed current.
+        QTest::keyClick(type, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->model()->rowCount(), 6);
+        QCOMPARE(popup->currentIndex().data().toString(), QStringLiteral("Freeware"));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(type->text(), QStringLiteral("Freeware"));
+
+        // Platforms: several values.
+        QLineEdit *platforms = box(27, BoxColumn::Text);
+        ValueCompleter *systems = platforms->findChild<ValueCompleter *>();
+        QVERIFY(systems);
+        typeInto(platforms, QStringLiteral("Linux,mac o"));
+        QAbstractItemView *systemsPopup = systems->completer()->popup();
+        QTRY_VERIFY(systemsPopup->isVisible());
+        QCOMPARE(systems->completer()->currentCompletion(), QStringLiteral("Mac OS X"));
+        QTest::keyClick(systemsPopup, Qt::Key_Down);
+        QTest::keyClick(systemsPopup, Qt::Key_Return);
+        QCOMPARE(platforms->text(), QStringLiteral("Linux,Mac OS X"));
+
+        // A free text line offers nothing; a line of page "Another" named for a list does.
+        QVERIFY(!box(25, BoxColumn::Text)->findChild<ValueCompleter *>());
+        box(60, BoxColumn::Category)->setText(QStringLiteral("Languages"));
+        ValueCompleter *languages = box(60, BoxColumn::Text)->findChild<ValueCompleter *>();
+        QVERIFY(languages);
+        QCOMPARE(languages->values().value(0), QStringLiteral("Abkhazian"));
+        box(60, BoxColumn::Category)->setText(QStringLiteral("Notes"));
+        QVERIFY(languages->values().isEmpty());
+    }
+
+    // An export that leaves placeholders as typed names each once with its line, as a warning,
+    // and its box leads on to the list of problems.
+    void exportReportsPlaceholdersWithTheirLines() {
+        typeInto(box(29, BoxColumn::Text), QStringLiteral("{{Nope}}"));
+        box(29, BoxColumn::After)->setText(QStringLiteral("{{Nope}};"));
+        m_services->answerNext(path(QStringLiteral("out.txt")));
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            if (auto *leadingOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")))
+                leadingOn->click();
+        });
+        QVERIFY(click("Export_SB"));
+        // The preview names them under its text.
+        QVERIFY(form->previewNote()->isVisible());
+        QCOMPARE(form->previewNote()->text(),
+                 QStringLiteral("Left as typed: Application, Requirements: {{Nope}} names no line."
+                                "  Application, Requirements, after text: {{Nope}} names no "
+                                "line.  (F8 lists every problem)"));
+        QCOMPARE(form->Preview_RE()->geometry().bottom() + 1, form->previewNote()->y());
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(text, QStringLiteral("Placeholders left as typed:\n"
+                                      "Application, Requirements: {{Nope}} names no line.\n"
+                                      "Application, Requirements, after text: {{Nope}} names no "
+                                      "line."));
+        QVERIFY(form->problemsDialog() && form->problemsDialog()->isVisible());
+
+        // Mended, the note goes and the preview takes its whole page again.
+        box(29, BoxColumn::Text)->setText(QStringLiteral("4 GB"));
+        box(29, BoxColumn::After)->setText(QStringLiteral(";"));
+        QVERIFY(click("Preview_SB"));
+        QVERIFY(!form->previewNote()->isVisible());
+        QCOMPARE(form->Preview_RE()->size(),
+                 form->PageControl1()->widget(T_Form1::PreviewPage)->size());
     }
 
     void aboutLinksGoToTheShell() {

@@ -276,6 +276,7 @@ private Q_SLOTS:
     void padStrict_data();
     void padStrict();
     void padStrictPassesAFormThatKeepsEveryRule();
+    void problemsListsEachOnceWithItsLine();
     void quietSilencesWarnings();
     void fileNamesNotValidInTheEncoding();
     void setChangesLinesInPlace_data();
@@ -639,7 +640,7 @@ void TestCommandLine::importAndPadCarryTheFacts() {
     run = runVelmora(m_dir.path(), {QStringLiteral("pad"), QStringLiteral("imported.frm"),
                                     QStringLiteral("-o"), QStringLiteral("out.xml")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains("velmora: out.xml: Program_Version (line 26, Version): 21 "
+    QVERIFY2(run.err.contains("velmora: out.xml: Program_Version (Application, Version): 21 "
                               "characters, at most 15.\n"),
              run.err.constData());
     const QByteArray pad = readBack(path(QStringLiteral("out.xml")));
@@ -1154,6 +1155,49 @@ void TestCommandLine::padStrictPassesAFormThatKeepsEveryRule() {
     QVERIFY(readBack(path(QStringLiteral("pass.xml"))).contains("<Company_Name>Quill Works</Company_Name>"));
 }
 
+// velmora problems prints the window's rows: each problem once, with its line and its mend; a
+// form without problems prints nothing and exits 0.
+void TestCommandLine::problemsListsEachOnceWithItsLine() {
+    Facts facts = velmora::testing::passingPadForm();
+    QVERIFY(putFile(path(QStringLiteral("good.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("good.col")), CategoryFile::write(facts.categories())));
+    Run run = runVelmora(m_dir.path(), args("problems good.frm"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    facts.setText(29, QStringLiteral("{{Nope}} of RAM"));
+    facts.setText(36, QStringLiteral("{{29}}"));
+    facts.setText(53, QStringLiteral("notes, 2.4"));
+    QVERIFY(putFile(path(QStringLiteral("bad.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("bad.col")), CategoryFile::write(facts.categories())));
+    // A remembered site that requires the Keywords line, and cuts the Name short.
+    QVERIFY(putFile(path(QStringLiteral("site-a.frm")), formBytes({QStringLiteral("25|N|N=||")})));
+    QVERIFY(putFile(path(QStringLiteral("site-a.site")), "maxlength.25=5\nrequired=23\n"));
+    QVERIFY(putFile(path(QStringLiteral("bad.sites")), "folder=texts\nlayout=site-a.frm\n"));
+    run = runVelmora(m_dir.path(), args("problems bad.frm --version-before 2.4"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n')),
+             (QStringList{
+                 QStringLiteral("Application, Name: site-a: 11 characters, at most 5. Mend: "
+                                "Shorten the text to 5 characters at most."),
+                 QStringLiteral("Author, Home Page: site-a: Not in the site text, but the site "
+                                "requires it. Mend: Put the line in the site's layout, or take "
+                                "it off the site's required lines."),
+                 QStringLiteral("Application, Requirements: {{Nope}} names no line. Mend: Name "
+                                "a line by its name or number between the braces, e.g. "
+                                "{{AppName}}."),
+                 QStringLiteral("Description, Keywords: It still holds the version before, 2.4. "
+                                "Mend: Type the new version 2.4.1 in its place, or "
+                                "{{AppVersion}} so that it follows the Version line."),
+                 QString(),
+             }));
+    QCOMPARE(run.exitCode, 1);
+
+    run = runVelmora(m_dir.path(), args("problems"));
+    QCOMPARE(run.exitCode, 2);
+}
+
 // --quiet silences warnings, before or after the command; errors stay, exit statuses too.
 void TestCommandLine::quietSilencesWarnings() {
     Run run = runVelmora(m_dir.path(), args("pad in.xml -o quiet.xml"));
@@ -1344,7 +1388,7 @@ void TestCommandLine::releaseWritesEverySite() {
     QVERIFY2(run.err.contains("velmora: a: line 26 (Version): 3 characters, at most 2.\n"),
              run.err.constData());
     // The PAD rules the facts break are named, as pad names them.
-    QVERIFY2(run.err.contains("/out/pad/pad_file.xml: Company_Name (line 1, Comp. Name): "
+    QVERIFY2(run.err.contains("/out/pad/pad_file.xml: Company_Name (Company, Name): "
                               "required, missing.\n"),
              run.err.constData());
     QVERIFY2(run.err.endsWith("velmora: Nothing is written: every file is as it was.\n"),

@@ -263,38 +263,41 @@ private slots:
         const QString missing = u": required, missing."_s;
         QStringList expected;
         for (const char *element :
-             {"Company_Name (line 1, Comp. Name)",
-              "City_Town (an \"Another\" line named City_Town)",
-              "Country (line 7, Comp. State)",
-              "Company_WebSite_URL (line 11, Comp. Home Page)",
-              "Author_First_Name (line 13, First Name)",
-              "Author_Last_Name (line 14, Last Name)",
-              "Author_Email (line 22, Aut. e-mail)",
-              "Contact_First_Name (line 13, First Name)",
-              "Contact_Last_Name (line 14, Last Name)",
-              "Contact_Email (line 22, Aut. e-mail)",
-              "Sales_Email (line 10, Comp. e-mail)",
-              "Support_Email (line 34, App. e-mail)",
-              "General_Email (line 10, Comp. e-mail)",
-              "Program_Name (line 25, App. Name)",
-              "Program_Version (line 26, Version)",
-              "Program_Release_Month (line 35, Creation Date)",
-              "Program_Release_Day (line 35, Creation Date)",
-              "Program_Release_Year (line 35, Creation Date)",
-              "Program_Type (line 30, Application Type)",
-              "Program_Release_Status (an \"Another\" line named Program_Release_Status)",
-              "Program_Install_Support (line 33, Install Suport)",
-              "Program_OS_Support (line 27, Platforms)",
-              "Program_Language (an \"Another\" line named Languages)",
-              "Program_Category_Class (line 49, App Main Category)",
-              "File_Size_Bytes (line 28, Size)",
-              "File_Size_K (line 28, Size)",
-              "File_Size_MB (line 28, Size)",
-              "Application_Info_URL (line 46, App`s Home Page)",
-              "Application_Screenshot_URL (line 45, Screenshot)",
-              "Application_Icon_URL (line 44, Program Icon)",
-              "Application_XML_File_URL (an \"Another\" line named PAD File)",
-              "Primary_Download_URL (line 37, HTTP Download)"})
+             {"Company_Name (Company, Name)",
+              "City_Town (a line of page Another [1] or Another [2] with the category City_Town)",
+              "Country (Company, State)",
+              "Company_WebSite_URL (Company, Home Page)",
+              "Author_First_Name (Author, First Name)",
+              "Author_Last_Name (Author, Last Name)",
+              "Author_Email (Author, e-mail)",
+              "Contact_First_Name (Author, First Name)",
+              "Contact_Last_Name (Author, Last Name)",
+              "Contact_Email (Author, e-mail)",
+              "Sales_Email (Company, e-mail)",
+              "Support_Email (Application, e-mail)",
+              "General_Email (Company, e-mail)",
+              "Program_Name (Application, Name)",
+              "Program_Version (Application, Version)",
+              "Program_Release_Month (Application, Creation Date)",
+              "Program_Release_Day (Application, Creation Date)",
+              "Program_Release_Year (Application, Creation Date)",
+              "Program_Type (Application, Application Type)",
+              "Program_Release_Status (a line of page Another [1] or Another [2] with the category "
+              "Program_Release_Status)",
+              "Program_Install_Support (Application, Install Suport)",
+              "Program_OS_Support (Application, Platforms)",
+              "Program_Language (a line of page Another [1] or Another [2] with the category "
+              "Languages)",
+              "Program_Category_Class (Description, App Main Category)",
+              "File_Size_Bytes (Application, Size)",
+              "File_Size_K (Application, Size)",
+              "File_Size_MB (Application, Size)",
+              "Application_Info_URL (URL, App`s Home Page)",
+              "Application_Screenshot_URL (URL, Screenshot)",
+              "Application_Icon_URL (URL, Program Icon)",
+              "Application_XML_File_URL (a line of page Another [1] or Another [2] with the "
+              "category PAD File)",
+              "Primary_Download_URL (URL, HTTP Download)"})
             expected << QString::fromUtf8(element) + missing;
         QCOMPARE(messages(breaks), expected);
     }
@@ -460,8 +463,8 @@ private slots:
         row("33000000 Bytes", three("33000000", "32227", "31.47"));
         row("0012345 bytes", three("12345", "12", "0.01"));
         row("9999999999999999 bytes", three("9999999999999999", "9765625000000", "9536743164.06"),
-            {u"File_Size_K (line 28, Size): 13 digits, at most 12."_s,
-             u"File_Size_MB (line 28, Size): 13 digits, at most 8."_s});
+            {u"File_Size_K (Application, Size): 13 digits, at most 12."_s,
+             u"File_Size_MB (Application, Size): 13 digits, at most 8."_s});
         row("500 KB", three("512000", "500", "0.49"));
         row("500K", three("512000", "500", "0.49"));
         row("1.5 KiB", three("1536", "2", "0.00"));
@@ -471,24 +474,26 @@ private slots:
         row("7 MiB", three("7340032", "7168", "7.00"));
         row("1.5 GB", three("1610612736", "1572864", "1536.00"));
         row("1 byte", three("1", "0", "0.00"),
-            {u"File_Size_Bytes (line 28, Size): 1 digit, at least 3."_s});
+            {u"File_Size_Bytes (Application, Size): 1 digit, at least 3."_s});
         row("512344", {},
-            {u"File_Info (line 28, Size): \"512344\" has no unit; give the size in bytes, KB, MB "
+            {u"File_Info (Application, Size): \"512344\" has no unit; give the size in bytes, KB, "
+             u"MB "
              "or GB."_s});
         row("512,344", {},
-            {u"File_Info (line 28, Size): \"512,344\" has no unit; give the size in bytes, KB, "
+            {u"File_Info (Application, Size): \"512,344\" has no unit; give the size in bytes, KB, "
              "MB or GB."_s});
         row("about 3 MB", {},
-            {u"File_Info (line 28, Size): \"about 3 MB\" is not a size; give a number and "
+            {u"File_Info (Application, Size): \"about 3 MB\" is not a size; give a number and "
              "bytes, KB, MB or GB."_s});
         row("1,234.567 bytes", {},
-            {u"File_Info (line 28, Size): \"1,234.567 bytes\" is not a size; give a number and "
+            {u"File_Info (Application, Size): \"1,234.567 bytes\" is not a size; give a number and "
              "bytes, KB, MB or GB."_s});
         row("99999999 GB", {},
-            {u"File_Info (line 28, Size): \"99999999 GB\" is more than PAD counts (16 digits of "
+            {u"File_Info (Application, Size): \"99999999 GB\" is more than PAD counts (16 digits "
+             u"of "
              "bytes)."_s});
         row("12345678901234567 bytes", {},
-            {u"File_Info (line 28, Size): \"12345678901234567 bytes\" is more than PAD counts "
+            {u"File_Info (Application, Size): \"12345678901234567 bytes\" is more than PAD counts "
              "(16 digits of bytes)."_s});
     }
     void sizes() {
@@ -552,7 +557,7 @@ private slots:
                               u"Program_Release_Status=Beta"_s, u"Program_Language=German"_s}));
         facts.setText(71, u"sales at q"_s);
         QCOMPARE(brokenValues(facts),
-                 QStringList{u"Sales_Email (line 71, Sales Email): \"sales at q\" breaks the "
+                 QStringList{u"Sales_Email (Another [2], Sales Email): \"sales at q\" breaks the "
                              "rule: Email address 2-30@2-63.2-20 characters."_s});
     }
 
@@ -799,92 +804,92 @@ private slots:
         };
         row("version keeps its rule", 26, u"2.4.1-beta_2"_s, {});
         row("version with a blank", 26, u"2.4 beta"_s,
-            {u"Program_Version (line 26, Version): a blank is not allowed (Alphanumeric with "
+            {u"Program_Version (Application, Version): a blank is not allowed (Alphanumeric with "
              "punctuations (allowed: ._-) 1-15 characters)."_s});
         row("version too long", 26, u"1.2.3.4.5.6.7.8.9"_s,
-            {u"Program_Version (line 26, Version): 17 characters, at most 15."_s});
+            {u"Program_Version (Application, Version): 17 characters, at most 15."_s});
         row("version left empty", 26, QString(),
-            {u"Program_Version (line 26, Version): required, missing."_s});
+            {u"Program_Version (Application, Version): required, missing."_s});
         row("company name of one letter", 1, u"Q"_s,
-            {u"Company_Name (line 1, Comp. Name): 1 character, at least 2."_s});
+            {u"Company_Name (Company, Name): 1 character, at least 2."_s});
         row("company name with markup", 1, u"Quill <Ltd>"_s,
-            {u"Company_Name (line 1, Comp. Name): \"<\" is not allowed (Text string 2-40 "
+            {u"Company_Name (Company, Name): \"<\" is not allowed (Text string 2-40 "
              "characters)."_s});
         row("address with letters of Latin-1", 3, u"Stra\u00dfe 5, M\u00fcnchen"_s, {});
         row("address with a letter beyond Latin-1", 3, u"ul. \u0141\u00f3dzka 5"_s,
-            {u"Address_1 (line 3, Comp. Adress Line 1): \"\u0141\" is not allowed (Text string "
+            {u"Address_1 (Company, Adress [Line 1]): \"\u0141\" is not allowed (Text string "
              "0-40 characters)."_s});
         row("author e-mail, written twice", 22, u"ada at example"_s,
-            {u"Author_Email (line 22, Aut. e-mail): \"ada at example\" breaks the rule: Email "
+            {u"Author_Email (Author, e-mail): \"ada at example\" breaks the rule: Email "
              "address 2-30@2-63.2-20 characters."_s,
-             u"Contact_Email (line 22, Aut. e-mail): \"ada at example\" breaks the rule: Email "
+             u"Contact_Email (Author, e-mail): \"ada at example\" breaks the rule: Email "
              "address 2-30@2-63.2-20 characters."_s});
-        const QString phone = u" (line 8, Comp. Telephone): \"c\" is not allowed (Numeric with "
+        const QString phone = u" (Company, Telephone): \"c\" is not allowed (Numeric with "
                               "punctuations (allowed: #*()-/_) 7-40 characters)."_s;
         row("phone with letters, for sales and support too", 8, u"call 555"_s,
             {u"Sales_Phone"_s + phone, u"Support_Phone"_s + phone, u"General_Phone"_s + phone});
         row("month 13", 35, u"2023-13-01"_s,
-            {u"Program_Release_Month (line 35, Creation Date): \"13\" breaks the rule: 2 digits "
+            {u"Program_Release_Month (Application, Creation Date): \"13\" breaks the rule: 2 "
+             u"digits "
              "01-12."_s});
         row("a date that cannot be read", 35, u"yesterday"_s,
-            {u"Program_Release_Month (line 35, Creation Date): required, missing."_s,
-             u"Program_Release_Day (line 35, Creation Date): required, missing."_s,
-             u"Program_Release_Year (line 35, Creation Date): \"yesterday\" breaks the rule: 4 "
+            {u"Program_Release_Month (Application, Creation Date): required, missing."_s,
+             u"Program_Release_Day (Application, Creation Date): required, missing."_s,
+             u"Program_Release_Year (Application, Creation Date): \"yesterday\" breaks the rule: 4 "
              "digits 1900-2199."_s});
         row("an expiry that cannot be read", 32, u"after a month"_s,
-            {u"Expire_Count (line 32, Expiration): \"a\" is not allowed (Numerical 0-15 "
+            {u"Expire_Count (Application, Expiration): \"a\" is not allowed (Numerical 0-15 "
              "digits)."_s});
         row("price in words", 31, u"Free"_s,
-            {u"Program_Cost_Dollars (line 31, Cost): \"Free\" breaks the rule: Numeric with "
+            {u"Program_Cost_Dollars (Application, Cost): \"Free\" breaks the rule: Numeric with "
              "\".\" as decimal separator."_s});
         row("program type not from the list", 30, u"Open Source"_s,
-            {u"Program_Type (line 30, Application Type): \"Open Source\" not in the list: "
-             "Shareware, Freeware, Adware, Demo, Commercial, Data Only."_s});
+            {u"Program_Type (Application, Application Type): \"Open Source\" is not in the "
+             "list (nearest: Freeware, Shareware, Adware)."_s});
         row("operating systems from the list", 27, u"Linux, Mac OS X,Win7 x64"_s, {});
         row("operating systems of the dialog", 27, u"Windows 2000;LINUX;"_s, {});
         row("operating systems PAD has no name for", 27, u"Windows 95;Linux;Haiku"_s,
-            {u"Program_OS_Support (line 27, Platforms): \"Windows 95\", \"Haiku\" not in the "
-             "list: Android, BlackBerry, Handheld/Mobile Other, iPhone, iPad, iPod and 32 "
-             "more."_s});
+            {u"Program_OS_Support (Application, Platforms): \"Windows 95\" is not in the "
+             "list (nearest: Windows 8, Windows RT, Win98); \"Haiku\" is not in the list "
+             "(nearest: Java, Linux, Palm)."_s});
         row("install support of the dialog", 33, u"Install / Uninstall"_s, {});
         row("install support not from the list", 33, u"Portable"_s,
-            {u"Program_Install_Support (line 33, Install Suport): \"Portable\" not in the list: "
-             "Install and Uninstall, Install Only, No Install Support, Uninstall Only."_s});
+            {u"Program_Install_Support (Application, Install Suport): \"Portable\" is not in the "
+             "list (nearest: Install Only, Uninstall Only, No Install Support)."_s});
         row("category class from the list", 49, u"Development::C / C++ / C#"_s, {});
         row("category class not from the list", 49, u"Office"_s,
-            {u"Program_Category_Class (line 49, App Main Category): \"Office\" not in the list: "
-             "Audio & Multimedia::Audio Encoders/Decoders, Audio & Multimedia::Audio File "
-             "Players, Audio & Multimedia::Audio File Recorders, Audio & Multimedia::CD Burners, "
-             "Audio & Multimedia::CD Players, Audio & Multimedia::Multimedia Creation Tools and "
-             "149 more."_s});
+            {u"Program_Category_Class (Description, App Main Category): \"Office\" is not in the "
+             "list (nearest: Business::Office Suites & Tools, Desktop::Icons, "
+             "Desktop::Other)."_s});
         row("screenshot in WebP", 45, u"https://x.example/shot.webp"_s,
-            {u"Application_Screenshot_URL (line 45, Screenshot): \"https://x.example/shot.webp\" "
+            {u"Application_Screenshot_URL (URL, Screenshot): \"https://x.example/shot.webp\" "
              "breaks the rule: URL http or https:// + 2-120 characters with extension gif, jpg, "
              "or png."_s});
         row("short description of 258 characters", 51, QString(258, u'x'),
-            {u"Char_Desc_80 (line 51, Short Description): 258 characters, at most 80."_s});
+            {u"Char_Desc_80 (Description, Short Description): 258 characters, at most 80."_s});
         row("description with markup", 52, u"<b>Bold</b>"_s,
-            {u"Char_Desc_2000 (line 52, Description): \"<\" is not allowed (Multiple lines (no "
+            {u"Char_Desc_2000 (Description, Description): \"<\" is not allowed (Multiple lines (no "
              "HTML) text string 0-2000 characters)."_s});
         row("description of 2000 characters with line breaks", 52,
             QString(999, u'x') + u"\r\n"_s + QString(1000, u'y'), {});
         row("download that is no file", 37, u"https://x.example/download"_s,
-            {u"Primary_Download_URL (line 37, HTTP Download): \"https://x.example/download\" "
-             "breaks the rule: URL ftp or http or https:// + 2-120 characters with extension exe, "
-             "zip, or other."_s});
+            {u"Primary_Download_URL (URL, HTTP Download): \"https://x.example/download\" "
+             "breaks the rule: URL ftp or http or https:// + 2-120 characters with extension "
+             "air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip."_s});
         row("a long value is shortened", 37, u"https://x.example/"_s + QString(80, u'a'),
-            {u"Primary_Download_URL (line 37, HTTP Download): \"https://x.example/"_s +
+            {u"Primary_Download_URL (URL, HTTP Download): \"https://x.example/"_s +
              QString(39, u'a') +
              u"...\" breaks the rule: URL ftp or http or https:// + 2-120 characters with "
-             "extension exe, zip, or other."_s});
+             "extension air, apk, app, bin, com, exe, dmg, hqx, gz, gzip, jar, msi, rar, sea, sh, sis, sit, sitx, tar, taz, tgx, tgz, uu, z or zip."_s});
         row("languages from the list with a blank", 60, u"English, German"_s,
-            {u"Program_Language (line 60, Languages): \"English, German\" breaks the rule: "
+            {u"Program_Language (Another [1], Languages): \"English, German\" breaks the rule: "
              "Language identifiers, must be selected from list."_s});
         row("a language not from the list", 60, u"English,Klingon"_s,
-            {u"Program_Language (line 60, Languages): \"Klingon\" not in the list: Abkhazian, "
-             "Afar, Afrikaans, Albanian, Amharic, Arabic and 133 more."_s});
+            {u"Program_Language (Another [1], Languages): \"Klingon\" is not in the list "
+             "(nearest: Lingala, Albanian, Breton)."_s});
         row("release status left empty", 59, QString(),
-            {u"Program_Release_Status (an \"Another\" line named Program_Release_Status): "
+            {u"Program_Release_Status (a line of page Another [1] or Another [2] with the category "
+             u"Program_Release_Status): "
              "required, missing."_s});
     }
     void ruleCheck() {
@@ -907,9 +912,10 @@ private slots:
             return b.element == u"Program_Version";
         });
         QVERIFY(version != breaks.end());
-        QCOMPARE(version->message(), u"Program_Version (line 26, Version): a blank is not allowed "
-                                     "(Alphanumeric with punctuations (allowed: ._-) 1-15 "
-                                     "characters)."_s);
+        QCOMPARE(version->message(),
+                 u"Program_Version (Application, Version): a blank is not allowed "
+                 "(Alphanumeric with punctuations (allowed: ._-) 1-15 "
+                 "characters)."_s);
         QCOMPARE(version->path, u"Program_Info/Program_Version"_s);
         QCOMPARE(version->value, u"2.4 beta"_s);
         QFile file(name);

@@ -174,6 +174,7 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
         for (BoxColumn column : {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text})
             document.setText(key, column, texts.text(key, column));
     }
+    document.setVersionBefore(oldVersion);
     document.bringGridUpToDate();
     if (!form.isEmpty() && report.written.contains(form))
         document.markSaved();

@@ -289,7 +289,7 @@ TB_NEW=20 TB_LASTFILE=54 TB_OPENFILE=88 TB_SAVEFILE=122 TB_UPDATE=156 TB_PREVIEW
 TB_APPLY_LAYOUT=324 TB_EXPORT_ALL=358
 # Pages start at 3, 63. Text box of line 1: 220,3 333x22 on row 1; Description box: 220,4
 # 333x105 on the row at 87; the "..." buttons: 652,4 21x21 on the rows at 58 and 232.
-COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106 PLATFORMS_Y=135
+COMPANY_NAME_X=390 COMPANY_NAME_Y=77 VERSION_Y=106 PLATFORMS_Y=135 APP_TYPE_Y=222
 DESCRIPTION_X=390 DESCRIPTION_Y=200
 DOTS_X=665 PLATFORMS_DOTS_Y=135 INSTALL_DOTS_Y=309
 # Line Order grid: column 1 spans 4..133; row 1 is centred at 117, rows 16 high.
@@ -893,6 +893,52 @@ check_bytes "the next release writes over site A's text" "$work/releaseA.txt" \
 check "the next release saves the form in place" grep -q '^"26","App. Version","","3.1",""' "$forms/facts.frm"
 check "the PAD file holds the next installer's exact byte count" \
     grep -q '<File_Size_Bytes>3565158</File_Size_Bytes>' "$forms/release/pad.xml"
+
+# The list of problems by its key: a company name PAD refuses is listed first; Enter on its row
+# shows the Company page with the name's box focused and its text selected (copied out here).
+click "$main" $TAB_COMPANY $TAB_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool key ctrl+a
+xdotool type --delay 10 'Acme <Tools>'
+click "$main" $TAB_APPLICATION $TAB_Y
+click "$main" $COMPANY_NAME_X $VERSION_Y
+xdotool key F8
+if problems=$(find_window '^Problems$' 10); then
+    pass "F8 opens the list of problems"
+    xdotool windowactivate --sync "$problems" 2>/dev/null
+    sleep 0.5
+    shoot "$problems" problems-list.png
+    xdotool key Return
+    sleep 0.5
+    set_clipboard "(nothing copied)"
+    xdotool key ctrl+c
+    sleep 0.3
+    check_eq "Enter on the list's first row selects the company name in its box" 'Acme <Tools>' \
+        "$(get_clipboard)"
+    check "the list stays open beside the window" xdotool search --onlyvisible --name '^Problems$'
+    # A line whose PAD element takes a value from a list offers the values typed, all on Alt+Down.
+    click "$main" $TAB_APPLICATION $TAB_Y
+    click "$main" $COMPANY_NAME_X $APP_TYPE_Y
+    xdotool key ctrl+a
+    xdotool type --delay 20 's'
+    sleep 0.5
+    import -window root "$artifacts/values-typed.png" 2>/dev/null
+    xdotool key Escape
+    xdotool key alt+Down
+    sleep 0.5
+    import -window root "$artifacts/values-list.png" 2>/dev/null && log "screenshot $artifacts/values-list.png"
+    xdotool key Down Down Return
+    sleep 0.3
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    check_eq "Alt+Down lists the values and Enter takes one" 'Freeware' "$(get_clipboard)"
+    xdotool windowactivate --sync "$problems" 2>/dev/null
+    sleep 0.2
+    xdotool key Escape
+    check "Esc closes the list" wait_until 5 window_gone '^Problems$'
+else
+    fail "F8 opens the list of problems"
+fi
 
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
