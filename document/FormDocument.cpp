@@ -52,6 +52,36 @@ QString FormDocument::folder() const {
                                 : QFileInfo(m_fileName).absolutePath() + QLatin1Char('/');
 }
 
+QString FormDocument::categoryFile() const {
+    return m_fileName.isEmpty() ? QString() : categoryFileName(m_fileName);
+}
+
+void FormDocument::stampFiles(const FileStamp &form) {
+    m_formStamp = form;
+    m_categoriesStamp = FileStamp::of(categoryFile());
+    Q_EMIT filesStamped();
+}
+
+void FormDocument::forgetFiles() {
+    m_formStamp = FileStamp();
+    m_categoriesStamp = FileStamp();
+    Q_EMIT filesStamped();
+}
+
+FormDocument::DiskChange FormDocument::diskChange() const {
+    return {m_formStamp.compare(), m_categoriesStamp.compare()};
+}
+
+bool FormDocument::savingOverwritesChange(const QString &fileName) const {
+    if (m_fileName.isEmpty() || fileName.isEmpty() ||
+        (QFileInfo(fileName).absoluteFilePath() != m_fileName &&
+         !TextFile::sameFile(fileName, m_fileName)))
+        return false;
+    const DiskChange change = diskChange();
+    return change.form == FileStamp::Change::Changed ||
+           change.categories == FileStamp::Change::Changed;
+}
+
 void FormDocument::start() {
     m_status.started();
     m_lineOrder.setColumnCount(GridColumn::Count);
@@ -93,9 +123,13 @@ void FormDocument::update() {
     fieldsToGrid();
 }
 
-void FormDocument::readInto(const QString &fileName) {
-    m_lineOrder.setCells(FormFile::readForm(fileName));
+QByteArray FormDocument::readInto(const QString &fileName) {
+    QByteArray bytes = TextFile::readFile(fileName);
+    CellStore cells;
+    FormFile::readChecked(bytes, fileName, cells);
+    m_lineOrder.setCells(std::move(cells));
     m_appliedLayout.clear();
+    return bytes;
 }
 
 int FormDocument::siteLines() const {
@@ -136,12 +170,13 @@ void FormDocument::open(const QString &fileName) {
     // The settings are read before anything changes: a file that cannot be read refuses the form.
     const SiteSettingsFile::Loaded settings =
         SiteSettingsFile::load(SiteSettingsFile::fileFor(fileName));
-    readInto(fileName);
+    const QByteArray bytes = readInto(fileName);
     m_siteSettings = settings.settings;
     showSiteLines();
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    stampFiles(FileStamp::of(m_fileName, bytes));
     m_status.opened();
 }
 
@@ -149,6 +184,9 @@ void FormDocument::save(const QString &fileName) {
     bringGridUpToDate();
     FormFile::save(fileName, grid());
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    // Written, so no longer another's change; the category file is stamped as it stands, also
+    // when it could not be written.
+    const auto stamp = qScopeGuard([this] { stampFiles(FileStamp::of(m_fileName)); });
     saveCategories(categoryFileName(fileName));
     saveSiteSettings(fileName);
     m_status.saved();
@@ -185,6 +223,8 @@ void FormDocument::openLast(const QString &lastFile) {
     loadSiteSettings(lastFile);
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
+    // The form file named is taken as it stands now: the autosave holds the work on it.
+    stampFiles(FileStamp::of(m_fileName));
     m_status.replaced();
 }
 
@@ -193,6 +233,7 @@ void FormDocument::newForm() {
     clearLineTexts();
     gridToFields();
     m_fileName.clear();
+    forgetFiles();
     m_appliedLayout.clear();
     m_siteSettings = SiteSettings();
     showSiteLines();

@@ -330,6 +330,38 @@ private Q_SLOTS:
         QVERIFY(!m_doc->status().unsaved());
     }
 
+    // What the form last read or wrote of its files against the disk: a save over the open
+    // form's own name would write over a change made outside; another name, or the form's own
+    // save, would not. Open Last File takes the named form as it stands.
+    void changesOnDiskAreFoundBeforeASaveWritesOverThem() {
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        const QString categories = m_dir->filePath(QStringLiteral("facts.col"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        QVERIFY(putFile(categories, "Colour\r\n"));
+        m_doc->open(form);
+        QVERIFY(!m_doc->diskChange().any());
+        QVERIFY(!m_doc->savingOverwritesChange(form));
+        QVERIFY(putFile(categories, "Shade\r\n"));
+        QCOMPARE(m_doc->diskChange().categories, FileStamp::Change::Changed);
+        QCOMPARE(m_doc->diskChange().form, FileStamp::Change::None);
+        QVERIFY(m_doc->savingOverwritesChange(form));
+        QVERIFY(!m_doc->savingOverwritesChange(m_dir->filePath(QStringLiteral("other.frm"))));
+        m_doc->save(form);
+        QVERIFY(!m_doc->diskChange().any());
+        QVERIFY(QFile::remove(form));
+        QCOMPARE(m_doc->diskChange().form, FileStamp::Change::Removed);
+        // Nothing on disk is lost by writing it again.
+        QVERIFY(!m_doc->savingOverwritesChange(form));
+        m_doc->save(form);
+        m_doc->saveLast(m_dir->filePath(QStringLiteral("LastFile.frm")));
+        QVERIFY(putFile(form, formBytes(factRows().mid(0, 10))));
+        m_doc->openLast(m_dir->filePath(QStringLiteral("LastFile.frm")));
+        QCOMPARE(m_doc->fileName(), form);
+        QVERIFY(!m_doc->diskChange().any());
+        m_doc->newForm();
+        QVERIFY(!m_doc->savingOverwritesChange(form));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FormDocument> m_doc;

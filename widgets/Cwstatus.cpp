@@ -141,12 +141,23 @@ void TcwStatusBar::RefreshStatus() {
     const auto lock = [this](LockKey key, const char *text) {
         return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
-    SetPanelText(0, QLatin1Char(' ') + Application::hint());
+    const QString hint = Application::hint();
+    SetPanelText(0, QLatin1Char(' ') + (hint.isEmpty() ? message() : hint));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));
     SetPanelText(4, QLatin1Char(' ') +
                         QLocale::system().toString(QTime::currentTime(), longTimeFormat()));
+}
+
+void TcwStatusBar::showMessage(const QString &text, int milliseconds) {
+    m_message = text;
+    m_messageUntil.setRemainingTime(milliseconds);
+    RefreshStatus();
+}
+
+QString TcwStatusBar::message() const {
+    return m_messageUntil.hasExpired() ? QString() : m_message;
 }
 
 void TcwStatusBar::setLockKeyState(std::function<bool(LockKey)> lockKeyOn) {

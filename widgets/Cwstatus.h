@@ -3,6 +3,7 @@
 #include "platform/KeyState.h"
 #include "widgets/Panel.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,11 @@ public:
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
 
+    // A message of the program in the text panel, shown while no hint is, for a while (or until
+    // the next message).
+    void showMessage(const QString &text, int milliseconds = 15000);
+    QString message() const;
+
     // Where the lock indicators come from: the keyboard's own state unless replaced.
     void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
 
@@ -93,6 +99,8 @@ private:
     TAlign m_align = alNone;
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
+    QString m_message;
+    QDeadlineTimer m_messageUntil;
 };
 
 } // namespace velmora
