@@ -142,7 +142,9 @@ void TcwStatusBar::RefreshStatus() {
         return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
     const QString hint = Application::hint();
-    SetPanelText(0, QLatin1Char(' ') + (hint.isEmpty() ? message() : hint));
+    const QString shown = message();
+    const bool hintWins = shown.isEmpty() || (!hint.isEmpty() && hint != m_hintAtMessage);
+    SetPanelText(0, QLatin1Char(' ') + (hintWins ? hint : shown));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));
@@ -152,6 +154,7 @@ void TcwStatusBar::RefreshStatus() {
 
 void TcwStatusBar::showMessage(const QString &text, int milliseconds) {
     m_message = text;
+    m_hintAtMessage = Application::hint();
     m_messageUntil.setRemainingTime(milliseconds);
     RefreshStatus();
 }

@@ -60,8 +60,9 @@ public:
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
 
-    // A message of the program in the text panel, shown while no hint is, for a while (or until
-    // the next message).
+    // A message of the program in the text panel for a while (or until the next message). It
+    // stands in for the hint under the mouse when it is given (the hint of the button that ran the
+    // command), and gives way to the hint of any other control the mouse goes to.
     void showMessage(const QString &text, int milliseconds = 15000);
     QString message() const;
 
@@ -100,6 +101,7 @@ private:
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
     QString m_message;
+    QString m_hintAtMessage;
     QDeadlineTimer m_messageUntil;
 };
 
