@@ -56,9 +56,9 @@ QString FormDocument::categoryFile() const {
     return m_fileName.isEmpty() ? QString() : categoryFileName(m_fileName);
 }
 
-void FormDocument::stampFiles(const FileStamp &form) {
+void FormDocument::stampFiles(const FileStamp &form, const FileStamp &categories) {
     m_formStamp = form;
-    m_categoriesStamp = FileStamp::of(categoryFile());
+    m_categoriesStamp = categories.isNull() ? FileStamp::of(categoryFile()) : categories;
     Q_EMIT filesStamped();
 }
 
@@ -212,6 +212,7 @@ void FormDocument::saveLast(const QString &lastFile) {
     saveCategories(categoryFileName(lastFile));
     saveSiteSettings(lastFile);
     LastFileLocation::saveOpenForm(lastFile, m_fileName);
+    LastFileLocation::saveStamps(lastFile, m_formStamp, m_categoriesStamp);
 }
 
 void FormDocument::openLast(const QString &lastFile) {
@@ -223,8 +224,11 @@ void FormDocument::openLast(const QString &lastFile) {
     loadSiteSettings(lastFile);
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
-    // The form file named is taken as it stands now: the autosave holds the work on it.
-    stampFiles(FileStamp::of(m_fileName));
+    // What the autosaved window had read of the form's files, so that a change made on disk
+    // since is still found; an autosave without it takes them as they stand now.
+    const QPair<FileStamp, FileStamp> kept =
+        LastFileLocation::stamps(lastFile, m_fileName, categoryFile());
+    stampFiles(kept.first.isNull() ? FileStamp::of(m_fileName) : kept.first, kept.second);
     m_status.replaced();
 }
 

@@ -59,7 +59,8 @@ public:
     QString categoryFile() const;
 
     // What the open form file and its category file hold on disk against what the form last
-    // read or wrote of them (Open File, Save File, Open Last File): changed by someone else,
+    // read or wrote of them (Open File, Save File; Open Last File takes what the autosaved
+    // window had read, kept beside the autosave): changed by someone else,
     // removed, or as they were. Nothing for a new form.
     struct DiskChange {
         FileStamp::Change form = FileStamp::Change::None;
@@ -139,8 +140,9 @@ private:
     // Greys the rows the site text leaves out.
     void showSiteLines();
 
-    // The form file and its category file as last read or written here.
-    void stampFiles(const FileStamp &form);
+    // The form file and its category file as last read or written here; no stamp for the
+    // category file takes it as it stands.
+    void stampFiles(const FileStamp &form, const FileStamp &categories = FileStamp());
     void forgetFiles();
 
     LineTexts m_texts;

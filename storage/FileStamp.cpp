@@ -91,4 +91,40 @@ bool FileStamp::sameAs(const FileStamp &other) const {
            m_hash == other.m_hash;
 }
 
+QByteArray FileStamp::toLine() const {
+    if (isNull())
+        return QByteArray();
+    return QByteArrayList{m_exists ? "1" : "0", QByteArray::number(m_size),
+                          QByteArray::number(m_modified), QByteArray::number(m_device),
+                          QByteArray::number(m_inode), QByteArray::number(m_taken),
+                          m_hash.toHex()}
+        .join(' ');
+}
+
+FileStamp FileStamp::fromLine(const QString &fileName, const QByteArray &line) {
+    QByteArray bare = line;
+    while (bare.endsWith('\n') || bare.endsWith('\r'))
+        bare.chop(1);
+    const QByteArrayList fields = bare.split(' ');
+    if (fileName.isEmpty() || fields.size() != 7 || (fields[0] != "0" && fields[0] != "1"))
+        return FileStamp();
+    FileStamp stamp;
+    bool ok[5] = {};
+    stamp.m_size = fields[1].toLongLong(&ok[0]);
+    stamp.m_modified = fields[2].toLongLong(&ok[1]);
+    stamp.m_device = fields[3].toULongLong(&ok[2]);
+    stamp.m_inode = fields[4].toULongLong(&ok[3]);
+    stamp.m_taken = fields[5].toLongLong(&ok[4]);
+    for (bool number : ok) {
+        if (!number)
+            return FileStamp();
+    }
+    stamp.m_exists = fields[0] == "1";
+    stamp.m_hash = QByteArray::fromHex(fields[6]);
+    if (stamp.m_exists && stamp.m_hash.size() != 32)
+        return FileStamp();
+    stamp.m_fileName = fileName;
+    return stamp;
+}
+
 } // namespace velmora

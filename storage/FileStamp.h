@@ -38,6 +38,12 @@ public:
     // The same file with the same bytes (or both missing).
     bool sameAs(const FileStamp &other) const;
 
+    // The stamp as one line of text, without the file's name, and back: kept beside an
+    // autosave so that the next run still knows what the form's files held. A line that is no
+    // stamp gives none.
+    QByteArray toLine() const;
+    static FileStamp fromLine(const QString &fileName, const QByteArray &line);
+
 private:
     QString m_fileName;
     bool m_exists = false;

@@ -41,9 +41,12 @@ QString lastFileFolder(const QString &programFolder, const QString &dataFolder) 
 namespace LastFileLocation {
 
 namespace {
-QString openFormNameFile(const QString &lastFile) {
+QString besideLastFile(const QString &lastFile, const QString &suffix) {
     const QFileInfo info(lastFile);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".path");
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + suffix;
+}
+QString openFormNameFile(const QString &lastFile) {
+    return besideLastFile(lastFile, QStringLiteral(".path"));
 }
 } // namespace
 
@@ -57,6 +60,21 @@ QString openForm(const QString &lastFile) {
         return QString();
     // One name, never a long text.
     return QString::fromUtf8(file.read(4096));
+}
+
+void saveStamps(const QString &lastFile, const FileStamp &form, const FileStamp &categories) {
+    TextFile::writeFile(besideLastFile(lastFile, QStringLiteral(".stamps")),
+                        form.toLine() + '\n' + categories.toLine() + '\n');
+}
+
+QPair<FileStamp, FileStamp> stamps(const QString &lastFile, const QString &formFile,
+                                   const QString &categoryFile) {
+    QFile file(besideLastFile(lastFile, QStringLiteral(".stamps")));
+    if (!TextFile::openRegularFile(file, file.fileName()))
+        return {};
+    const QByteArrayList lines = file.read(4096).split('\n');
+    return {FileStamp::fromLine(formFile, lines.value(0)),
+            FileStamp::fromLine(categoryFile, lines.value(1))};
 }
 
 } // namespace LastFileLocation

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/FileStamp.h"
+
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +31,13 @@ namespace LastFileLocation {
 void saveOpenForm(const QString &lastFile, const QString &formFile);
 // The name kept beside lastFile; empty when none is kept or it cannot be read.
 QString openForm(const QString &lastFile);
+// What the window had read or written of the open form and its category file when lastFile was
+// written, in LastFile.stamps beside it (a line each), so that a change made on disk between two
+// runs is still found. Writes safely; raises FileCreateError when it cannot.
+void saveStamps(const QString &lastFile, const FileStamp &form, const FileStamp &categories);
+// The stamps kept beside lastFile for these files; a stamp that is not kept is none.
+QPair<FileStamp, FileStamp> stamps(const QString &lastFile, const QString &formFile,
+                                   const QString &categoryFile);
 } // namespace LastFileLocation
 
 // The autosave of one running window. Each window holds a lock (QLockFile) on its own autosave

@@ -332,7 +332,7 @@ private Q_SLOTS:
 
     // What the form last read or wrote of its files against the disk: a save over the open
     // form's own name would write over a change made outside; another name, or the form's own
-    // save, would not. Open Last File takes the named form as it stands.
+    // save, would not. Open Last File takes what the autosaved window had read.
     void changesOnDiskAreFoundBeforeASaveWritesOverThem() {
         const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
         const QString categories = m_dir->filePath(QStringLiteral("facts.col"));
@@ -353,13 +353,23 @@ private Q_SLOTS:
         // Nothing on disk is lost by writing it again.
         QVERIFY(!m_doc->savingOverwritesChange(form));
         m_doc->save(form);
-        m_doc->saveLast(m_dir->filePath(QStringLiteral("LastFile.frm")));
+        // A change made between the autosave and the next run's Open Last File is still found.
+        const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
+        m_doc->saveLast(last);
         QVERIFY(putFile(form, formBytes(factRows().mid(0, 10))));
-        m_doc->openLast(m_dir->filePath(QStringLiteral("LastFile.frm")));
-        QCOMPARE(m_doc->fileName(), form);
-        QVERIFY(!m_doc->diskChange().any());
-        m_doc->newForm();
-        QVERIFY(!m_doc->savingOverwritesChange(form));
+        FormDocument next;
+        next.start();
+        next.openLast(last);
+        QCOMPARE(next.fileName(), form);
+        QCOMPARE(next.diskChange().form, FileStamp::Change::Changed);
+        QCOMPARE(next.diskChange().categories, FileStamp::Change::None);
+        QVERIFY(next.savingOverwritesChange(form));
+        // An autosave that keeps no stamps takes the form as it stands.
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("LastFile.stamps"))));
+        next.openLast(last);
+        QVERIFY(!next.diskChange().any());
+        next.newForm();
+        QVERIFY(!next.savingOverwritesChange(form));
     }
 
 private:

@@ -100,6 +100,22 @@ private Q_SLOTS:
         QCOMPARE(FileStamp().compare(), FileStamp::Change::None);
     }
 
+    // A stamp kept as a line compares as the stamp itself; a line that is no stamp gives none.
+    void stampKeptAsALine() {
+        const QString name = path(QStringLiteral("facts.frm"));
+        QVERIFY(put(name, "bytes"));
+        const FileStamp kept = FileStamp::fromLine(name, FileStamp::of(name).toLine());
+        QVERIFY(kept.sameAs(FileStamp::of(name)));
+        QCOMPARE(kept.compare(), FileStamp::Change::None);
+        QVERIFY(put(name, "other"));
+        QCOMPARE(kept.compare(), FileStamp::Change::Changed);
+        const FileStamp missing = FileStamp::fromLine(name, FileStamp::of(path(QStringLiteral("none"))).toLine());
+        QVERIFY(!missing.isNull() && !missing.exists());
+        for (const QByteArray &line : {QByteArray(), QByteArray("1 2 3"),
+                                       QByteArray("1 5 1 1 1 1 abcd"), QByteArray("x 1 1 1 1 1 ")})
+            QVERIFY2(FileStamp::fromLine(name, line).isNull(), line.constData());
+    }
+
     // A named pipe is never opened: stamping it cannot wait for a writer.
     void aPipeIsNeverRead() {
         const QString pipe = path(QStringLiteral("pipe"));
