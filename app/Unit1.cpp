@@ -574,13 +574,14 @@ void T_Form1::formFilesChanged() {
     m_toldCategories = categories;
     const QString name = QFileInfo(m_doc->fileName()).fileName();
     if (change.form == FileStamp::Change::Removed) {
-        m_statusBar->showMessage(tr("%1 was removed from the disk; Save File writes it again.")
-                                     .arg(name));
+        m_statusBar->showMessage(
+            tr("%1 was removed from the disk; Save File writes it again.").arg(name));
         return;
     }
     if (!m_doc->status().unsaved()) {
         if (rereadForm(name))
-            m_statusBar->showMessage(tr("%1 was changed on disk and has been read again.").arg(name));
+            m_statusBar->showMessage(
+                tr("%1 was changed on disk and has been read again.").arg(name));
         return;
     }
     m_askingAboutDisk = true;

@@ -56,8 +56,8 @@ int connectUnix(const QByteArray &path, bool abstract) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return errno;
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() +
-                                       (abstract ? 0 : 1));
+    const socklen_t length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
     const int error = connectTo(fd, reinterpret_cast<const sockaddr *>(&address), length);
     ::close(fd);
     return error;
@@ -162,8 +162,8 @@ XAddress xAddressOf(const QByteArray &display) {
     if (host.isEmpty() || host == "unix")
         address.socketPath = "/tmp/.X11-unix/X" + QByteArray::number(n);
     else {
-        address.host = host.startsWith('[') && host.endsWith(']') ? host.mid(1, host.size() - 2)
-                                                                  : host;
+        address.host =
+            host.startsWith('[') && host.endsWith(']') ? host.mid(1, host.size() - 2) : host;
         address.port = 6000 + n;
     }
     return address;

@@ -1,7 +1,7 @@
 #include "platform/FileWatcher.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSet>
 

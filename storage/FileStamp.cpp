@@ -30,8 +30,7 @@ QByteArray hashOf(const QByteArray &bytes) {
 
 // The regular file's status; false for a missing name or one that is no regular file.
 bool statusOf(const QString &fileName, struct stat &info) {
-    return ::stat(TextFile::encodeName(fileName).constData(), &info) == 0 &&
-           S_ISREG(info.st_mode);
+    return ::stat(TextFile::encodeName(fileName).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -87,16 +86,18 @@ FileStamp::Change FileStamp::compare(const FileStamp &now) const {
 }
 
 bool FileStamp::sameAs(const FileStamp &other) const {
-    return m_fileName == other.m_fileName && m_exists == other.m_exists &&
-           m_hash == other.m_hash;
+    return m_fileName == other.m_fileName && m_exists == other.m_exists && m_hash == other.m_hash;
 }
 
 QByteArray FileStamp::toLine() const {
     if (isNull())
         return QByteArray();
-    return QByteArrayList{m_exists ? "1" : "0", QByteArray::number(m_size),
-                          QByteArray::number(m_modified), QByteArray::number(m_device),
-                          QByteArray::number(m_inode), QByteArray::number(m_taken),
+    return QByteArrayList{m_exists ? "1" : "0",
+                          QByteArray::number(m_size),
+                          QByteArray::number(m_modified),
+                          QByteArray::number(m_device),
+                          QByteArray::number(m_inode),
+                          QByteArray::number(m_taken),
                           m_hash.toHex()}
         .join(' ');
 }

@@ -13,9 +13,9 @@ namespace velmora {
 class FileStamp {
 public:
     enum class Change {
-        None,     // the file holds what was read or written (or is still missing)
-        Changed,  // other bytes, or a file where there was none
-        Removed,  // it was there and is gone
+        None,    // the file holds what was read or written (or is still missing)
+        Changed, // other bytes, or a file where there was none
+        Removed, // it was there and is gone
     };
 
     // No stamp: nothing was read or written; compares as no change.
@@ -51,7 +51,7 @@ private:
     qint64 m_modified = 0; // nanoseconds since the epoch
     quint64 m_device = 0;
     quint64 m_inode = 0;
-    qint64 m_taken = 0;    // when the stamp was taken, nanoseconds since the epoch
+    qint64 m_taken = 0; // when the stamp was taken, nanoseconds since the epoch
     QByteArray m_hash;
 };
 

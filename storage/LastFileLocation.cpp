@@ -123,15 +123,15 @@ bool AutosaveSlot::isLocked() const {
 }
 
 QString AutosaveSlot::nameOf(const QString &folder, int n) {
-    return withSlash(folder) + (n == 1 ? QStringLiteral("LastFile.frm")
-                                       : QStringLiteral("LastFile-%1.frm").arg(n));
+    return withSlash(folder) +
+           (n == 1 ? QStringLiteral("LastFile.frm") : QStringLiteral("LastFile-%1.frm").arg(n));
 }
 
 QStringList AutosaveSlot::reachable() const {
     static const QRegularExpression autosaveName(QStringLiteral("^LastFile(-[0-9]+)?\\.frm$"));
     QList<QFileInfo> found;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(
-        {QStringLiteral("LastFile*.frm")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList({QStringLiteral("LastFile*.frm")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
         if (!autosaveName.match(file.fileName()).hasMatch())
             continue;

@@ -126,7 +126,8 @@ QByteArray readStream(StreamInput &input, qint64 maxBytes,
                       const std::function<void(int error)> &fail) {
     while (!input.atEnd && input.bytes.size() < maxBytes) {
         char buffer[65536];
-        const qint64 wanted = std::min<qint64>(qint64(sizeof buffer), maxBytes - input.bytes.size());
+        const qint64 wanted =
+            std::min<qint64>(qint64(sizeof buffer), maxBytes - input.bytes.size());
         const ssize_t got = ::read(input.fd, buffer, size_t(wanted));
         if (got < 0 && errno == EINTR)
             continue;

@@ -1565,7 +1565,8 @@ private Q_SLOTS:
     void changeOnDiskWithNothingUnsavedIsReadAgain() {
         QFETCH(QString, how);
         QVERIFY(saveFacts());
-        const QStringList watched{path(QStringLiteral("facts.frm")), path(QStringLiteral("facts.col"))};
+        const QStringList watched{path(QStringLiteral("facts.frm")),
+                                  path(QStringLiteral("facts.col"))};
         QCOMPARE(m_services->fileWatcher()->watched(), watched);
         QString changed = path(QStringLiteral("facts.frm"));
         if (how == QLatin1String("categories")) {
@@ -1582,7 +1583,8 @@ private Q_SLOTS:
                  categories ? QStringLiteral("Acme") : QStringLiteral("Outside Ltd"));
         QCOMPARE(box(58, BoxColumn::Category)->text(),
                  categories ? QStringLiteral("Shade") : QStringLiteral("Colour"));
-        QCOMPARE(statusMessage(), QStringLiteral("facts.frm was changed on disk and has been read again."));
+        QCOMPARE(statusMessage(),
+                 QStringLiteral("facts.frm was changed on disk and has been read again."));
         QVERIFY(!form->hasUnsavedChanges());
         QCOMPARE(m_services->fileWatcher()->watched(), watched);
         // A signal for what was read already does nothing.
@@ -1630,14 +1632,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer"); // a button, or Qt::Key_Escape
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("written");
-        QTest::newRow("Ctrl+S, No") << QStringLiteral("ctrl+s") << int(QMessageBox::No) << true << false;
-        QTest::newRow("Ctrl+S, Esc") << QStringLiteral("ctrl+s") << int(Qt::Key_Escape) << true << false;
-        QTest::newRow("Ctrl+S, Yes") << QStringLiteral("ctrl+s") << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("Ctrl+S, No")
+            << QStringLiteral("ctrl+s") << int(QMessageBox::No) << true << false;
+        QTest::newRow("Ctrl+S, Esc")
+            << QStringLiteral("ctrl+s") << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("Ctrl+S, Yes")
+            << QStringLiteral("ctrl+s") << int(QMessageBox::Yes) << true << true;
         QTest::newRow("Save File onto the same name, No")
             << QStringLiteral("facts.frm") << int(QMessageBox::No) << true << false;
         QTest::newRow("Save File onto another name")
             << QStringLiteral("other.frm") << int(QMessageBox::No) << false << false;
-        QTest::newRow("the autosave") << QStringLiteral("tick") << int(QMessageBox::No) << false << false;
+        QTest::newRow("the autosave")
+            << QStringLiteral("tick") << int(QMessageBox::No) << false << false;
     }
     void saveAfterAChangeOnDiskAsks() {
         QFETCH(QString, save);

@@ -1492,7 +1492,6 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed() {
     QCOMPARE(told.exitCode, 0);
 }
 
-
 // The window without a display ends at once: exit 1 and one line of our own that says so and
 // points to the commands, never an abort or the window system's own text.
 void TestCommandLine::windowWithoutADisplay_data() {
@@ -1534,8 +1533,8 @@ void TestCommandLine::pipesAreReadAsAnyInput_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("file");
     for (const char *how : {"a named pipe", "/dev/stdin", "a process substitution"}) {
-        QTest::addRow("export, %s", how) << QString::fromLatin1(how) << QStringLiteral("export")
-                                         << QStringLiteral("facts.frm");
+        QTest::addRow("export, %s", how)
+            << QString::fromLatin1(how) << QStringLiteral("export") << QStringLiteral("facts.frm");
         QTest::addRow("pad of a form, %s", how)
             << QString::fromLatin1(how) << QStringLiteral("pad") << QStringLiteral("siteB.frm");
         QTest::addRow("pad of a PAD file, %s", how)

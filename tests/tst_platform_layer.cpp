@@ -314,16 +314,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("socket");
         QTest::addColumn<QByteArray>("host");
         QTest::addColumn<int>("port");
-        QTest::newRow(":0") << QByteArray(":0") << QByteArray("/tmp/.X11-unix/X0") << QByteArray() << 0;
+        QTest::newRow(":0") << QByteArray(":0") << QByteArray("/tmp/.X11-unix/X0") << QByteArray()
+                            << 0;
         QTest::newRow(":93.1") << QByteArray(":93.1") << QByteArray("/tmp/.X11-unix/X93")
                                << QByteArray() << 0;
         QTest::newRow("unix:2") << QByteArray("unix:2") << QByteArray("/tmp/.X11-unix/X2")
                                 << QByteArray() << 0;
         QTest::newRow("localhost:10.0")
             << QByteArray("localhost:10.0") << QByteArray() << QByteArray("localhost") << 6010;
-        QTest::newRow("[::1]:1") << QByteArray("[::1]:1") << QByteArray() << QByteArray("::1") << 6001;
-        QTest::newRow("a socket's path") << QByteArray("/run/x/display") << QByteArray("/run/x/display")
-                                         << QByteArray() << 0;
+        QTest::newRow("[::1]:1") << QByteArray("[::1]:1") << QByteArray() << QByteArray("::1")
+                                 << 6001;
+        QTest::newRow("a socket's path")
+            << QByteArray("/run/x/display") << QByteArray("/run/x/display") << QByteArray() << 0;
         QTest::newRow("no number") << QByteArray("host") << QByteArray() << QByteArray() << 0;
         QTest::newRow("not a number") << QByteArray(":x") << QByteArray() << QByteArray() << 0;
     }
@@ -344,12 +346,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<bool>("needsOne");
-        QTest::newRow("Qt's own choice") << QStringList{QStringLiteral("velmora")} << QByteArray() << true;
+        QTest::newRow("Qt's own choice")
+            << QStringList{QStringLiteral("velmora")} << QByteArray() << true;
         QTest::newRow("xcb") << QStringList{QStringLiteral("velmora")} << QByteArray("xcb") << true;
         QTest::newRow("wayland, then xcb")
             << QStringList{QStringLiteral("velmora")} << QByteArray("wayland;xcb") << true;
-        QTest::newRow("offscreen") << QStringList{QStringLiteral("velmora")} << QByteArray("offscreen")
-                                   << false;
+        QTest::newRow("offscreen")
+            << QStringList{QStringLiteral("velmora")} << QByteArray("offscreen") << false;
         QTest::newRow("-platform offscreen over xcb")
             << QStringList{QStringLiteral("velmora"), QStringLiteral("-platform"),
                            QStringLiteral("offscreen")}

@@ -109,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(kept.compare(), FileStamp::Change::None);
         QVERIFY(put(name, "other"));
         QCOMPARE(kept.compare(), FileStamp::Change::Changed);
-        const FileStamp missing = FileStamp::fromLine(name, FileStamp::of(path(QStringLiteral("none"))).toLine());
+        const FileStamp missing =
+            FileStamp::fromLine(name, FileStamp::of(path(QStringLiteral("none"))).toLine());
         QVERIFY(!missing.isNull() && !missing.exists());
         for (const QByteArray &line : {QByteArray(), QByteArray("1 2 3"),
                                        QByteArray("1 5 1 1 1 1 abcd"), QByteArray("x 1 1 1 1 1 ")})

@@ -15,9 +15,9 @@
 #include <QSysInfo>
 
 #include <sched.h>
-#include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -207,7 +207,7 @@ private Q_SLOTS:
                                     QFileDevice::FileModificationTime);
         };
         auto running = std::make_unique<AutosaveSlot>(folder); // LastFile.frm
-        AutosaveSlot mine(folder);                              // LastFile-2.frm
+        AutosaveSlot mine(folder);                             // LastFile-2.frm
         QVERIFY(write(QStringLiteral("LastFile.frm"), 0));
         QVERIFY(write(QStringLiteral("LastFile-2.frm"), 300));
         QVERIFY(write(QStringLiteral("LastFile-3.frm"), 60));
