@@ -4,6 +4,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "platform/Application.h"
+#include "platform/Display.h"
 #include "platform/ErrorBox.h"
 #include "platform/ProgramIdentity.h"
 #include "platform/Services.h"
@@ -12,6 +13,11 @@
 #include "VelmoraVersion.h"
 
 #include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -38,8 +44,63 @@ int runWindows(ProgramWindows &windows) {
     return QCoreApplication::exec();
 }
 
+namespace {
+
+// The one line the window leaves on standard error when it has no display.
+void sayNoDisplay(const QString &why) {
+    const QString line = QCoreApplication::translate("velmora::Startup",
+                                                     "velmora: cannot show the window: %1; the "
+                                                     "commands need no display (velmora --help).")
+                             .arg(why);
+    std::fputs(line.toLocal8Bit().append('\n').constData(), stderr);
+}
+
+// While the application object connects to the window system, Qt's messages are held back: a
+// connection refused all the same (by the server's access control, say) ends the program with
+// our line instead of Qt's plug-in text and an abort. Once connected, they are passed on.
+struct HeldMessages {
+    static std::vector<std::pair<QtMsgType, QString>> &held() {
+        static std::vector<std::pair<QtMsgType, QString>> messages;
+        return messages;
+    }
+    static void hold(QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            sayNoDisplay(QCoreApplication::translate("velmora::Startup",
+                                                     "the window system refused the connection"));
+            std::_Exit(1);
+        }
+        held().emplace_back(type, message);
+    }
+    HeldMessages() : previous(qInstallMessageHandler(&hold)) {}
+    ~HeldMessages() {
+        qInstallMessageHandler(previous);
+        for (const auto &[type, message] : std::exchange(held(), {})) {
+            if (previous)
+                previous(type, QMessageLogContext(), message);
+        }
+    }
+    QtMessageHandler previous;
+};
+
+// The application object, made with Qt's messages held back.
+std::unique_ptr<Application> connectToDisplay(int &argc, char **argv) {
+    const HeldMessages holding;
+    return std::make_unique<Application>(argc, argv);
+}
+
+} // namespace
+
 int runProgram(int argc, char **argv) {
-    Application app(argc, argv);
+    // Decided before the application object exists, which would abort without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString noDisplay = Display::whyNone(arguments);
+    if (!noDisplay.isEmpty()) {
+        sayNoDisplay(noDisplay);
+        return 1;
+    }
+    const std::unique_ptr<Application> application = connectToDisplay(argc, argv);
     // Organisation and application name place the user's data folder (AppLocalDataLocation:
     // ~/.local/share/Zorvel/Velmora), where LastFile.frm goes when the program's folder cannot be
     // written; the desktop file name ties the window to its desktop entry and icon.

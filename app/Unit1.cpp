@@ -10,6 +10,8 @@
 #include "document/FormDocument.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FileWatcher.h"
 #include "platform/ProgramBox.h"
 #include "platform/ProgramIdentity.h"
 #include "storage/DialogTexts.h"
@@ -141,9 +143,9 @@ T_Form1::T_Form1(Services services, QWidget *parent)
     setObjectName(QStringLiteral("_Form1"));
     // Each command's file dialog is captioned with the command.
     m_applyLayoutDialog.setTitle(tr("Apply Layout"));
-    m_lastFileFolder =
+    m_autosave = std::make_unique<AutosaveSlot>(
         lastFileFolder(m_services.programFolderPath(),
-                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     setWindowTitle(tr("Velmora v1.0       ") + AboutPage::makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
@@ -170,6 +172,19 @@ T_Form1::T_Form1(Services services, QWidget *parent)
     connectGuarded(m_errors, m_autoSaveTimer, &QTimer::timeout, this,
                    [this] { TimerDeAutoSaveTimer(); });
     m_autoSaveTimer->start();
+
+    // The open form's files are watched; a change on disk is looked at when no dialog is open.
+    m_diskCheckTimer = new QTimer(this);
+    m_diskCheckTimer->setSingleShot(true);
+    m_diskCheckTimer->setInterval(300);
+    connectGuarded(m_errors, m_diskCheckTimer, &QTimer::timeout, this,
+                   [this] { formFilesChanged(); });
+    if (m_services.makeFileWatcher)
+        m_fileWatcher = m_services.makeFileWatcher();
+    if (m_fileWatcher)
+        connectGuarded(m_errors, m_fileWatcher.get(), &FileWatcher::fileChanged, this,
+                       [this] { formFilesChanged(); });
+    connect(m_doc, &FormDocument::filesStamped, this, [this] { watchFormFiles(); });
 
     // The window's placement is restored once it is built and before its creation handler runs.
     m_placement = std::make_unique<WindowPlacement>(this);
@@ -373,7 +388,9 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_doc = new FormDocument(this);
     m_doc->setObjectName(QStringLiteral("FormDocument"));
     m_siteCommands = std::make_unique<SiteCommands>(
-        this, m_services, *m_doc, [this](const QString &message) { m_statusBar->setMessage(message); });
+        this, m_services, *m_doc,
+        [this](const QString &message) { m_statusBar->setMessage(message); },
+        [this](const QString &fileName) { return mayWriteOver(fileName); });
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);
@@ -525,11 +542,12 @@ void T_Form1::OpenFormFile(const QString &fileName) {
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {
-    m_doc->save(fileName);
+    if (mayWriteOver(fileName))
+        m_doc->save(fileName);
 }
 
 QString T_Form1::lastFileName() const {
-    return m_lastFileFolder + QStringLiteral("LastFile.frm");
+    return m_autosave->fileName();
 }
 
 void T_Form1::SaveLastFile() {
@@ -537,8 +555,22 @@ void T_Form1::SaveLastFile() {
 }
 
 void T_Form1::OpenLastFile() {
-    m_doc->openLast(lastFileName());
+    // The newest autosave of this window or of one no longer running; its work goes on being
+    // kept there.
+    const QStringList autosaves = m_autosave->reachable();
+    const QString autosave = autosaves.value(0, lastFileName());
+    m_doc->openLast(autosave);
+    m_autosave->takeOver(autosave);
     BuildPreview();
+    if (autosaves.size() > 1) {
+        QStringList others;
+        for (const QString &other : autosaves.sliced(1))
+            others << QFileInfo(other).fileName();
+        m_statusBar->showMessage(tr("Opened %1, the newest of %2 autosaves; the others: %3.")
+                                     .arg(QFileInfo(autosave).fileName())
+                                     .arg(autosaves.size())
+                                     .arg(others.join(QStringLiteral(", "))));
+    }
 }
 
 void T_Form1::NewFile() {
@@ -583,6 +615,91 @@ bool T_Form1::mayReplaceForm() {
     if (answer != QMessageBox::Save)
         return false;
     return savedInPlace() && !m_doc->status().unsaved();
+}
+
+bool T_Form1::mayWriteOver(const QString &fileName) {
+    if (!m_doc->savingOverwritesChange(fileName))
+        return true;
+    m_askingAboutDisk = true;
+    const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
+    return ProgramBox::show(
+               this, QMessageBox::Question, m_services.title,
+               tr("%1 was changed on disk since it was read here. Write over that change?")
+                   .arg(QFileInfo(m_doc->fileName()).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               QStringLiteral("OverwriteQuestion")) == QMessageBox::Yes;
+}
+
+void T_Form1::watchFormFiles() {
+    m_toldForm = FileStamp();
+    m_toldCategories = FileStamp();
+    if (m_fileWatcher)
+        m_fileWatcher->watch(m_doc->fileName().isEmpty()
+                                 ? QStringList()
+                                 : QStringList{m_doc->fileName(), m_doc->categoryFile()});
+}
+
+bool T_Form1::rereadForm(const QString &name) {
+    try {
+        OpenFormFile(m_doc->fileName());
+    } catch (const PlatformError &error) {
+        // Half written, perhaps: the next change is looked at again.
+        m_statusBar->showMessage(
+            tr("%1 was changed on disk and cannot be read: %2").arg(name, error.message()));
+        return false;
+    }
+    return true;
+}
+
+void T_Form1::formFilesChanged() {
+    if (m_askingAboutDisk || m_doc->fileName().isEmpty())
+        return;
+    // A dialog or a question is open: the change is looked at once it has gone.
+    if (QApplication::activeModalWidget()) {
+        m_diskCheckTimer->start();
+        return;
+    }
+    const FormDocument::DiskChange change = m_doc->diskChange();
+    if (!change.any())
+        return;
+    const FileStamp form = FileStamp::of(m_doc->fileName());
+    const FileStamp categories = FileStamp::of(m_doc->categoryFile());
+    if (form.sameAs(m_toldForm) && categories.sameAs(m_toldCategories))
+        return;
+    m_toldForm = form;
+    m_toldCategories = categories;
+    const QString name = QFileInfo(m_doc->fileName()).fileName();
+    if (change.form == FileStamp::Change::Removed) {
+        m_statusBar->showMessage(
+            tr("%1 was removed from the disk; Save File writes it again.").arg(name));
+        return;
+    }
+    if (!m_doc->status().unsaved()) {
+        if (rereadForm(name))
+            m_statusBar->showMessage(
+                tr("%1 was changed on disk and has been read again.").arg(name));
+        return;
+    }
+    m_askingAboutDisk = true;
+    const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
+    const bool reread =
+        ProgramBox::show(this, QMessageBox::Question, m_services.title,
+                         tr("%1 was changed on disk. Read it again and lose the changes made "
+                            "here?")
+                             .arg(name),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                         QStringLiteral("ChangedOnDiskQuestion")) == QMessageBox::Yes;
+    if (reread) {
+        if (rereadForm(name))
+            m_statusBar->showMessage(tr("%1 has been read again.").arg(name));
+        return;
+    }
+    // What was on disk once the author answered has been told; Save File asks before it
+    // writes over it.
+    m_toldForm = FileStamp::of(m_doc->fileName());
+    m_toldCategories = FileStamp::of(m_doc->categoryFile());
+    m_statusBar->showMessage(
+        tr("The changes made here are kept; %1 on disk is not what they were made on.").arg(name));
 }
 
 void T_Form1::LoadCategories(const QString &fileName) {

@@ -4,6 +4,7 @@
 #include "document/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
+#include "storage/FileStamp.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -21,6 +22,8 @@ class QToolButton;
 
 namespace velmora {
 
+class AutosaveSlot;
+class FileWatcher;
 class FormDocument;
 class LinePages;
 class ProblemList;
@@ -108,6 +111,13 @@ public:
     // The option texts of both dialogs; nothing without them.
     void SaveDialogTexts();
     void LoadDialogTexts();
+
+    // The open form's files changed on disk, as far as the watcher can tell: with no unsaved
+    // changes the form is read again, else the author is asked whether to; a removed form
+    // is told in the status bar.
+    void formFilesChanged();
+    FileWatcher *fileWatcher() const { return m_fileWatcher.get(); }
+    TcwStatusBar *statusBar() const { return m_statusBar; }
 
     // Opens the form named on the command line as Open File would; an error box when it cannot.
     void openFormAtStart(const QString &fileName);
@@ -208,6 +218,13 @@ private:
     void showPreviewNote();
     // Asks before unsaved work is replaced; true when it may go.
     bool mayReplaceForm();
+    // Asks before a save writes over a change made on disk by someone else; true when it may.
+    bool mayWriteOver(const QString &fileName);
+    // The watcher follows the open form's files.
+    void watchFormFiles();
+    // Reads the open form again after a change on disk; false with the reason in the status bar
+    // when it cannot be read.
+    bool rereadForm(const QString &name);
 
     // Made with the Line Order page, after the pages, so that it outlives the grid showing it.
     FormDocument *m_doc = nullptr;
@@ -220,9 +237,9 @@ private:
     // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
     QList<Placeholders::Problem> m_previewPlaceholders;
-    // Where LastFile.frm lives, decided once at start-up: autosave, close and Open Last File
-    // all use it.
-    QString m_lastFileFolder;
+    // This window's autosave, in the folder decided once at start-up: autosave, close and Open
+    // Last File all use it.
+    std::unique_ptr<AutosaveSlot> m_autosave;
     QList<QKeySequence> m_shortcutKeys;
     // What fitToPage sizes beside the row panels, which take their page's width: the preview and
     // the About panel take the whole page.
@@ -257,6 +274,15 @@ private:
     FileDialog m_saveDialogExport;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TFormInfo> m_formInfo;
+
+    std::unique_ptr<FileWatcher> m_fileWatcher;
+    // The disk's state of the form's files last told to the author, so that one change is told
+    // once; a question about them is open.
+    FileStamp m_toldForm;
+    FileStamp m_toldCategories;
+    bool m_askingAboutDisk = false;
+    // Looks at the form's files again once a dialog in the way has gone.
+    QTimer *m_diskCheckTimer = nullptr;
 
     QPointer<TForm2> m_form2;
     QPointer<TForm3> m_form3;

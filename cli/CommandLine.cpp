@@ -340,6 +340,8 @@ void setProgramIdentity() {
 
 int run(const QStringList &arguments) {
     setProgramIdentity();
+    // A named pipe, /dev/stdin or a process substitution is read as any input is.
+    const TextFile::StreamInputs streamInputs;
     Console console;
     // The program's own options come before the command.
     qsizetype next = 1;

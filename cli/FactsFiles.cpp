@@ -50,6 +50,9 @@ ReadFunction readerFor(const QString &fileName) {
         if (suffix == QLatin1String(reader.suffix))
             return reader.read;
     }
+    // A pipe without a suffix of its own (/dev/stdin, /dev/fd/63) says what it is as "-" does.
+    if (TextFile::StreamInputs::allowed() && TextFile::isStreamInput(fileName))
+        return startsAsXml(TextFile::readFile(fileName, 256)) ? &readInterchange : &readForm;
     return &readForm;
 }
 

@@ -30,8 +30,10 @@ const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 } // namespace
 
 SiteCommands::SiteCommands(QWidget *window, const Services &services, FormDocument &document,
-                           std::function<void(const QString &)> showStatus)
+                           std::function<void(const QString &)> showStatus,
+                           std::function<bool(const QString &)> mayWriteOver)
     : m_window(window), m_services(services), m_doc(document), m_showStatus(std::move(showStatus)),
+      m_mayWriteOver(std::move(mayWriteOver)),
       m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     // Each command's file dialog is captioned with the command.
@@ -125,6 +127,9 @@ bool SiteCommands::newRelease() {
         dialog.setReplacedCount(existing);
     }
     if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The release saves the form: a change made to its file outside is not written over unasked.
+    if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName()))
         return false;
     const NewRelease release = dialog.release();
     UseCases::ReleaseRequest request;

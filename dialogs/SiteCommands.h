@@ -24,8 +24,11 @@ class SiteCommands {
 
 public:
     // showStatus puts a line in the window's status bar: what a release that went well wrote.
+    // mayWriteOver asks, when the form's file was changed on disk since it was read, whether a
+    // release may write over that change.
     SiteCommands(QWidget *window, const Services &services, FormDocument &document,
-                 std::function<void(const QString &)> showStatus);
+                 std::function<void(const QString &)> showStatus,
+                 std::function<bool(const QString &)> mayWriteOver);
 
     // "Export for All Sites ...": the remembered sites in a dialog, kept in NAME.sites when the
     // form has a file, then written.
@@ -50,6 +53,7 @@ private:
     const Services &m_services;
     FormDocument &m_doc;
     std::function<void(const QString &)> m_showStatus;
+    std::function<bool(const QString &)> m_mayWriteOver;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;
 };

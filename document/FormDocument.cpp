@@ -65,6 +65,36 @@ QString FormDocument::folder() const {
                                 : QFileInfo(m_fileName).absolutePath() + QLatin1Char('/');
 }
 
+QString FormDocument::categoryFile() const {
+    return m_fileName.isEmpty() ? QString() : categoryFileName(m_fileName);
+}
+
+void FormDocument::stampFiles(const FileStamp &form, const FileStamp &categories) {
+    m_formStamp = form;
+    m_categoriesStamp = categories.isNull() ? FileStamp::of(categoryFile()) : categories;
+    Q_EMIT filesStamped();
+}
+
+void FormDocument::forgetFiles() {
+    m_formStamp = FileStamp();
+    m_categoriesStamp = FileStamp();
+    Q_EMIT filesStamped();
+}
+
+FormDocument::DiskChange FormDocument::diskChange() const {
+    return {m_formStamp.compare(), m_categoriesStamp.compare()};
+}
+
+bool FormDocument::savingOverwritesChange(const QString &fileName) const {
+    if (m_fileName.isEmpty() || fileName.isEmpty() ||
+        (QFileInfo(fileName).absoluteFilePath() != m_fileName &&
+         !TextFile::sameFile(fileName, m_fileName)))
+        return false;
+    const DiskChange change = diskChange();
+    return change.form == FileStamp::Change::Changed ||
+           change.categories == FileStamp::Change::Changed;
+}
+
 void FormDocument::start() {
     m_status.started();
     m_lineOrder.setColumnCount(GridColumn::Count);
@@ -106,11 +136,15 @@ void FormDocument::update() {
     fieldsToGrid();
 }
 
-void FormDocument::readInto(const QString &fileName) {
-    m_lineOrder.setCells(FormFile::readForm(fileName));
+QByteArray FormDocument::readInto(const QString &fileName) {
+    QByteArray bytes = TextFile::readFile(fileName);
+    CellStore cells;
+    FormFile::readChecked(bytes, fileName, cells);
+    m_lineOrder.setCells(std::move(cells));
     m_heldRows = std::max(grid().rowCount() - 1, 0);
     m_appliedLayout.clear();
     m_own.reset();
+    return bytes;
 }
 
 int FormDocument::siteLines() const {
@@ -196,13 +230,14 @@ void FormDocument::open(const QString &fileName) {
     // The settings are read before anything changes: a file that cannot be read refuses the form.
     const SiteSettingsFile::Loaded settings =
         SiteSettingsFile::load(SiteSettingsFile::fileFor(fileName));
-    readInto(fileName);
+    const QByteArray bytes = readInto(fileName);
     m_siteSettings = settings.settings;
     showSiteLines();
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     m_versionBefore.clear();
+    stampFiles(FileStamp::of(m_fileName, bytes));
     m_status.opened();
     Q_EMIT shownChanged();
 }
@@ -223,6 +258,9 @@ void FormDocument::save(const QString &fileName) {
         FormFile::save(fileName, grid());
     }
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    // Written, so no longer another's change; the category file is stamped as it stands, also
+    // when it could not be written.
+    const auto stamp = qScopeGuard([this] { stampFiles(FileStamp::of(m_fileName)); });
     saveCategories(categoryFileName(fileName));
     saveSiteSettings(fileName, m_own ? m_own->settings : m_siteSettings);
     m_status.saved();
@@ -265,6 +303,7 @@ void FormDocument::saveLast(const QString &lastFile) {
     saveCategories(categoryFileName(lastFile));
     saveSiteSettings(lastFile, m_own ? m_own->settings : m_siteSettings);
     LastFileLocation::saveOpenForm(lastFile, m_fileName);
+    LastFileLocation::saveStamps(lastFile, m_formStamp, m_categoriesStamp);
 }
 
 void FormDocument::openLast(const QString &lastFile) {
@@ -277,6 +316,11 @@ void FormDocument::openLast(const QString &lastFile) {
     gridToFields();
     m_fileName = LastFileLocation::openForm(lastFile);
     m_versionBefore.clear();
+    // What the autosaved window had read of the form's files, so that a change made on disk
+    // since is still found; an autosave without it takes them as they stand now.
+    const QPair<FileStamp, FileStamp> kept =
+        LastFileLocation::stamps(lastFile, m_fileName, categoryFile());
+    stampFiles(kept.first.isNull() ? FileStamp::of(m_fileName) : kept.first, kept.second);
     m_status.replaced();
     Q_EMIT shownChanged();
 }
@@ -286,6 +330,7 @@ void FormDocument::newForm() {
     clearLineTexts();
     gridToFields();
     m_fileName.clear();
+    forgetFiles();
     m_appliedLayout.clear();
     m_own.reset();
     m_madeNew = true;
@@ -360,6 +405,8 @@ void FormDocument::setLines(const QList<QPair<QString, QString>> &namedTexts,
 }
 
 void FormDocument::markSaved() {
+    // Written by this form, so no change of another's.
+    stampFiles(FileStamp::of(m_fileName));
     m_status.saved();
 }
 

@@ -8,6 +8,7 @@
 #include "document/LineTexts.h"
 #include "document/SiteSettings.h"
 #include "document/SiteText.h"
+#include "storage/FileStamp.h"
 
 #include <QMap>
 #include <QObject>
@@ -66,6 +67,25 @@ public:
     QString caption(const QString &makersNotice) const;
     // Its folder with a trailing slash; empty for a new form.
     QString folder() const;
+    // The category file of the open form; empty for a new form.
+    QString categoryFile() const;
+
+    // What the open form file and its category file hold on disk against what the form last
+    // read or wrote of them (Open File, Save File; Open Last File takes what the autosaved
+    // window had read, kept beside the autosave): changed by someone else,
+    // removed, or as they were. Nothing for a new form.
+    struct DiskChange {
+        FileStamp::Change form = FileStamp::Change::None;
+        FileStamp::Change categories = FileStamp::Change::None;
+        bool any() const {
+            return form != FileStamp::Change::None || categories != FileStamp::Change::None;
+        }
+    };
+    DiskChange diskChange() const;
+    // Whether saving to fileName would write over a change made outside since the form read or
+    // wrote its files: fileName is the open form's file, and it or its category file holds
+    // other bytes than the form read or wrote. A removed file loses nothing when written again.
+    bool savingOverwritesChange(const QString &fileName) const;
     // The settings of the site this form makes a text for (NAME.site beside NAME.frm): empty
     // for a form that has none, which then makes its text exactly as without them.
     const SiteSettings &siteSettings() const { return m_siteSettings; }
@@ -136,11 +156,15 @@ Q_SIGNALS:
     void siteSettingsChanged();
     // The open file, the layout shown or the caption changed.
     void shownChanged();
+    // The form's files were read or written, or the form has none any more: what is on disk
+    // is compared with them from now on.
+    void filesStamped();
 
 private:
     // Announces every text that differs from before.
     void announce(const LineTexts &before);
-    void readInto(const QString &fileName);
+    // Reads and checks a form file into the grid; its bytes.
+    QByteArray readInto(const QString &fileName);
     void loadSiteSettings(const QString &formFile);
     void saveSiteSettings(const QString &formFile, const SiteSettings &settings) const;
     // The texts with the form's own wrappers (the shown layout's while one is shown).
@@ -154,6 +178,11 @@ private:
     void labelRows(int key);
     // Greys the rows the site text leaves out.
     void showSiteLines();
+
+    // The form file and its category file as last read or written here; no stamp for the
+    // category file takes it as it stands.
+    void stampFiles(const FileStamp &form, const FileStamp &categories = FileStamp());
+    void forgetFiles();
 
     LineTexts m_texts;
     LineOrderModel m_lineOrder;
@@ -172,6 +201,8 @@ private:
     bool m_madeNew = false;
     int m_heldRows = FieldCatalogue::LineCount;
     QString m_versionBefore;
+    FileStamp m_formStamp;
+    FileStamp m_categoriesStamp;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/FileDialog.h"
+#include "platform/FileWatcher.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 
@@ -9,7 +10,8 @@ namespace velmora {
 Services::Services()
     : title(QStringLiteral("Velmora by Zorvel Group")), showError(&ErrorBox::show),
       runFileDialog([](FileDialog &dialog, QWidget *parent) { return dialog.execute(parent); }),
-      openAddress(&Shell::open), lockKeyOn(&KeyState::isOn) {}
+      openAddress(&Shell::open), lockKeyOn(&KeyState::isOn), makeFileWatcher(&FileWatcher::create) {
+}
 
 ErrorReport Services::errorReport() const {
     return [show = showError, caption = title](const QString &message) {

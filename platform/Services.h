@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace velmora {
 
 class FileDialog;
+class FileWatcher;
 
 // What the windows need from the world around the program, handed to each window when it is
 // made. A Services made by default is the real world: the user's settings folder, the running
@@ -36,6 +38,8 @@ struct Services {
     std::function<void(const QString &address)> openAddress;
     // Whether a lock key's indicator is on.
     std::function<bool(LockKey key)> lockKeyOn;
+    // Makes the watcher that tells the window when its form's files change on disk.
+    std::function<std::unique_ptr<FileWatcher>()> makeFileWatcher;
 
     // Where the guard sends a failure: the error box with this title.
     ErrorReport errorReport() const;

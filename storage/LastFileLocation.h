@@ -1,6 +1,14 @@
 #pragma once
 
+#include "storage/FileStamp.h"
+
+#include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
 
 namespace velmora {
 
@@ -23,6 +31,48 @@ namespace LastFileLocation {
 void saveOpenForm(const QString &lastFile, const QString &formFile);
 // The name kept beside lastFile; empty when none is kept or it cannot be read.
 QString openForm(const QString &lastFile);
+// What the window had read or written of the open form and its category file when lastFile was
+// written, in LastFile.stamps beside it (a line each), so that a change made on disk between two
+// runs is still found. Writes safely; raises FileCreateError when it cannot.
+void saveStamps(const QString &lastFile, const FileStamp &form, const FileStamp &categories);
+// The stamps kept beside lastFile for these files; a stamp that is not kept is none.
+QPair<FileStamp, FileStamp> stamps(const QString &lastFile, const QString &formFile,
+                                   const QString &categoryFile);
 } // namespace LastFileLocation
+
+// The autosave of one running window. Each window holds a lock (QLockFile) on its own autosave
+// for as long as it runs, so two windows started from one folder never write each other's: the
+// first takes LastFile.frm (lock LastFile.lock), a window that finds it held takes LastFile-2.frm
+// beside it, then LastFile-3.frm, and so on; each with its .col, .site and .path. A lock whose
+// window is no longer running (it crashed) is taken over.
+class AutosaveSlot {
+public:
+    // Takes the first autosave in folder (ending in a slash) that no running window holds. When
+    // no lock can be made there at all, LastFile.frm is used without one.
+    explicit AutosaveSlot(const QString &folder);
+    ~AutosaveSlot();
+    AutosaveSlot(const AutosaveSlot &) = delete;
+    AutosaveSlot &operator=(const AutosaveSlot &) = delete;
+
+    // This window's autosave.
+    QString fileName() const { return m_fileName; }
+    bool isLocked() const;
+
+    // The autosaves Open Last File may read, newest first: this window's own and those of
+    // windows no longer running, as far as they are there.
+    QStringList reachable() const;
+    // Makes another autosave this window's own (one no running window holds), so that the work
+    // read from it goes on being kept there; this window's own is given up. False, and nothing
+    // changed, when a running window holds it.
+    bool takeOver(const QString &fileName);
+
+    // The name of the n-th autosave in folder: LastFile.frm for 1, LastFile-n.frm after.
+    static QString nameOf(const QString &folder, int n);
+
+private:
+    QString m_folder;
+    QString m_fileName;
+    std::unique_ptr<QLockFile> m_lock;
+};
 
 } // namespace velmora

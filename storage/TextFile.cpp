@@ -94,14 +94,61 @@ QString openRegular(QFile &file, const QString &fileName) {
     return reason;
 }
 
-struct StandardInput {
+// A stream read so far: standard input, or a named pipe or device opened once.
+struct StreamInput {
+    int fd = -1;
     QByteArray bytes;
     bool atEnd = false;
 };
 
-StandardInput &standardInput() {
-    static StandardInput input;
+StreamInput &standardInput() {
+    static StreamInput input{STDIN_FILENO, {}, false};
     return input;
+}
+
+// The named streams read in this run, by name; their descriptors stay open until the end.
+QHash<QString, StreamInput> &namedStreams() {
+    static QHash<QString, StreamInput> streams;
+    return streams;
+}
+
+bool &streamInputsAllowed() {
+    static bool allowed = false;
+    return allowed;
+}
+
+// Reads the stream up to maxBytes; the first maxBytes bytes of it. fail raises the stream's error.
+QByteArray readStream(StreamInput &input, qint64 maxBytes,
+                      const std::function<void(int error)> &fail) {
+    while (!input.atEnd && input.bytes.size() < maxBytes) {
+        char buffer[65536];
+        const qint64 wanted =
+            std::min<qint64>(qint64(sizeof buffer), maxBytes - input.bytes.size());
+        const ssize_t got = ::read(input.fd, buffer, size_t(wanted));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(errno);
+        if (got == 0)
+            input.atEnd = true;
+        input.bytes.append(buffer, got);
+    }
+    return input.bytes.size() > maxBytes ? input.bytes.left(maxBytes) : input.bytes;
+}
+
+QByteArray readNamedStream(const QString &fileName, qint64 maxBytes) {
+    QHash<QString, StreamInput> &streams = namedStreams();
+    auto it = streams.find(fileName);
+    if (it == streams.end()) {
+        // A pipe waits here for its writer, as any program reading it does.
+        const int fd = retryOpen(encodeName(fileName), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            throw CannotOpenFile(fileName, FileFailure::ofError(errno));
+        it = streams.insert(fileName, StreamInput{fd, {}, false});
+    }
+    return readStream(*it, maxBytes, [&fileName](int error) {
+        throw CannotOpenFile(fileName, FileFailure::ofError(error));
+    });
 }
 
 void writeAllTo(int fd, const QByteArray &bytes, const std::function<void(int error)> &fail) {
@@ -378,25 +425,34 @@ bool writesDirectly(const QString &fileName) {
 }
 
 QByteArray readStandardInput(qint64 maxBytes) {
-    StandardInput &input = standardInput();
-    while (!input.atEnd && input.bytes.size() < maxBytes) {
-        char buffer[65536];
-        const qint64 wanted = std::min<qint64>(qint64(sizeof buffer), maxBytes - input.bytes.size());
-        const ssize_t got = ::read(STDIN_FILENO, buffer, size_t(wanted));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw StandardStreamError::input(FileFailure::ofError(errno));
-        if (got == 0)
-            input.atEnd = true;
-        input.bytes.append(buffer, got);
-    }
-    return input.bytes.size() > maxBytes ? input.bytes.left(maxBytes) : input.bytes;
+    return readStream(standardInput(), maxBytes, [](int error) {
+        throw StandardStreamError::input(FileFailure::ofError(error));
+    });
+}
+
+bool isStreamInput(const QString &fileName) {
+    struct stat info {};
+    return !isStandardStream(fileName) && ::stat(encodeName(fileName).constData(), &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+}
+
+StreamInputs::StreamInputs() : m_before(streamInputsAllowed()) {
+    streamInputsAllowed() = true;
+}
+
+StreamInputs::~StreamInputs() {
+    streamInputsAllowed() = m_before;
+}
+
+bool StreamInputs::allowed() {
+    return streamInputsAllowed();
 }
 
 QByteArray readFile(const QString &fileName, qint64 maxBytes) {
     if (isStandardStream(fileName))
         return readStandardInput(maxBytes);
+    if (StreamInputs::allowed() && isStreamInput(fileName))
+        return readNamedStream(fileName, maxBytes);
     QFile file;
     const QString reason = openRegular(file, fileName);
     if (!reason.isEmpty())

@@ -63,8 +63,28 @@ bool openRegularFile(QFile &file, const QString &fileName);
 constexpr qint64 NoLimit = std::numeric_limits<qint64>::max();
 
 // The file's bytes, at most maxBytes of them; raises CannotOpenFile (a FileOpenError) when it is
-// not a regular file or cannot be opened or read. "-" reads standard input (see below).
+// not a regular file or cannot be opened or read. "-" reads standard input (see below). While a
+// StreamInputs lives, a named pipe or character device (/dev/stdin, a process substitution's
+// /dev/fd/63) is read as standard input is: to its end or to maxBytes, once, and kept.
 QByteArray readFile(const QString &fileName, qint64 maxBytes = NoLimit);
+
+// Whether the name is a named pipe or a character device: an input that is read as a stream.
+bool isStreamInput(const QString &fileName);
+
+// Lets readFile read named pipes and devices for as long as it lives. The command line reads
+// them as any input (a script hands it a pipe on purpose); the window never does, so that a
+// name picked in its dialog can never keep it waiting for a writer.
+class StreamInputs {
+public:
+    StreamInputs();
+    ~StreamInputs();
+    StreamInputs(const StreamInputs &) = delete;
+    StreamInputs &operator=(const StreamInputs &) = delete;
+    static bool allowed();
+
+private:
+    bool m_before;
+};
 
 // Standard input, read once and kept, so that "-" reads like a file however often it is read:
 // the first maxBytes bytes of it (it is read no further than that until a later call asks for

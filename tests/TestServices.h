@@ -5,8 +5,10 @@
 // and lock keys fixed. Each test makes its own, so nothing it sets reaches the next test.
 
 #include "platform/FileDialog.h"
+#include "platform/FileWatcher.h"
 #include "platform/Services.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
 
@@ -14,6 +16,18 @@
 #include <optional>
 
 namespace velmora::test {
+
+// A file watcher the test triggers: change() is what the file system's watcher would tell.
+class FakeFileWatcher : public FileWatcher {
+public:
+    void watch(const QStringList &fileNames) override { m_files = fileNames; }
+    QStringList watched() const override { return m_files; }
+    // Tells the window that a watched file may have changed.
+    void change(const QString &fileName) { Q_EMIT fileChanged(fileName); }
+
+private:
+    QStringList m_files;
+};
 
 class TestServices {
 public:
@@ -38,6 +52,11 @@ public:
         };
         m_services.openAddress = [this](const QString &address) { m_opened << address; };
         m_services.lockKeyOn = [this](LockKey key) { return m_lockKeys.at(int(key)); };
+        m_services.makeFileWatcher = [this]() -> std::unique_ptr<FileWatcher> {
+            auto watcher = std::make_unique<FakeFileWatcher>();
+            m_watcher = watcher.get();
+            return watcher;
+        };
     }
     TestServices(const TestServices &) = delete;
     TestServices &operator=(const TestServices &) = delete;
@@ -68,6 +87,9 @@ public:
 
     void setLockKey(LockKey key, bool on) { m_lockKeys.at(int(key)) = on; }
 
+    // The watcher of the window made last.
+    FakeFileWatcher *fileWatcher() const { return m_watcher; }
+
 private:
     Services m_services;
     QStringList m_errors;
@@ -76,6 +98,7 @@ private:
     int m_unanswered = 0;
     QStringList m_opened;
     std::array<bool, 3> m_lockKeys{};
+    QPointer<FakeFileWatcher> m_watcher;
 };
 
 } // namespace velmora::test

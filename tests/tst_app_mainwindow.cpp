@@ -44,6 +44,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include "tests/GridTestSupport.h"
@@ -238,6 +240,30 @@ private:
         widget->setFocus();
         QTest::keyClicks(widget, text);
     }
+
+    // The form as saved by the window, facts.frm: "Acme" on line 1, "Colour" as the first
+    // editable category.
+    [[nodiscard]] bool saveFacts() {
+        box(1, BoxColumn::Text)->setText(QStringLiteral("Acme"));
+        box(58, BoxColumn::Category)->setText(QStringLiteral("Colour"));
+        m_services->answerNext(path(QStringLiteral("facts.frm")));
+        return click("SaveFile_SB") && !form->hasUnsavedChanges() &&
+               QFileInfo::exists(path(QStringLiteral("facts.col")));
+    }
+    // Another program changes facts.frm: line 1 becomes "Outside Ltd", written in place or into
+    // a new file renamed over it (as safe writers and the command line's set do).
+    [[nodiscard]] bool changeFactsOutside(bool byRename = false) {
+        QByteArray bytes = fileBytes(path(QStringLiteral("facts.frm")));
+        if (!bytes.contains("\"Acme\""))
+            return false;
+        bytes.replace("\"Acme\"", "\"Outside Ltd\"");
+        if (!byRename)
+            return writeBytes(path(QStringLiteral("facts.frm")), bytes);
+        return writeBytes(path(QStringLiteral("facts.frm.new")), bytes) &&
+               ::rename(QFile::encodeName(path(QStringLiteral("facts.frm.new"))).constData(),
+                        QFile::encodeName(path(QStringLiteral("facts.frm"))).constData()) == 0;
+    }
+    QString statusMessage() const { return form->statusBar()->message(); }
 
 private Q_SLOTS:
     void init() {
@@ -1962,6 +1988,203 @@ private Q_SLOTS:
         QVERIFY(!form->previewNote()->isVisible());
         QCOMPARE(form->Preview_RE()->size(),
                  form->PageControl1()->widget(T_Form1::PreviewPage)->size());
+    }
+
+    // The open form changed on disk with nothing unsaved in the window: read again, no question,
+    // and the status bar says so. The watcher keeps both files, also once they were replaced.
+    void changeOnDiskWithNothingUnsavedIsReadAgain_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("written in place") << QStringLiteral("in place");
+        QTest::newRow("replaced by a rename") << QStringLiteral("rename");
+        QTest::newRow("the category file alone") << QStringLiteral("categories");
+    }
+    void changeOnDiskWithNothingUnsavedIsReadAgain() {
+        QFETCH(QString, how);
+        QVERIFY(saveFacts());
+        const QStringList watched{path(QStringLiteral("facts.frm")),
+                                  path(QStringLiteral("facts.col"))};
+        QCOMPARE(m_services->fileWatcher()->watched(), watched);
+        QString changed = path(QStringLiteral("facts.frm"));
+        if (how == QLatin1String("categories")) {
+            changed = path(QStringLiteral("facts.col"));
+            QVERIFY(writeBytes(changed, "Shade\r\n"));
+        } else {
+            QVERIFY(changeFactsOutside(how == QLatin1String("rename")));
+        }
+        QuestionAnswer no(QMessageBox::No);
+        m_services->fileWatcher()->change(changed);
+        QVERIFY(!no.asked());
+        const bool categories = how == QLatin1String("categories");
+        QCOMPARE(box(1, BoxColumn::Text)->text(),
+                 categories ? QStringLiteral("Acme") : QStringLiteral("Outside Ltd"));
+        QCOMPARE(box(58, BoxColumn::Category)->text(),
+                 categories ? QStringLiteral("Shade") : QStringLiteral("Colour"));
+        QCOMPARE(statusMessage(),
+                 QStringLiteral("facts.frm was changed on disk and has been read again."));
+        QVERIFY(!form->hasUnsavedChanges());
+        QCOMPARE(m_services->fileWatcher()->watched(), watched);
+        // A signal for what was read already does nothing.
+        form->statusBar()->showMessage(QString());
+        m_services->fileWatcher()->change(changed);
+        QCOMPARE(statusMessage(), QString());
+        QCOMPARE(m_services->errorCount(), 0);
+    }
+
+    // With unsaved text the author is asked at once (No is the default): Yes reads the file
+    // again, No keeps the window's text, and the same change is not asked about twice.
+    void changeOnDiskWithUnsavedTextAsks_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No keeps the window's text") << false;
+        QTest::newRow("Yes reads the file again") << true;
+    }
+    void changeOnDiskWithUnsavedTextAsks() {
+        QFETCH(bool, yes);
+        QVERIFY(saveFacts());
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("typed"));
+        QVERIFY(changeFactsOutside());
+        {
+            QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+            m_services->fileWatcher()->change(path(QStringLiteral("facts.frm")));
+            QVERIFY(answer.asked());
+            QCOMPARE(answer.text(), QStringLiteral("facts.frm was changed on disk. Read it again "
+                                                   "and lose the changes made here?"));
+            QCOMPARE(answer.caption(), QStringLiteral("Velmora by Zorvel Group"));
+            QVERIFY(answer.defaultIsNo());
+        }
+        QCOMPARE(box(1, BoxColumn::Text)->text(),
+                 yes ? QStringLiteral("Outside Ltd") : QStringLiteral("Acme"));
+        QCOMPARE(box(2, BoxColumn::Text)->text(), yes ? QString() : QStringLiteral("typed"));
+        QCOMPARE(form->hasUnsavedChanges(), !yes);
+        QuestionAnswer again(QMessageBox::No);
+        m_services->fileWatcher()->change(path(QStringLiteral("facts.col")));
+        QVERIFY(!again.asked());
+    }
+
+    // Every save over the open form's name checks the file first: changed outside since it was
+    // read, it asks, and No or Esc leaves the file as it is on disk. Saving to another name and
+    // the autosave never ask.
+    void saveAfterAChangeOnDiskAsks_data() {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<int>("answer"); // a button, or Qt::Key_Escape
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Ctrl+S, No")
+            << QStringLiteral("ctrl+s") << int(QMessageBox::No) << true << false;
+        QTest::newRow("Ctrl+S, Esc")
+            << QStringLiteral("ctrl+s") << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("Ctrl+S, Yes")
+            << QStringLiteral("ctrl+s") << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("Save File onto the same name, No")
+            << QStringLiteral("facts.frm") << int(QMessageBox::No) << true << false;
+        QTest::newRow("Save File onto another name")
+            << QStringLiteral("other.frm") << int(QMessageBox::No) << false << false;
+        QTest::newRow("the autosave")
+            << QStringLiteral("tick") << int(QMessageBox::No) << false << false;
+    }
+    void saveAfterAChangeOnDiskAsks() {
+        QFETCH(QString, save);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        QVERIFY(saveFacts());
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("typed"));
+        // The watcher said nothing (a change it missed): the save looks for itself.
+        QVERIFY(changeFactsOutside());
+        const QByteArray outside = fileBytes(path(QStringLiteral("facts.frm")));
+        QString text;
+        QTimer answering;
+        answering.setInterval(10);
+        connect(&answering, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answering.stop();
+            text = box->text();
+            if (answer == Qt::Key_Escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        answering.start();
+        if (save == QLatin1String("ctrl+s")) {
+            QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
+        } else if (save == QLatin1String("tick")) {
+            form->TimerDeAutoSaveTimer();
+            QVERIFY(fileBytes(form->lastFileName()).contains("\"typed\""));
+        } else {
+            m_services->answerNext(path(save));
+            QVERIFY(click("SaveFile_SB"));
+        }
+        QCOMPARE(!text.isNull(), asked);
+        if (asked)
+            QCOMPARE(text, QStringLiteral("facts.frm was changed on disk since it was read here. "
+                                          "Write over that change?"));
+        const QByteArray now = fileBytes(path(QStringLiteral("facts.frm")));
+        QCOMPARE(now == outside, !written);
+        QCOMPARE(now.contains("\"typed\""), written);
+        QCOMPARE(form->hasUnsavedChanges(), !written && save != QLatin1String("other.frm"));
+        if (!written)
+            return;
+        // Written, the file is the form's own again: the next save asks nothing.
+        QuestionAnswer none(QMessageBox::No);
+        QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!none.asked());
+    }
+
+    // A form removed from the disk is told; the window keeps its text and Save writes it again.
+    void removedFormIsToldAndWrittenAgain() {
+        QVERIFY(saveFacts());
+        QVERIFY(QFile::remove(path(QStringLiteral("facts.frm"))));
+        QuestionAnswer none(QMessageBox::No);
+        m_services->fileWatcher()->change(path(QStringLiteral("facts.frm")));
+        QCOMPARE(statusMessage(),
+                 QStringLiteral("facts.frm was removed from the disk; Save File writes it again."));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+        QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!none.asked());
+        QVERIFY(fileBytes(path(QStringLiteral("facts.frm"))).contains("\"Acme\""));
+    }
+
+    // Two windows from one folder keep their own autosaves; once both have ended, Open Last File
+    // opens the newer and names the other.
+    void twoWindowsKeepTheirOwnAutosaves() {
+        auto second = std::make_unique<ProgramWindows>(m_services->services());
+        T_Form1 *other = second->form1.get();
+        QCOMPARE(form->lastFileName(), path(QStringLiteral("LastFile.frm")));
+        QCOMPARE(other->lastFileName(), path(QStringLiteral("LastFile-2.frm")));
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("first window"));
+        other->lineEdit(1, BoxColumn::Text)->setText(QStringLiteral("second window"));
+        // A running window's autosave is not another's to open.
+        other->TimerDeAutoSaveTimer();
+        form->TimerDeAutoSaveTimer();
+        QuestionAnswer yes(QMessageBox::Yes);
+        other->LastFile_SBClick();
+        QCOMPARE(other->lineEdit(1, BoxColumn::Text)->text(), QStringLiteral("second window"));
+        QCOMPARE(other->lastFileName(), path(QStringLiteral("LastFile-2.frm")));
+        form->close();
+        other->close();
+        second.reset();
+        QVERIFY(fileBytes(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
+        QVERIFY(fileBytes(path(QStringLiteral("LastFile-2.frm"))).contains("\"second window\""));
+        // The first window's autosave is made the older one.
+        QFile first(path(QStringLiteral("LastFile.frm")));
+        QVERIFY(first.open(QIODevice::ReadWrite));
+        QVERIFY(first.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                  QFileDevice::FileModificationTime));
+        first.close();
+
+        QVERIFY(start());
+        QCOMPARE(form->lastFileName(), path(QStringLiteral("LastFile.frm")));
+        QVERIFY(click("LastFile_SB"));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("second window"));
+        QCOMPARE(statusMessage(), QStringLiteral("Opened LastFile-2.frm, the newest of 2 "
+                                                 "autosaves; the others: LastFile.frm."));
+        // The work read goes on being kept where it was: the other autosave stays as it is.
+        QCOMPARE(form->lastFileName(), path(QStringLiteral("LastFile-2.frm")));
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("more"));
+        form->TimerDeAutoSaveTimer();
+        QVERIFY(fileBytes(path(QStringLiteral("LastFile-2.frm"))).contains("\"more\""));
+        QVERIFY(fileBytes(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
     }
 
     void aboutLinksGoToTheShell() {

@@ -58,6 +58,8 @@ struct RunOptions {
     // As user and group 65534 (nobody) when run as root, through setpriv.
     bool asNobody = false;
     int timeoutMs = 60000;
+    // DISPLAY for a run without a platform of its own (none: no DISPLAY).
+    QString displayName;
 };
 
 // Runs the program in a folder; without a display at all unless asked for one. The C locale's
@@ -71,6 +73,8 @@ Run runVelmora(const QString &folder, const QStringList &arguments,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
+    if (!options.displayName.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), options.displayName);
     if (options.display) {
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":93"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -297,6 +301,11 @@ private Q_SLOTS:
     void checksOnStandardError();
     void placeholdersLeftAsTypedAreNamed_data();
     void placeholdersLeftAsTypedAreNamed();
+    void windowWithoutADisplay_data();
+    void windowWithoutADisplay();
+    void pipesAreReadAsAnyInput_data();
+    void pipesAreReadAsAnyInput();
+    void pipedInputHasTheFilesLimits();
 
 private:
     QTemporaryDir m_dir;
@@ -718,9 +727,6 @@ void TestCommandLine::commandLines_data() {
     QTest::newRow("a folder as the form")
         << args("export folder -o x.txt") << none << 1
         << QByteArray("velmora: Cannot open file folder: Is a directory.\n") << none;
-    QTest::newRow("a named pipe as the facts")
-        << args("pad fifo -o x.xml") << none << 1
-        << QByteArray("velmora: Cannot open file fifo: Is a named pipe.\n") << none;
     QTest::newRow("a missing PAD file")
         << args("import nope.xml -o x.frm") << none << 1
         << QByteArray("velmora: Cannot open file nope.xml: No such file or directory.\n") << none;
@@ -1799,6 +1805,127 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed() {
     const Run told = runVelmora(folder.dir.path(), arguments);
     QVERIFY2(told.err.startsWith(err), told.err.constData());
     QCOMPARE(told.exitCode, 0);
+}
+
+// The window without a display ends at once: exit 1 and one line of our own that says so and
+// points to the commands, never an abort or the window system's own text.
+void TestCommandLine::windowWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("no display set") << QStringList() << QString()
+                                    << QByteArray("no display is set (DISPLAY or WAYLAND_DISPLAY)");
+    QTest::newRow("no display set, a form named")
+        << QStringList{QStringLiteral("facts.frm")} << QString()
+        << QByteArray("no display is set (DISPLAY or WAYLAND_DISPLAY)");
+    QTest::newRow("a display that refuses the connection")
+        << QStringList{QStringLiteral("facts.frm")} << QStringLiteral("127.0.0.1:93")
+        << QByteArray("the display 127.0.0.1:93 cannot be reached (Connection refused)");
+    QTest::newRow("a display with no server")
+        << QStringList() << QStringLiteral(":93")
+        << QByteArray("the display :93 cannot be reached (No such file or directory)");
+}
+
+void TestCommandLine::windowWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QByteArray, why);
+    if (display == QLatin1String(":93") && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X93")))
+        QSKIP("an X server runs as :93 here");
+    RunOptions options;
+    options.displayName = display;
+    options.timeoutMs = 20000;
+    const Run run = runVelmora(m_dir.path(), arguments, options);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "velmora: cannot show the window: " + why +
+                          "; the commands need no display (velmora --help).\n");
+    QCOMPARE(run.out, QByteArray());
+}
+
+// A named pipe, /dev/stdin and a process substitution are read as the file itself is.
+void TestCommandLine::pipesAreReadAsAnyInput_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    for (const char *how : {"a named pipe", "/dev/stdin", "a process substitution"}) {
+        QTest::addRow("export, %s", how)
+            << QString::fromLatin1(how) << QStringLiteral("export") << QStringLiteral("facts.frm");
+        QTest::addRow("pad of a form, %s", how)
+            << QString::fromLatin1(how) << QStringLiteral("pad") << QStringLiteral("siteB.frm");
+        QTest::addRow("pad of a PAD file, %s", how)
+            << QString::fromLatin1(how) << QStringLiteral("pad") << QStringLiteral("in.xml");
+    }
+}
+
+void TestCommandLine::pipesAreReadAsAnyInput() {
+    QFETCH(QString, how);
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    // The output of the file itself, named as a file; no category file goes with a pipe.
+    QTemporaryDir alone;
+    QVERIFY(QFile::copy(path(file), alone.filePath(file)));
+    const Run expected = runVelmora(alone.path(), {command, file, QStringLiteral("-o"),
+                                                   QStringLiteral("-"), QStringLiteral("-q")});
+    QCOMPARE(expected.exitCode, 0);
+
+    QProcess run;
+    run.setWorkingDirectory(m_dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    run.setProcessEnvironment(environment);
+    const QStringList tail{QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-q")};
+    QProcess writer;
+    if (how == QLatin1String("a named pipe")) {
+        const QString pipe = path(QStringLiteral("input-pipe"));
+        if (!isFifo(pipe))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        writer.setWorkingDirectory(m_dir.path());
+        writer.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"), QStringLiteral("cat \"$0\" > input-pipe"), file});
+        run.start(QStringLiteral(VELMORA_EXECUTABLE),
+                  QStringList{command, QStringLiteral("input-pipe")} + tail);
+    } else if (how == QLatin1String("/dev/stdin")) {
+        // Through a pipe, not the file itself: cat feeds it.
+        writer.setWorkingDirectory(m_dir.path());
+        writer.setStandardOutputProcess(&run);
+        writer.start(QStringLiteral("cat"), {file});
+        run.start(QStringLiteral(VELMORA_EXECUTABLE),
+                  QStringList{command, QStringLiteral("/dev/stdin")} + tail);
+    } else {
+        run.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("\"$0\" %1 <(cat %2) -o - -q").arg(command, file),
+                   QStringLiteral(VELMORA_EXECUTABLE)});
+    }
+    const bool finished = run.waitForFinished(30000);
+    if (!finished)
+        run.kill();
+    writer.waitForFinished(5000);
+    if (writer.state() != QProcess::NotRunning)
+        writer.kill();
+    QVERIFY(finished);
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+    QCOMPARE(run.exitCode(), 0);
+    const QByteArray out = run.readAllStandardOutput();
+    QVERIFY(!out.isEmpty());
+    QCOMPARE(out, expected.out);
+}
+
+// A PAD file too large to read is refused through a pipe as it is from a file.
+void TestCommandLine::pipedInputHasTheFilesLimits() {
+    const QByteArray big = "<?xml version=\"1.0\"?>\n<XML_DIZ_INFO>" +
+                           QByteArray(MaxFactsFileBytes, ' ') + "</XML_DIZ_INFO>\n";
+    QVERIFY(putFile(path(QStringLiteral("big.xml")), big));
+    const Run fromFile = runVelmora(m_dir.path(), args("pad big.xml -o -"));
+    RunOptions options;
+    options.input = big;
+    const Run fromPipe = runVelmora(m_dir.path(), args("pad /dev/stdin -o -"), options);
+    QFile::remove(path(QStringLiteral("big.xml")));
+    QCOMPARE(fromFile.exitCode, 1);
+    QCOMPARE(fromPipe.exitCode, 1);
+    QVERIFY2(fromFile.err.contains("too large"), fromFile.err.constData());
+    QCOMPARE(fromPipe.err, QByteArray(fromFile.err).replace("big.xml", "/dev/stdin"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

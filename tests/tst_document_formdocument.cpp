@@ -546,6 +546,48 @@ private Q_SLOTS:
         QVERIFY(!m_doc->status().unsaved());
     }
 
+    // What the form last read or wrote of its files against the disk: a save over the open
+    // form's own name would write over a change made outside; another name, or the form's own
+    // save, would not. Open Last File takes what the autosaved window had read.
+    void changesOnDiskAreFoundBeforeASaveWritesOverThem() {
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        const QString categories = m_dir->filePath(QStringLiteral("facts.col"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        QVERIFY(putFile(categories, "Colour\r\n"));
+        m_doc->open(form);
+        QVERIFY(!m_doc->diskChange().any());
+        QVERIFY(!m_doc->savingOverwritesChange(form));
+        QVERIFY(putFile(categories, "Shade\r\n"));
+        QCOMPARE(m_doc->diskChange().categories, FileStamp::Change::Changed);
+        QCOMPARE(m_doc->diskChange().form, FileStamp::Change::None);
+        QVERIFY(m_doc->savingOverwritesChange(form));
+        QVERIFY(!m_doc->savingOverwritesChange(m_dir->filePath(QStringLiteral("other.frm"))));
+        m_doc->save(form);
+        QVERIFY(!m_doc->diskChange().any());
+        QVERIFY(QFile::remove(form));
+        QCOMPARE(m_doc->diskChange().form, FileStamp::Change::Removed);
+        // Nothing on disk is lost by writing it again.
+        QVERIFY(!m_doc->savingOverwritesChange(form));
+        m_doc->save(form);
+        // A change made between the autosave and the next run's Open Last File is still found.
+        const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
+        m_doc->saveLast(last);
+        QVERIFY(putFile(form, formBytes(factRows().mid(0, 10))));
+        FormDocument next;
+        next.start();
+        next.openLast(last);
+        QCOMPARE(next.fileName(), form);
+        QCOMPARE(next.diskChange().form, FileStamp::Change::Changed);
+        QCOMPARE(next.diskChange().categories, FileStamp::Change::None);
+        QVERIFY(next.savingOverwritesChange(form));
+        // An autosave that keeps no stamps takes the form as it stands.
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("LastFile.stamps"))));
+        next.openLast(last);
+        QVERIFY(!next.diskChange().any());
+        next.newForm();
+        QVERIFY(!next.savingOverwritesChange(form));
+    }
+
 private:
     // A site's layout of three rows (26, 1, 25) with its wrappers, its labels and its settings.
     QString siteLayout(const QString &name = QStringLiteral("site")) {

@@ -2,9 +2,11 @@
 // dialog's filters and the real services.
 #include "ModalAnswer.h"
 #include "platform/Application.h"
+#include "platform/Display.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWatcher.h"
 #include "platform/ProgramBox.h"
 #include "platform/Services.h"
 
@@ -14,7 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace velmora;
 using velmora::testing::whenModalShows;
@@ -300,6 +306,99 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(dialog.fileName(), dir.filePath(QStringLiteral("picked.txt")));
         QCOMPARE(dialog.fileNames(), QStringList({dir.filePath(QStringLiteral("picked.txt"))}));
+    }
+
+    // The X display a DISPLAY names: a local socket or a host's TCP port.
+    void xDisplayAddresses_data() {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("socket");
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow(":0") << QByteArray(":0") << QByteArray("/tmp/.X11-unix/X0") << QByteArray()
+                            << 0;
+        QTest::newRow(":93.1") << QByteArray(":93.1") << QByteArray("/tmp/.X11-unix/X93")
+                               << QByteArray() << 0;
+        QTest::newRow("unix:2") << QByteArray("unix:2") << QByteArray("/tmp/.X11-unix/X2")
+                                << QByteArray() << 0;
+        QTest::newRow("localhost:10.0")
+            << QByteArray("localhost:10.0") << QByteArray() << QByteArray("localhost") << 6010;
+        QTest::newRow("[::1]:1") << QByteArray("[::1]:1") << QByteArray() << QByteArray("::1")
+                                 << 6001;
+        QTest::newRow("a socket's path")
+            << QByteArray("/run/x/display") << QByteArray("/run/x/display") << QByteArray() << 0;
+        QTest::newRow("no number") << QByteArray("host") << QByteArray() << QByteArray() << 0;
+        QTest::newRow("not a number") << QByteArray(":x") << QByteArray() << QByteArray() << 0;
+    }
+    void xDisplayAddresses() {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, socket);
+        QFETCH(QByteArray, host);
+        QFETCH(int, port);
+        const Display::XAddress address = Display::xAddressOf(display);
+        QCOMPARE(address.socketPath, socket);
+        QCOMPARE(address.host, host);
+        QCOMPARE(address.port, port);
+    }
+
+    // Only the window systems that need a display are looked for; a platform of its own (the
+    // tests' offscreen one) needs none.
+    void whichPlatformsNeedADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<bool>("needsOne");
+        QTest::newRow("Qt's own choice")
+            << QStringList{QStringLiteral("velmora")} << QByteArray() << true;
+        QTest::newRow("xcb") << QStringList{QStringLiteral("velmora")} << QByteArray("xcb") << true;
+        QTest::newRow("wayland, then xcb")
+            << QStringList{QStringLiteral("velmora")} << QByteArray("wayland;xcb") << true;
+        QTest::newRow("offscreen")
+            << QStringList{QStringLiteral("velmora")} << QByteArray("offscreen") << false;
+        QTest::newRow("-platform offscreen over xcb")
+            << QStringList{QStringLiteral("velmora"), QStringLiteral("-platform"),
+                           QStringLiteral("offscreen")}
+            << QByteArray("xcb") << false;
+    }
+    void whichPlatformsNeedADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, platform);
+        QFETCH(bool, needsOne);
+        const auto environment = [&](const char *name) {
+            return qstrcmp(name, "QT_QPA_PLATFORM") == 0 ? platform : QByteArray();
+        };
+        QCOMPARE(!Display::whyNone(arguments, environment).isEmpty(), needsOne);
+    }
+
+    // The file system's watcher loses a file replaced by a rename; it watches it again, so the
+    // next change is told too.
+    void fileWatcherFollowsAFileReplacedByARename() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("facts.frm"));
+        const auto replace = [&](const QByteArray &bytes) {
+            QFile next(file + QStringLiteral(".new"));
+            return next.open(QIODevice::WriteOnly) && next.write(bytes) == bytes.size() &&
+                   (next.close(), true) &&
+                   std::rename(QFile::encodeName(next.fileName()).constData(),
+                               QFile::encodeName(file).constData()) == 0;
+        };
+        QVERIFY(replace("first"));
+        const std::unique_ptr<FileWatcher> watcher = FileWatcher::create();
+        QSignalSpy changed(watcher.get(), &FileWatcher::fileChanged);
+        watcher->watch({file, dir.filePath(QStringLiteral("facts.col"))});
+        QVERIFY(replace("second"));
+        QTRY_VERIFY(changed.count() > 0);
+        QVERIFY(changed.at(0).at(0).toString() == file);
+        // Once the watcher has had its events, a second replacement is told again.
+        QTest::qWait(100);
+        changed.clear();
+        QVERIFY(replace("third"));
+        QTRY_VERIFY(changed.count() > 0);
+        // A file made where there was none is told.
+        changed.clear();
+        QFile categories(dir.filePath(QStringLiteral("facts.col")));
+        QVERIFY(categories.open(QIODevice::WriteOnly));
+        categories.write("Colour\r\n");
+        categories.close();
+        QTRY_VERIFY(changed.contains(QVariantList{dir.filePath(QStringLiteral("facts.col"))}));
     }
 };
 

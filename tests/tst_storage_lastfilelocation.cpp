@@ -1,5 +1,7 @@
 #include "storage/LastFileLocation.h"
 
+#include <QDateTime>
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -9,9 +11,13 @@
 #include <memory>
 #include <utility>
 
+#include <QLockFile>
+#include <QSysInfo>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -172,6 +178,76 @@ private Q_SLOTS:
     void folderNamesEndingInASlashAreKept() {
         const QString program = m_dir->path() + QLatin1Char('/');
         QCOMPARE(lastFileFolder(program, path(QStringLiteral("data"))), program);
+    }
+
+    // Windows started side by side take LastFile.frm, LastFile-2.frm, ...: each its own, held
+    // while it runs; a name given up is taken by the next window.
+    void eachWindowTakesAnAutosaveOfItsOwn() {
+        const QString folder = m_dir->path() + QLatin1Char('/');
+        auto first = std::make_unique<AutosaveSlot>(folder);
+        auto second = std::make_unique<AutosaveSlot>(folder);
+        AutosaveSlot third(folder);
+        QCOMPARE(first->fileName(), folder + QStringLiteral("LastFile.frm"));
+        QCOMPARE(second->fileName(), folder + QStringLiteral("LastFile-2.frm"));
+        QCOMPARE(third.fileName(), folder + QStringLiteral("LastFile-3.frm"));
+        QVERIFY(first->isLocked() && second->isLocked() && third.isLocked());
+        second.reset();
+        AutosaveSlot fourth(folder);
+        QCOMPARE(fourth.fileName(), folder + QStringLiteral("LastFile-2.frm"));
+    }
+
+    // Open Last File reaches the window's own autosave and those of windows no longer running,
+    // newest first; another's is taken over only while no running window holds it.
+    void openLastFileReachesTheAutosavesOfEndedWindows() {
+        const QString folder = m_dir->path() + QLatin1Char('/');
+        const auto write = [&](const QString &name, int secondsAgo) {
+            QFile file(folder + name);
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush() &&
+                   file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                    QFileDevice::FileModificationTime);
+        };
+        auto running = std::make_unique<AutosaveSlot>(folder); // LastFile.frm
+        AutosaveSlot mine(folder);                             // LastFile-2.frm
+        QVERIFY(write(QStringLiteral("LastFile.frm"), 0));
+        QVERIFY(write(QStringLiteral("LastFile-2.frm"), 300));
+        QVERIFY(write(QStringLiteral("LastFile-3.frm"), 60));
+        QVERIFY(write(QStringLiteral("LastFile-x.frm"), 0)); // not an autosave's name
+        QCOMPARE(mine.reachable(), QStringList({folder + QStringLiteral("LastFile-3.frm"),
+                                                folder + QStringLiteral("LastFile-2.frm")}));
+        QVERIFY(!mine.takeOver(folder + QStringLiteral("LastFile.frm")));
+        QVERIFY(mine.takeOver(folder + QStringLiteral("LastFile-3.frm")));
+        QCOMPARE(mine.fileName(), folder + QStringLiteral("LastFile-3.frm"));
+        // The autosave given up is free for the next window.
+        AutosaveSlot next(folder);
+        QCOMPARE(next.fileName(), folder + QStringLiteral("LastFile-2.frm"));
+        running.reset();
+        QCOMPARE(mine.reachable().constFirst(), folder + QStringLiteral("LastFile.frm"));
+    }
+
+    // The lock of a window that crashed names a process that is gone: it is taken over.
+    void aCrashedWindowsLockIsTakenOver() {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        const QString folder = m_dir->path() + QLatin1Char('/');
+        QFile lock(folder + QStringLiteral("LastFile.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(child) + "\nvelmora\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        AutosaveSlot slot(folder);
+        QCOMPARE(slot.fileName(), folder + QStringLiteral("LastFile.frm"));
+        QVERIFY(slot.isLocked());
+    }
+
+    // Where no lock can be made, the window keeps the one autosave it always had.
+    void withoutLocksTheOneAutosaveStays() {
+        const QString folder = path(QStringLiteral("missing/"));
+        AutosaveSlot slot(folder);
+        QCOMPARE(slot.fileName(), folder + QStringLiteral("LastFile.frm"));
+        QVERIFY(!slot.isLocked());
     }
 };
 

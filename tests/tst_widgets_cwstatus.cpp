@@ -178,6 +178,25 @@ private slots:
         QCOMPARE(w.text(), QStringLiteral(" "));
     }
 
+    // A message of the program stands in for the hint of the control under the mouse when it
+    // was given, and gives way to any other control's hint; it ends after its time.
+    void messageOverTheHintItWasGivenUnder() {
+        Window w;
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        QTest::mouseMove(w.button);
+        QTRY_COMPARE(w.text(), QStringLiteral(" New File"));
+        w.bar->showMessage(QStringLiteral("Opened LastFile-2.frm"), 60000);
+        QCOMPARE(w.text(), QStringLiteral(" Opened LastFile-2.frm"));
+        QTest::mouseMove(w.barred);
+        QTRY_COMPARE(w.text(), QStringLiteral(" Open Last File"));
+        QTest::mouseMove(w.label);
+        QTRY_COMPARE(w.text(), QStringLiteral(" Opened LastFile-2.frm"));
+        w.bar->showMessage(QStringLiteral("short"), 0);
+        QTRY_COMPARE(w.text(), QStringLiteral(" "));
+        QCOMPARE(w.bar->message(), QString());
+    }
+
     void lockIndicators_data() {
         QTest::addColumn<bool>("caps");
         QTest::addColumn<bool>("num");

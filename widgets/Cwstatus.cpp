@@ -137,24 +137,31 @@ void TcwStatusBar::SetPanelText(int index, const QString &text) {
         panels[index]->setCaption(text);
 }
 
-void TcwStatusBar::setMessage(const QString &message) {
-    if (message == m_message)
-        return;
-    m_message = message;
-    RefreshStatus();
-}
-
 void TcwStatusBar::RefreshStatus() {
     const auto lock = [this](LockKey key, const char *text) {
         return m_lockKeyOn(key) ? QString::fromLatin1(text) : QString();
     };
     const QString hint = Application::hint();
-    SetPanelText(0, QLatin1Char(' ') + (hint.isEmpty() ? m_message : hint));
+    const QString shown = message();
+    const bool hintWins = shown.isEmpty() || (!hint.isEmpty() && hint != m_hintAtMessage);
+    SetPanelText(0, QLatin1Char(' ') + (hintWins ? hint : shown));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
     SetPanelText(3, lock(LockKey::ScrollLock, " SCRL"));
     SetPanelText(4, QLatin1Char(' ') +
                         QLocale::system().toString(QTime::currentTime(), longTimeFormat()));
+}
+
+void TcwStatusBar::showMessage(const QString &text, int milliseconds) {
+    m_message = text;
+    m_hintAtMessage = Application::hint();
+    m_messageUntil = milliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                      : QDeadlineTimer(milliseconds);
+    RefreshStatus();
+}
+
+QString TcwStatusBar::message() const {
+    return m_messageUntil.hasExpired() ? QString() : m_message;
 }
 
 void TcwStatusBar::setLockKeyState(std::function<bool(LockKey)> lockKeyOn) {

@@ -3,6 +3,7 @@
 #include "platform/KeyState.h"
 #include "widgets/Panel.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,10 +59,14 @@ public:
     // shows the warning "Invalid Index Value" and changes nothing.
     void SetPanelText(int index, const QString &text);
     void RefreshStatus();
-    // A message of the program's own ("3 files written."): the text panel shows it while no
-    // control's hint is shown, until the next message replaces it.
-    void setMessage(const QString &message);
-    QString message() const { return m_message; }
+    // A message of the program in the text panel ("3 files written.") for a while, or until the
+    // next message. It stands in for the hint under the mouse when it is given (the hint of the
+    // button that ran the command), and gives way to the hint of any other control the mouse
+    // goes to; the empty message ends the one shown.
+    void showMessage(const QString &text, int milliseconds = 15000);
+    // The same until the next message replaces it.
+    void setMessage(const QString &message) { showMessage(message, -1); }
+    QString message() const;
 
     // Where the lock indicators come from: the keyboard's own state unless replaced.
     void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
@@ -95,9 +100,11 @@ private:
     void alignInParent();
 
     TAlign m_align = alNone;
-    QString m_message;
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
+    QString m_message;
+    QString m_hintAtMessage;
+    QDeadlineTimer m_messageUntil;
 };
 
 } // namespace velmora

@@ -940,6 +940,33 @@ else
     fail "F8 opens the list of problems"
 fi
 
+# === A form changed on disk while the window shows it =========================================
+echo "== changed on disk"
+# The window holds the release's 3.1, not yet saved. A script sets a line of the open form from
+# a shell: the window asks at once; Esc keeps the window's text.
+"$progdir/velmora" set "$forms/facts.frm" AppName=FromTheShell >>"$work/set.log" 2>&1
+check "velmora set changes the open form" grep -q '"AppName=","FromTheShell"' "$forms/facts.frm"
+cp "$forms/facts.frm" "$work/facts-from-shell.frm"
+if box=$(find_window '^Velmora by Zorvel Group$' 10); then
+    shoot "$box" question-changed-on-disk.png
+    pass "the window asks at once when its form changes on disk with unsaved text"
+else
+    fail "the window asks at once when its form changes on disk with unsaved text"
+fi
+check "Esc keeps the window's text" question_answered Escape
+# Ctrl+S would write over the shell's change: it asks first, and Esc leaves the file alone.
+xdotool key ctrl+s
+if box=$(find_window '^Velmora by Zorvel Group$' 10); then
+    shoot "$box" question-write-over.png
+    pass "Ctrl+S asks before writing over a change made on disk"
+else
+    fail "Ctrl+S asks before writing over a change made on disk"
+fi
+check "Esc answers the question" question_answered Escape
+sleep 0.3
+check_bytes "the file keeps the shell's change" "$work/facts-from-shell.frm" "$forms/facts.frm"
+check "the program keeps running after the questions" app_running
+
 # Closed while minimised: the state stored is "not normal", the placement the normal one.
 shoot "$main" before-minimised-close.png
 xdotool windowminimize --sync "$main" 2>/dev/null
@@ -966,6 +993,61 @@ shoot "$main" third-run-maximised.png
 close_app
 check "the program ends at the third close" app_ended
 check_bytes "a close while maximised stores the same placement again" "$work/ini-before-third-run" "$ini"
+
+# === Two windows from one folder ===============================================================
+echo "== two windows"
+# Each keeps its own autosave: text typed into both is in two autosaves once both have closed.
+type_company() { # window text
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.3
+    click "$1" $TAB_COMPANY $TAB_Y
+    click "$1" $COMPANY_NAME_X $COMPANY_NAME_Y
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+}
+window_other_than() { # id: the id of another visible main window
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Velmora v1\.0' 2>/dev/null); do
+        [[ $id != "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+second_window() { second_main=$(window_other_than "$main"); }
+second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+start_app || give_up "the first of two windows appears"
+first_main=$main first_pid=$app_pid
+(cd "$progdir" && exec ./velmora >>"$work/app.log" 2>&1) &
+second_pid=$!
+if wait_until 15 second_window; then
+    pass "a second window starts from the same folder"
+    type_company "$first_main" "Typed in the first window"
+    type_company "$second_main" "Typed in the second window"
+    shoot "$second_main" two-windows.png
+    wmctrl -i -c "$first_main"
+    wait_until 15 app_ended
+    wmctrl -i -c "$second_main"
+    check "both windows end" wait_until 15 second_ended
+    autosaves=$(cat "$progdir"/LastFile*.frm 2>/dev/null)
+    check "the first window's text is in an autosave" grep -q '"Typed in the first window"' <<<"$autosaves"
+    check "the second window's text is in an autosave" grep -q '"Typed in the second window"' <<<"$autosaves"
+    check "the second window kept its own autosave" test -f "$progdir/LastFile-2.frm"
+    # The next window's Open Last File opens the newer of the two (the second window closed
+    # last) and names the other in the status bar.
+    start_app || give_up "the main window appears after the two"
+    click "$main" $TB_LASTFILE $TB_Y
+    sleep 0.5
+    shoot "$main" open-last-file-of-two.png
+    check_eq "Open Last File opens the newest autosave" "Typed in the second window" \
+        "$(box_text $COMPANY_NAME_X $COMPANY_NAME_Y)"
+    check "the older autosave is kept as it was" \
+        grep -q '"Typed in the first window"' "$progdir/LastFile.frm"
+    close_app
+    check "the program ends after the two windows' test" app_ended
+else
+    fail "a second window starts from the same folder"
+    kill "$second_pid" 2>/dev/null
+    close_app
+fi
 
 # === The real lock state read by the status bar =================================================
 echo "== lock keys"
