@@ -942,10 +942,10 @@ fi
 
 # === A form changed on disk while the window shows it =========================================
 echo "== changed on disk"
-# The window holds the release's 3.1, not yet saved. A script sets a line of the open form from
-# a shell: the window asks at once; Esc keeps the window's text.
+# The window holds a value picked from a list, not yet saved. A script sets a line of the open
+# form from a shell: the window asks at once; Esc keeps the window's text.
 "$progdir/velmora" set "$forms/facts.frm" AppName=FromTheShell >>"$work/set.log" 2>&1
-check "velmora set changes the open form" grep -q '"AppName=","FromTheShell"' "$forms/facts.frm"
+check "velmora set changes the open form" grep -q '^"25",.*,"FromTheShell",' "$forms/facts.frm"
 cp "$forms/facts.frm" "$work/facts-from-shell.frm"
 if box=$(find_window '^Velmora by Zorvel Group$' 10); then
     shoot "$box" question-changed-on-disk.png
