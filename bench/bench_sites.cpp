@@ -94,7 +94,8 @@ int main(int argc, char **argv) {
     std::vector<QByteArray> texts;
     qint64 textBytes = 0;
     for (const QString &layout : layouts) {
-        texts.push_back(SiteText::exportBytes(FormFile::readForm(layout), facts));
+        texts.push_back(Preview::exportBytes(
+            SiteText::siteText(FormFile::readForm(layout), facts, {}, SiteText::Checks::Skip).text));
         textBytes += texts.back().size();
     }
     const auto plainName = [&](const char *sub, int i) {
@@ -129,7 +130,10 @@ int main(int argc, char **argv) {
         memory.push_back(seconds([&] {
             qint64 size = 0;
             for (const QString &layout : layouts)
-                size += SiteText::exportBytes(FormFile::readForm(layout), facts).size();
+                size += Preview::exportBytes(SiteText::siteText(FormFile::readForm(layout), facts,
+                                                                {}, SiteText::Checks::Skip)
+                                                 .text)
+                            .size();
             if (size != textBytes)
                 std::printf("!! site texts differ in size\n");
         }));

@@ -41,7 +41,7 @@ const QString &factsOption() {
 // file safely; never over the file it is made from.
 void writeOutput(const QString &output, const QString &source, const QByteArray &bytes) {
     const bool stream = TextFile::isStandardStream(output) || TextFile::isStandardStream(source);
-    if (!stream && (TextFile::sameFile(output, source) || SitesExport::sameFile(output, source)))
+    if (!stream && TextFile::sameFile(output, source))
         throw PlatformError(
             Texts::tr("%1 is the file the text is made from and is not written over").arg(output));
     TextFile::writeFile(output, bytes);

@@ -21,17 +21,6 @@ namespace velmora {
 
 namespace {
 
-// A limit is a whole number of characters of at most six digits, as the settings file takes it.
-bool isLimit(const QString &text) {
-    if (text.isEmpty() || text.size() > 6)
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 // Enter in a cell being typed ends the typing; it does not confirm the dialog with the cell
 // half taken.
 class CellDelegate : public QStyledItemDelegate {
@@ -207,7 +196,7 @@ SiteSettings SiteSettingsDialog::settings() const {
             continue;
         const QString most = cellText(row, MostColumn);
         if (!most.isEmpty())
-            settings.maxLength.insert(key, most.toInt());
+            settings.maxLength.insert(key, SiteSettings::numberOf(most));
         const QTableWidgetItem *required = m_table->item(row, RequiredColumn);
         if (required && required->checkState() == Qt::Checked && !settings.required.contains(key))
             settings.required << key;
@@ -266,7 +255,7 @@ QString SiteSettingsDialog::rowProblem(int row) const {
                 .arg(key)
                 .arg(earlier + 1);
     }
-    if (!most.isEmpty() && !isLimit(most))
+    if (!most.isEmpty() && SiteSettings::numberOf(most) < 0)
         return tr("Row %1: '%2' is not a number of characters.").arg(row + 1).arg(most);
     return QString();
 }

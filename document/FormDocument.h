@@ -106,7 +106,6 @@ public:
     void update();
     // The text the preview shows and the export writes, with what its making found.
     SiteText::Made siteText(SiteText::Checks checks = SiteText::Checks::Run) const;
-    QString previewText() const { return siteText(SiteText::Checks::Skip).text; }
 
     // Reads and checks the form file and its category file; a refused file changes nothing.
     void open(const QString &fileName);

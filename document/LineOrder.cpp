@@ -1,6 +1,5 @@
 #include "document/LineOrder.h"
 
-#include "document/LineBreaks.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
@@ -154,23 +153,6 @@ void clearLineTexts(GridCells &grid) {
 } // namespace LineOrder
 
 namespace Preview {
-
-QStringList lines(const GridCells &grid, int rows) {
-    QStringList result;
-    rows = std::clamp(rows, 0, AllRows);
-    result.reserve(rows);
-    for (int row = 1; row <= rows; ++row) {
-        QString line = grid.cell(GridColumn::Before, row) + grid.cell(GridColumn::Text, row) +
-                       grid.cell(GridColumn::After, row);
-        // A line break inside a cell starts a new preview line.
-        result << LineBreaks::asLf(std::move(line)).split(QLatin1Char('\n'));
-    }
-    return result;
-}
-
-QString text(const GridCells &grid, int rows) {
-    return lines(grid, rows).join(QLatin1Char('\n'));
-}
 
 QByteArray exportBytes(const QString &previewText) {
     // In one pass: the text is encoded whole (a line break is never part of a surrogate pair, so

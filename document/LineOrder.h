@@ -72,10 +72,6 @@ namespace Preview {
 // Rows 1 to 81: every line of the form.
 constexpr int AllRows = 81;
 
-// The preview's lines of grid rows 1 to rows; a line break inside a cell starts a new line.
-QStringList lines(const GridCells &grid, int rows = AllRows);
-// The preview as plain text, lines separated by "\n".
-QString text(const GridCells &grid, int rows = AllRows);
 // The export file's bytes for a preview text: every line followed by CR LF, in UTF-8.
 QByteArray exportBytes(const QString &previewText);
 

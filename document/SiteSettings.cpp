@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -29,17 +28,6 @@ bool pick(const QString &value, const char *const (&names)[N], Enum &result) {
         }
     }
     return false;
-}
-
-// A whole decimal number of at most six digits; -1 when the text is not one.
-int smallNumber(const QString &text) {
-    if (text.isEmpty() || text.size() > 6)
-        return -1;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-    }
-    return text.toInt();
 }
 
 bool isBreak(QChar c) {
@@ -127,16 +115,20 @@ bool holdsUnnamed(QStringView text) {
 
 } // namespace
 
-QString SiteSettings::Warning::text() const {
-    if (line == 0)
-        return message;
-    return tr("line %1: %2").arg(line).arg(message);
-}
-
 QString SiteSettings::CheckBreak::text() const {
     if (caption.isEmpty())
         return tr("line %1: %2.").arg(key).arg(message);
     return tr("line %1 (%2): %3.").arg(key).arg(caption, message);
+}
+
+int SiteSettings::numberOf(const QString &text) {
+    if (text.isEmpty() || text.size() > 6)
+        return -1;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    return text.toInt();
 }
 
 bool SiteSettings::isEmpty() const {
@@ -155,30 +147,11 @@ SiteSettings SiteSettings::parse(const QByteArray &bytes, QList<Warning> *warnin
         if (warnings)
             warnings->append({line, message});
     };
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        warn(0, tr("the file is not UTF-8; characters that are not were replaced"));
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
     QSet<QString> seen;
-    const QStringList fileLines = text.split(QLatin1Char('\n'));
-    for (int index = 0; index < fileLines.size(); ++index) {
-        const int number = index + 1;
-        QString line = fileLines.at(index);
-        const qsizetype comment = line.indexOf(QLatin1Char('#'));
-        if (comment >= 0)
-            line.truncate(comment);
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0) {
-            warn(number, tr("'%1' is not key=value, ignored").arg(line));
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
+    const auto take = [&](const KeyValueText::Entry &entry) {
+        const int number = entry.line;
+        const QString &key = entry.key;
+        const QString &value = entry.value;
         // A setting taken twice counts with its last value.
         const auto taken = [&](const QString &setting) {
             if (seen.contains(setting))
@@ -187,7 +160,7 @@ SiteSettings SiteSettings::parse(const QByteArray &bytes, QList<Warning> *warnin
         };
 
         if (key == QLatin1String("lines")) {
-            const int n = smallNumber(value);
+            const int n = numberOf(value);
             if (n >= 1 && n <= FieldCatalogue::LineCount) {
                 settings.lines = n;
                 taken(key);
@@ -206,7 +179,7 @@ SiteSettings SiteSettings::parse(const QByteArray &bytes, QList<Warning> *warnin
         } else if (key.startsWith(QLatin1String("maxlength."))) {
             const QString name = key.mid(int(qstrlen("maxlength.")));
             const int line = Placeholders::keyOf(name);
-            const int most = smallNumber(value);
+            const int most = numberOf(value);
             if (line == 0) {
                 warn(number, tr("'%1' names no line, ignored").arg(name));
             } else if (most < 0) {
@@ -230,7 +203,8 @@ SiteSettings SiteSettings::parse(const QByteArray &bytes, QList<Warning> *warnin
         } else {
             warn(number, tr("unknown setting '%1', ignored").arg(key));
         }
-    }
+    };
+    KeyValueText::read(bytes, KeyValueText::Comments::Anywhere, warnings, take);
     std::sort(settings.required.begin(), settings.required.end());
     return settings;
 }

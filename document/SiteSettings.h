@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KeyValueText.h"
 #include "document/Placeholders.h"
 
 #include <QByteArray>
@@ -23,20 +24,17 @@ public:
     enum class Breaks { Keep, Space, Br };
 
     // A line of the file that was not taken, and why; the rest of the file still counts.
-    struct Warning {
-        int line = 0; // 1 for the file's first line, 0 for the file as a whole
-        QString message;
-        QString text() const; // "line 3: unknown setting 'colour', ignored"
-        bool operator==(const Warning &other) const {
-            return line == other.line && message == other.message;
-        }
-    };
+    using Warning = FileWarning;
 
     int lines = 0; // 0: not set
     Escape escape = Escape::None;
     Breaks breaks = Breaks::Keep;
     QMap<int, int> maxLength; // key to the most characters
     QList<int> required;      // keys, ascending, each once
+
+    // A number as the file and the site settings dialog take it for lines and maxlength: whole,
+    // decimal, at most six digits; -1 when the text is not one.
+    static int numberOf(const QString &text);
 
     // Nothing set: the site text is made exactly as without settings, and no file is written.
     bool isEmpty() const;

@@ -252,15 +252,6 @@ Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &s
     return makeRows(appliedRows(layout, facts, rows), facts, settings, checks);
 }
 
-QString previewText(const CellStore &layout, const Facts &facts) {
-    return siteText(layout, facts, {}, Checks::Skip).text;
-}
-
-QByteArray exportBytes(const CellStore &layout, const Facts &facts,
-                       const SiteSettings &settings) {
-    return Preview::exportBytes(siteText(layout, facts, settings, Checks::Skip).text);
-}
-
 
 CellStore newForm(const Facts &facts) {
     LineTexts texts = textsOf(facts);
@@ -274,10 +265,6 @@ CellStore newForm(const Facts &facts) {
     LineOrder::initLineOrder(form, texts);
     LineOrder::fieldsToGrid(texts, form);
     return form;
-}
-
-QByteArray formExportBytes(const GridCells &form) {
-    return Preview::exportBytes(Preview::text(form));
 }
 
 } // namespace velmora::SiteText

@@ -59,11 +59,6 @@ Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSetting
 // Worked out from the layout's cells as they stand, without building the applied grid.
 Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings = {},
               Checks checks = Checks::Run);
-QString previewText(const CellStore &layout, const Facts &facts);
-
-// The site text: what "Export to TextFile" then writes (no checks are worked out for it).
-QByteArray exportBytes(const CellStore &layout, const Facts &facts,
-                       const SiteSettings &settings = {});
 
 // The rows a site text holds: the settings' lines when given, else those of the layout.
 int siteLines(const GridCells &layout, const SiteSettings &settings);
@@ -71,10 +66,6 @@ int siteLines(const GridCells &layout, const SiteSettings &settings);
 // A form of the default layout (the start-up order, default before texts, ";" after each line)
 // holding the facts: the grid of a new form whose boxes hold them, after Update Line Order.
 CellStore newForm(const Facts &facts);
-
-// What opening a form and exporting it writes: the preview of its rows as they stand (opening
-// clears Modified, so nothing is copied from the boxes first).
-QByteArray formExportBytes(const GridCells &form);
 
 } // namespace SiteText
 } // namespace velmora

@@ -17,29 +17,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The same text for two names of one file, as far as the names tell: the canonical folder (links
-// resolved) and the file name. Folders already resolved may be kept in folders, by their
-// absolute path.
-QString identity(const QString &fileName, QHash<QString, QString> *folders = nullptr) {
-    const QFileInfo info(fileName);
-    const QString path = info.absolutePath();
-    QString folder;
-    if (!folders) {
-        folder = QFileInfo(path).canonicalFilePath();
-    } else if (const auto known = folders->constFind(path); known != folders->cend()) {
-        folder = *known;
-    } else {
-        folder = QFileInfo(path).canonicalFilePath();
-        folders->insert(path, folder);
-    }
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
-                            : folder + QLatin1Char('/') + info.fileName();
-}
-
-} // namespace
-
 SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, const Facts &facts)
     : m_facts(facts) {
     // The layouts and the targets mostly share a folder or two: each folder's links are resolved
@@ -52,14 +29,14 @@ SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, 
         site.layoutFile = layout;
         site.targetFile = targetFileFor(layout, folder);
         m_sites.append(site);
-        layouts.insert(identity(layout, &folders));
+        layouts.insert(TextFile::nameIdentity(layout, &folders));
     }
     // A target may not be one of the layouts, which would be lost, nor the target of an earlier
     // layout, whose text it would replace.
     QHash<QString, int> targets;
     for (int i = 0; i < count(); ++i) {
         const Site &site = m_sites.at(i);
-        const QString target = identity(site.targetFile, &folders);
+        const QString target = TextFile::nameIdentity(site.targetFile, &folders);
         if (layouts.contains(target)) {
             m_refusals
                 << tr("%1 is a layout of this export and is not written over").arg(site.targetFile);
@@ -75,10 +52,6 @@ SitesExport::SitesExport(const QStringList &layoutFiles, const QString &folder, 
 
 QString SitesExport::targetFileFor(const QString &layoutFile, const QString &folder) {
     return FileNames::withSuffix(layoutFile, QStringLiteral("txt"), folder);
-}
-
-bool SitesExport::sameFile(const QString &a, const QString &b) {
-    return identity(a) == identity(b);
 }
 
 QStringList SitesExport::existingTargets() const {

@@ -44,10 +44,6 @@ public:
     // NAME.txt in the folder for a layout NAME.frm (a name without a suffix gets ".txt" added).
     static QString targetFileFor(const QString &layoutFile, const QString &folder);
 
-    // Whether two names stand for one file as far as the names tell (links in the folders are
-    // followed), so that no output is written over an input.
-    static bool sameFile(const QString &a, const QString &b);
-
     // Targets that exist already and would be replaced, each once, in layout order.
     QStringList existingTargets() const;
 

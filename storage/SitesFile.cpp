@@ -1,12 +1,12 @@
 #include "storage/SitesFile.h"
 
+#include "document/KeyValueText.h"
 #include "storage/FileNames.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace velmora {
 
@@ -21,12 +21,6 @@ QDir folderOf(const QString &sitesFile) {
 }
 
 } // namespace
-
-QString Sites::Warning::text() const {
-    if (line == 0)
-        return message;
-    return tr("line %1: %2").arg(line).arg(message);
-}
 
 namespace SitesFile {
 
@@ -46,38 +40,22 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
         return QDir::cleanPath(base.absoluteFilePath(
             path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + path : path));
     };
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        warn(0, tr("the file is not UTF-8; characters that are not were replaced"));
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-
     Sites sites;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int index = 0; index < lines.size(); ++index) {
-        const int number = index + 1;
-        const QString line = lines.at(index).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0) {
-            warn(number, tr("'%1' is not key=value, ignored").arg(line));
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
+    const auto take = [&](const KeyValueText::Entry &entry) {
+        const int number = entry.line;
+        const QString &key = entry.key;
+        const QString &value = entry.value;
         QString *single = key == QLatin1String("folder")      ? &sites.folder
                           : key == QLatin1String("pad")       ? &sites.padFile
                           : key == QLatin1String("installer") ? &sites.installer
                                                               : nullptr;
         if (!single && key != QLatin1String("layout")) {
             warn(number, tr("unknown setting '%1', ignored").arg(key));
-            continue;
+            return;
         }
         if (value.isEmpty()) {
             warn(number, tr("%1 names no file, ignored").arg(key));
-            continue;
+            return;
         }
         const QString path = absolute(value);
         if (single) {
@@ -89,7 +67,8 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
         } else {
             sites.layouts.append(path);
         }
-    }
+    };
+    KeyValueText::read(bytes, KeyValueText::Comments::AtLineStart, warnings, take);
     return sites;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/KeyValueText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,14 +19,7 @@ namespace velmora {
 //                                (optional; placeholders are replaced over the release's facts)
 struct Sites {
     // A line of the file that was not taken, and why.
-    struct Warning {
-        int line = 0; // 1 for the file's first line
-        QString message;
-        QString text() const; // "line 4: unknown setting 'colour', ignored"
-        bool operator==(const Warning &other) const {
-            return line == other.line && message == other.message;
-        }
-    };
+    using Warning = FileWarning;
 
     // Absolute, cleaned paths; empty when not set.
     QString folder;

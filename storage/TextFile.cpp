@@ -1,6 +1,7 @@
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -402,14 +403,31 @@ QByteArray encodeName(const QString &fileName) {
     return bytes + QFile::encodeName(fileName.mid(start));
 }
 
+QString nameIdentity(const QString &fileName, QHash<QString, QString> *folders) {
+    const QFileInfo info(fileName);
+    const QString path = info.absolutePath();
+    QString folder;
+    if (!folders) {
+        folder = QFileInfo(path).canonicalFilePath();
+    } else if (const auto known = folders->constFind(path); known != folders->cend()) {
+        folder = *known;
+    } else {
+        folder = QFileInfo(path).canonicalFilePath();
+        folders->insert(path, folder);
+    }
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + QLatin1Char('/') + info.fileName();
+}
+
 bool sameFile(const QString &a, const QString &b) {
     if (isStandardStream(a) || isStandardStream(b))
         return false;
     struct stat first {};
     struct stat second {};
-    return ::stat(encodeName(a).constData(), &first) == 0 &&
-           ::stat(encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    if (::stat(encodeName(a).constData(), &first) == 0 &&
+        ::stat(encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return nameIdentity(a) == nameIdentity(b);
 }
 
 bool openRegularFile(QFile &file, const QString &fileName) {

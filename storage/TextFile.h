@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -52,8 +53,14 @@ inline bool isStandardStream(const QString &fileName) {
 QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(const QString &fileName);
 
-// Whether two names stand for one existing file (links and hard links followed).
+// Whether two names stand for one file, so that no output is written over an input: one
+// existing file (links and hard links followed), or, where either is not there yet, the same name
+// once links in the folders are resolved. Standard input and output are no file.
 bool sameFile(const QString &a, const QString &b);
+// The name of a file as far as the name tells: the canonical folder (links resolved) and the
+// file name. Folders already resolved may be kept in folders, by their absolute path, for a
+// caller that compares many names.
+QString nameIdentity(const QString &fileName, QHash<QString, QString> *folders = nullptr);
 
 // Opens a user's file for reading, only when it is a regular file. A named pipe, a device or a
 // socket is refused at once: opening a pipe would wait for a writer and hang the program, and a

@@ -22,6 +22,7 @@
 
 #include "FormBuilders.h"
 #include "tst_interchange_padform.h"
+#include "tests/PreviewTexts.h"
 
 #include <csignal>
 #include <cstring>
@@ -139,7 +140,7 @@ struct Window {
 QByteArray windowExportOf(const QString &formFile) {
     Window window;
     window.open(formFile);
-    return Preview::exportBytes(window.doc.previewText());
+    return Preview::exportBytes(previewText(window.doc));
 }
 
 // With the facts form open: Apply Layout, then the preview (Modified is set, so the texts go into
@@ -149,7 +150,7 @@ QByteArray windowSiteTextOf(const QString &factsFile, const QString &layoutFile)
     window.open(factsFile);
     window.doc.applyLayout(layoutFile);
     window.doc.bringGridUpToDate();
-    return Preview::exportBytes(window.doc.previewText());
+    return Preview::exportBytes(previewText(window.doc));
 }
 
 // All 81 lines in the order of keys, each with its wrappers and a text of its own.

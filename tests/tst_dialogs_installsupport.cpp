@@ -15,7 +15,7 @@ using namespace velmora::testing;
 class TestInstallSupportDialog : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

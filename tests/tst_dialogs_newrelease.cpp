@@ -24,7 +24,7 @@ using velmora::test::TestServices;
 class TestNewReleaseDialog : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

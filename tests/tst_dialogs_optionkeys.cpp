@@ -16,7 +16,7 @@ using namespace velmora::testing;
 class TestOptionDialogKeys : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -21,7 +21,7 @@ using velmora::test::TestServices;
 class TestSitesDialog : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

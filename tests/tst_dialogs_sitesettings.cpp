@@ -41,7 +41,7 @@ template <> char *toString(const SiteSettings &settings) {
 class TestSiteSettingsDialog : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

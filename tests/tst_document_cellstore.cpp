@@ -18,7 +18,7 @@ private:
         return cells;
     }
 
-private slots:
+private Q_SLOTS:
     void neverWrittenCellsReadEmpty() {
         CellStore store;
         store.setColumnCount(3);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "FormBuilders.h"
+#include "tests/PreviewTexts.h"
 
 using namespace velmora;
 using velmora::testing::formBytes;
@@ -104,7 +105,7 @@ private Q_SLOTS:
         m_doc->fieldsToGrid();
         QCOMPARE(data.count(), 3);
         QCOMPARE(m_doc->grid().cell(GridColumn::Text, 81), QStringLiteral("t81"));
-        QCOMPARE(m_doc->previewText().split(QLatin1Char('\n')).at(80), QStringLiteral("b81t81a81"));
+        QCOMPARE(previewText(*m_doc).split(QLatin1Char('\n')).at(80), QStringLiteral("b81t81a81"));
     }
 
     void openTakesTheFileAndItsCategories() {
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(m_doc->grid().cell(GridColumn::Before, 13), QStringLiteral("B8="));
 
         m_doc->bringGridUpToDate();
-        const QStringList site = m_doc->previewText().split(QLatin1Char('\n'));
+        const QStringList site = previewText(*m_doc).split(QLatin1Char('\n'));
         QCOMPARE(site.size(), 12);
         QCOMPARE(site.first(), QStringLiteral("S25: fact25\\"));
 
@@ -514,7 +515,7 @@ private Q_SLOTS:
         m_doc->open(facts);
         m_doc->applyLayout(layout);
         m_doc->bringGridUpToDate();
-        QCOMPARE(Preview::exportBytes(m_doc->previewText()), expected);
+        QCOMPARE(Preview::exportBytes(previewText(*m_doc)), expected);
 
         FormDocument opened;
         opened.start();

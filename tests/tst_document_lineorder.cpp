@@ -3,6 +3,7 @@
 #include "document/CellStore.h"
 #include "document/LineOrder.h"
 #include "platform/Errors.h"
+#include "tests/PreviewTexts.h"
 
 #include <QMap>
 #include <QtTest>

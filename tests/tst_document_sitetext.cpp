@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "FormBuilders.h"
+#include "tests/PreviewTexts.h"
 
 using namespace velmora;
 using velmora::testing::formOf;

@@ -125,7 +125,7 @@ const QStringList kMetaInfoLines = {
 class TestAppStreamImport : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsLines_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");

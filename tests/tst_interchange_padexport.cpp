@@ -200,7 +200,7 @@ Facts everyFact() {
 class TestPadExport : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void writesAPad40File() {
         Facts facts = Facts::defaults();
         facts.setText(1, u"Caf\u00e9 & <Sons>"_s);

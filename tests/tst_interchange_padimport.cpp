@@ -181,7 +181,7 @@ Facts someFacts() {
 class TestPadImport : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsLines_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");

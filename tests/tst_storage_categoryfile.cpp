@@ -85,7 +85,7 @@ bool returnsAtOnce(const QString &name, const std::function<void()> &read) {
 class TestCategoryFile : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reads_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts");

@@ -7,7 +7,7 @@ using namespace velmora;
 class TestFileNoEx : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void nameNoExt_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("name");

@@ -60,7 +60,7 @@ private:
 class TestFormFile : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void splitsItems_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("items");

@@ -136,7 +136,7 @@ private:
                file.write(content) == content.size();
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());

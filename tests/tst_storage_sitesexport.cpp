@@ -5,6 +5,7 @@
 #include "document/LineOrder.h"
 #include "document/SiteText.h"
 #include "storage/FormFile.h"
+#include "tests/PreviewTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>

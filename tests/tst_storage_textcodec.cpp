@@ -56,7 +56,7 @@ QByteArray emojiRun(int offset, int count) {
 class TestTextCodec : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void detects_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Encoding>("expected");

@@ -78,7 +78,7 @@ template <typename Error, typename Work> QString reasonOf(Work work, QString *me
 class TestTextFile : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         // The system's reasons in English.
         qputenv("LC_ALL", "C");
@@ -297,6 +297,22 @@ private slots:
         QVERIFY(!TextFile::sameFile(a, dir.filePath(QStringLiteral("b.frm"))));
         QVERIFY(!TextFile::sameFile(a, dir.filePath(QStringLiteral("missing.frm"))));
         QVERIFY(!TextFile::sameFile(QStringLiteral("-"), QStringLiteral("-")));
+    }
+
+    // A file not written yet is the same as another name of it once the folders' links are
+    // resolved: an output named through a linked folder is still refused over itself.
+    void sameFileNotYetThere() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("texts")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("texts")),
+                            dir.filePath(QStringLiteral("linked"))));
+        const QString missing = dir.filePath(QStringLiteral("texts/new.txt"));
+        QVERIFY(TextFile::sameFile(missing, dir.filePath(QStringLiteral("linked/new.txt"))));
+        QVERIFY(
+            TextFile::sameFile(missing, dir.path() + QStringLiteral("/texts/../texts/new.txt")));
+        QVERIFY(!TextFile::sameFile(missing, dir.filePath(QStringLiteral("linked/other.txt"))));
+        QCOMPARE(TextFile::nameIdentity(missing),
+                 TextFile::nameIdentity(dir.filePath(QStringLiteral("linked/new.txt"))));
     }
 };
 

@@ -81,7 +81,7 @@ QString shortRow(const FormProblem &p) {
 class TestFormProblems : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void goodTextsHaveNoProblem() {
         QCOMPARE(FormProblems::find(goodTexts(), {}), QList<FormProblem>());
     }

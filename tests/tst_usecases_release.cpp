@@ -7,6 +7,7 @@
 #include "usecases/PadExport.h"
 #include "usecases/Release.h"
 #include "usecases/Report.h"
+#include "tests/PreviewTexts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -452,7 +453,7 @@ void TestUseCases::aNewFormTakesTheReleaseAsTyping() {
     QCOMPARE(report.oldVersion.constFirst().key, 37);
     QVERIFY(document.status().unsaved());
     // The address that names the version by placeholder follows it.
-    QVERIFY(document.previewText().contains(QStringLiteral("tool-1.1.zip")));
+    QVERIFY(previewText(document).contains(QStringLiteral("tool-1.1.zip")));
 
     request.lines = {{QStringLiteral("26"), QStringLiteral("1.2")}};
     request.installer = folder.path("dist/nope.zip");

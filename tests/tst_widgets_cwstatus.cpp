@@ -72,7 +72,7 @@ QWidget *pick(Window &w, const QString &name) {
 class TestCwstatus : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup() { Application::setOnHint(nullptr); }
 
     void creation() {

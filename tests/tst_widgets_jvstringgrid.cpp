@@ -150,7 +150,7 @@ private:
 class TestJvStringGrid : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void rowDrag_data() {
         QTest::addColumn<int>("pressColumn");
         QTest::addColumn<int>("from");

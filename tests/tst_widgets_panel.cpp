@@ -11,7 +11,7 @@ using namespace velmora;
 class TestPanel : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void bevels_data();
     void bevels();
     void caption();

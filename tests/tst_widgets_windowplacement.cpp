@@ -37,7 +37,7 @@ private:
         info.Loaded();
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
