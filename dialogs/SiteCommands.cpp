@@ -180,9 +180,8 @@ void SiteCommands::importFacts() {
 void SiteCommands::exportPad() {
     // The PAD file the form's sites remember, else pad_file.xml in the form's folder.
     const QString remembered = rememberedSites().padFile;
-    m_padDialog.setFileName(remembered.isEmpty()
-                                ? QDir(m_doc.folder()).filePath(QStringLiteral("pad_file.xml"))
-                                : remembered);
+    m_padDialog.setFileName(remembered.isEmpty() ? m_doc.folder() + QStringLiteral("pad_file.xml")
+                                                 : remembered);
     if (!m_services.runFileDialog(m_padDialog, m_window))
         return;
     UseCases::PadRequest request;
