@@ -16,9 +16,9 @@
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <QFileInfo>
 
 namespace velmora::cli::ExportCommand {
 
@@ -200,11 +200,11 @@ int run(const QCommandLineParser &parser, Console &console) {
             const QList<UseCases::Report::Placeholder> named = UseCases::placeholdersOf(facts);
             QList<Placeholders::Problem> others;
             for (const Placeholders::Problem &problem : made.placeholders) {
-                const bool inALine = std::any_of(
-                    named.cbegin(), named.cend(),
-                    [&problem](const UseCases::Report::Placeholder &placeholder) {
-                        return placeholder.message == problem.message();
-                    });
+                const bool inALine =
+                    std::any_of(named.cbegin(), named.cend(),
+                                [&problem](const UseCases::Report::Placeholder &placeholder) {
+                                    return placeholder.message == problem.message();
+                                });
                 if (!inALine)
                     others << problem;
             }

@@ -84,7 +84,9 @@ public:
     bool hasQueuedAnswers() const { return !m_answers.isEmpty(); }
     // The name the last file dialog was run with: the file it proposed, or the folder it starts
     // in.
-    QString lastProposed() const { return m_proposed.isEmpty() ? QString() : m_proposed.constLast(); }
+    QString lastProposed() const {
+        return m_proposed.isEmpty() ? QString() : m_proposed.constLast();
+    }
     int unansweredDialogs() const { return m_unanswered; }
 
     QStringList openedAddresses() const { return m_opened; }

@@ -101,6 +101,7 @@ public:
             m_icon = box->icon();
             m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
                             box->button(QMessageBox::No);
+            m_leadsOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")) != nullptr;
             // A box without that button is a box the test did not expect: it is closed, and the
             // test's checks of its text tell.
             if (QAbstractButton *button = box->button(answer))
@@ -115,6 +116,8 @@ public:
     QString caption() const { return m_caption; }
     QMessageBox::Icon icon() const { return m_icon; }
     bool defaultIsNo() const { return m_defaultIsNo; }
+    // Whether the box offers to lead on (to the list of problems).
+    bool leadsOn() const { return m_leadsOn; }
 
 private:
     QTimer m_timer;
@@ -122,6 +125,7 @@ private:
     QString m_caption;
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     bool m_defaultIsNo = false;
+    bool m_leadsOn = false;
 };
 
 // The Export for All Sites dialog answered as a user would: Add ... and Browse ... (their file
@@ -1373,6 +1377,10 @@ private Q_SLOTS:
         QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
                  qPrintable(summary.text()));
         QVERIFY2(summary.text().contains(QLatin1String("line 37")), qPrintable(summary.text()));
+        // A line still holding the old version is a problem of the list: the box warns and leads
+        // on to it.
+        QCOMPARE(summary.icon(), QMessageBox::Warning);
+        QVERIFY(summary.leadsOn());
         // The release saved the form in place.
         QVERIFY(!form->hasUnsavedChanges());
         QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.1\""));
@@ -1468,6 +1476,8 @@ private Q_SLOTS:
                  qPrintable(summary.text()));
         QCOMPARE(summary.icon(), QMessageBox::Warning);
         QCOMPARE(summary.caption(), m_services->services().title);
+        // A layout that cannot be read is no problem of the form: nothing to lead on to.
+        QVERIFY(!summary.leadsOn());
     }
 
     void importFactsFillsTheBoxesAsTyping() {
@@ -1609,9 +1619,8 @@ private Q_SLOTS:
         });
         QVERIFY(click("ImportFacts_SB"));
         QCOMPARE(m_services->errorCount(), 0);
-        QCOMPARE(question,
-                 QStringLiteral("The file writes over these lines:\nApplication, Name\n\n"
-                                "Write over them?"));
+        QCOMPARE(question, QStringLiteral("The file writes over these lines:\nApplication, Name\n\n"
+                                          "Write over them?"));
         QVERIFY(defaultIsNo);
         if (answer != QMessageBox::Yes) {
             QVERIFY(stateOf(*form) == before);
@@ -1620,8 +1629,9 @@ private Q_SLOTS:
         }
         QCOMPARE(box(25, BoxColumn::Text)->text(), QStringLiteral("Tool"));
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
-        QVERIFY2(report.endsWith(QLatin1String("\nLines changed: Company, Name; Application, Name.")),
-                 qPrintable(report));
+        QVERIFY2(
+            report.endsWith(QLatin1String("\nLines changed: Company, Name; Application, Name.")),
+            qPrintable(report));
     }
 
     // The toolbar's commands from the keyboard while the cursor sits in a box.

@@ -1785,8 +1785,8 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed_data() {
     QTest::newRow("a form's own text") << args("export loop.frm -o loop.txt") << withLines;
     QTest::newRow("site texts in a folder")
         << args("export --facts loop.frm sites/a.frm -o texts") << loopShort + withLines;
-    QTest::newRow("one site text") << args("export --facts loop.frm sites/a.frm -o one.txt")
-                                   << loopShort + withLines;
+    QTest::newRow("one site text")
+        << args("export --facts loop.frm sites/a.frm -o one.txt") << loopShort + withLines;
     QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml") << loopShort + withLines;
     // The release gives line 26 a version of its own.
     QTest::newRow("a release") << args("release loop.frm AppVersion=2.0") << loopShort + nope;
