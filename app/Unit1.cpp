@@ -390,7 +390,8 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_siteCommands = std::make_unique<SiteCommands>(
         this, m_services, *m_doc,
         [this](const QString &message) { m_statusBar->setMessage(message); },
-        [this](const QString &fileName) { return mayWriteOver(fileName); });
+        [this](const QString &fileName) { return mayWriteOver(fileName); },
+        [this] { showProblems(); });
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
     m_grid->setGeometry(0, 29, 678, 347);

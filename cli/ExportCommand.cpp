@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velmora::cli::ExportCommand {
 
 namespace {
@@ -55,11 +57,11 @@ const QString &strictOption() {
 // A form's own site text, made as the window makes it after Open File: placeholders replaced and
 // the form's site settings (FORM.site) applied. Standard input has neither categories nor
 // settings beside it. The changes are typed into the form, for this run only.
-SiteText::Made formText(const QString &form, const FactChanges &changes) {
+SiteText::Made formText(const QString &form, const FactChanges &changes, Facts &facts) {
     if (TextFile::isStandardStream(form) && changes.isEmpty()) {
         const CellStore grid = FormFile::readForm(form);
-        return SiteText::make(grid, Preview::AllRows,
-                              Facts::fromForm(grid, CategoryFile::read(QByteArray())), {});
+        facts = Facts::fromForm(grid, CategoryFile::read(QByteArray()));
+        return SiteText::make(grid, Preview::AllRows, facts, {});
     }
     FormDocument document;
     document.start();
@@ -68,6 +70,7 @@ SiteText::Made formText(const QString &form, const FactChanges &changes) {
         changes.applyTo(document);
         document.bringGridUpToDate();
     }
+    facts = document.facts();
     return document.siteText();
 }
 
@@ -86,8 +89,10 @@ QByteArray layoutText(const QString &layout, const Facts &facts, UseCases::Repor
         settings = loaded.settings;
     }
     const SiteText::Made made = SiteText::siteText(FormFile::readForm(layout), facts, settings);
-    for (const SiteSettings::CheckBreak &check : made.checks)
-        report.checks.append({name, check.text()});
+    for (const SiteSettings::CheckBreak &check : made.checks) {
+        if (!UseCases::namedAlready(report, check))
+            report.checks.append({name, check.text()});
+    }
     return Preview::exportBytes(made.text);
 }
 
@@ -187,9 +192,26 @@ int run(const QCommandLineParser &parser, Console &console) {
     try {
         if (!withFacts) {
             const QString &form = files.constFirst();
-            const SiteText::Made made = formText(form, changes);
+            Facts facts;
+            const SiteText::Made made = formText(form, changes, facts);
             writeOutput(output, form, Preview::exportBytes(made.text));
-            reportPlaceholders(made.placeholders, console);
+            // Each placeholder once: those of the facts with their line, then those of the
+            // form's own before and after texts.
+            const QList<UseCases::Report::Placeholder> named = UseCases::placeholdersOf(facts);
+            QList<Placeholders::Problem> others;
+            for (const Placeholders::Problem &problem : made.placeholders) {
+                const bool inALine =
+                    std::any_of(named.cbegin(), named.cend(),
+                                [&problem](const UseCases::Report::Placeholder &placeholder) {
+                                    return placeholder.message == problem.message();
+                                });
+                if (!inALine)
+                    others << problem;
+            }
+            for (const UseCases::Report::Placeholder &placeholder : named)
+                console.warn(placeholder.where + QStringLiteral(": ") +
+                             Console::sentence(placeholder.message));
+            reportPlaceholders(others, console);
             return ExitWritten;
         }
         const QString factsFile = parser.value(factsOption());

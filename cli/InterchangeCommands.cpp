@@ -78,7 +78,7 @@ Facts readFacts(const QString &input, Console &console, const QString &categoryF
 // Imports the file into the form as "Import Facts ..." does: the texts, categories, before texts
 // and grid labels of the lines it fills, what the reader noted told as warnings.
 void importIntoForm(const QString &input, FormDocument &document, Console &console) {
-    const UseCases::Report report = UseCases::importFacts(document, {input, false});
+    const UseCases::Report report = UseCases::importFacts(document, {input, false, {}});
     for (const QString &warning : report.warnings)
         console.warn(warning);
 }
@@ -153,7 +153,7 @@ int importInto(const QCommandLineParser &parser, Console &console) {
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);
-        return printReport(UseCases::importFacts(document, {input, true}), console);
+        return printReport(UseCases::importFacts(document, {input, true, {}}), console);
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

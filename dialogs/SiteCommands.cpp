@@ -31,9 +31,10 @@ const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 
 SiteCommands::SiteCommands(QWidget *window, const Services &services, FormDocument &document,
                            std::function<void(const QString &)> showStatus,
-                           std::function<bool(const QString &)> mayWriteOver)
+                           std::function<bool(const QString &)> mayWriteOver,
+                           std::function<void()> showProblems)
     : m_window(window), m_services(services), m_doc(document), m_showStatus(std::move(showStatus)),
-      m_mayWriteOver(std::move(mayWriteOver)),
+      m_mayWriteOver(std::move(mayWriteOver)), m_showProblems(std::move(showProblems)),
       m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
       m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
     // Each command's file dialog is captioned with the command.
@@ -46,16 +47,6 @@ Sites SiteCommands::rememberedSites() const {
     return form.isEmpty() ? Sites() : SitesFile::load(SitesFile::fileFor(form)).sites;
 }
 
-void SiteCommands::reportPlaceholders(const QList<Placeholders::Problem> &problems) {
-    if (problems.isEmpty())
-        return;
-    QStringList lines{tr("Placeholders left as typed:")};
-    for (const Placeholders::Problem &problem : problems)
-        lines << problem.message() + QLatin1Char('.');
-    ProgramBox::show(m_window, QMessageBox::Warning, m_services.title,
-                     lines.join(QLatin1Char('\n')));
-}
-
 namespace {
 
 // The report in the window: what was written first, then what needs the author's eye.
@@ -66,12 +57,28 @@ QString reportBoxText(const UseCases::Report &report) {
 
 // A failure, or nothing written, is a warning; else what was found decides.
 QMessageBox::Icon reportIcon(const UseCases::Report &report) {
-    return report.failed() || report.written.isEmpty() || report.needsAttention()
-               ? QMessageBox::Warning
-               : QMessageBox::Information;
+    return ProgramBox::iconFor(report.failed() || report.written.isEmpty() ||
+                               report.needsAttention());
+}
+
+// Whether the report found anything the list of problems shows: a site's check, a placeholder,
+// a PAD rule, a setting not understood, a line still holding the version before.
+bool foundProblems(const UseCases::Report &report) {
+    return report.strictFindings() > 0 || !report.oldVersion.isEmpty();
 }
 
 } // namespace
+
+void SiteCommands::showReport(const UseCases::Report &report, const QString &name) {
+    if (foundProblems(report) && m_showProblems) {
+        if (ProgramBox::showLeadingOn(m_window, reportIcon(report), m_services.title,
+                                      reportBoxText(report), tr("&Problems ..."), name))
+            m_showProblems();
+        return;
+    }
+    ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report),
+                     QMessageBox::Ok, QMessageBox::Ok, name);
+}
 
 void SiteCommands::exportForAllSites() {
     const Sites remembered = rememberedSites();
@@ -103,7 +110,7 @@ void SiteCommands::exportForAllSites() {
     const UseCases::Report report = UseCases::exportForAllSites(request);
     if (report.declined)
         return;
-    ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report));
+    showReport(report, QStringLiteral("SitesReport"));
 }
 
 bool SiteCommands::newRelease() {
@@ -144,21 +151,37 @@ bool SiteCommands::newRelease() {
     using Kind = UseCases::ReportLine::Kind;
     m_showStatus(UseCases::reportText(report, {Kind::Done}));
     if (report.needsAttention())
-        ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report),
-                         QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("ReleaseSummary"));
+        showReport(report, QStringLiteral("ReleaseSummary"));
     return !report.failed();
 }
 
 void SiteCommands::importFacts() {
     if (!m_services.runFileDialog(m_factsDialog, m_window))
         return;
-    // The whole file is read and checked before any box changes.
-    const UseCases::Report report =
-        UseCases::importFacts(m_doc, {m_factsDialog.fileName(), false});
-    ProgramBox::show(m_window, QMessageBox::Information, m_services.title, report.summary);
+    // The whole file is read and checked before any box changes; lines that hold text are written
+    // over only when the author says so.
+    UseCases::ImportRequest request{m_factsDialog.fileName(), false, {}};
+    request.confirm = [this](const QStringList &overwritten) {
+        return ProgramBox::show(m_window, QMessageBox::Question, m_services.title,
+                                tr("The file writes over these lines:\n%1\n\nWrite over them?")
+                                    .arg(overwritten.join(QLatin1Char('\n'))),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                QStringLiteral("ImportQuestion")) == QMessageBox::Yes;
+    };
+    const UseCases::Report report = UseCases::importFacts(m_doc, request);
+    if (report.declined)
+        return;
+    using Kind = UseCases::ReportLine::Kind;
+    ProgramBox::show(m_window, QMessageBox::Information, m_services.title,
+                     UseCases::reportText(report, {Kind::Done}), QMessageBox::Ok, QMessageBox::Ok,
+                     QStringLiteral("ImportReport"));
 }
 
 void SiteCommands::exportPad() {
+    // The PAD file the form's sites remember, else pad_file.xml in the form's folder.
+    const QString remembered = rememberedSites().padFile;
+    m_padDialog.setFileName(remembered.isEmpty() ? m_doc.folder() + QStringLiteral("pad_file.xml")
+                                                 : remembered);
     if (!m_services.runFileDialog(m_padDialog, m_window))
         return;
     UseCases::PadRequest request;
@@ -168,8 +191,7 @@ void SiteCommands::exportPad() {
     if (!form.isEmpty())
         request.factsFiles = {form, categoryFileName(form)};
     const UseCases::Report report = UseCases::exportPad(request);
-    ProgramBox::show(m_window, report.failed() ? QMessageBox::Warning : QMessageBox::Information,
-                     m_services.title, reportBoxText(report));
+    showReport(report, QStringLiteral("PadReport"));
 }
 
 } // namespace velmora

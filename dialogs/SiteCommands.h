@@ -14,6 +14,9 @@ class QWidget;
 namespace velmora {
 
 class FormDocument;
+namespace UseCases {
+struct Report;
+}
 
 // The window's commands that write for the download sites or take facts in: Export for All
 // Sites, New Release, Import Facts and Export PAD. Each fills the request of its use case
@@ -25,10 +28,12 @@ class SiteCommands {
 public:
     // showStatus puts a line in the window's status bar: what a release that went well wrote.
     // mayWriteOver asks, when the form's file was changed on disk since it was read, whether a
-    // release may write over that change.
+    // release may write over that change. showProblems opens the list of the form's problems, to
+    // which a report that found anything broken leads on.
     SiteCommands(QWidget *window, const Services &services, FormDocument &document,
                  std::function<void(const QString &)> showStatus,
-                 std::function<bool(const QString &)> mayWriteOver);
+                 std::function<bool(const QString &)> mayWriteOver,
+                 std::function<void()> showProblems);
 
     // "Export for All Sites ...": the remembered sites in a dialog, kept in NAME.sites when the
     // form has a file, then written.
@@ -42,18 +47,19 @@ public:
     // "Export PAD ...": the facts as a PAD file.
     void exportPad();
 
-    // A box listing the placeholders a made text left as typed; nothing when there are none.
-    void reportPlaceholders(const QList<Placeholders::Problem> &problems);
-
     // The sites the open form remembers (NAME.sites beside NAME.frm); none for a new form.
     Sites rememberedSites() const;
 
 private:
+    // The report's box, with its icon after the worst outcome; one that found anything broken
+    // leads on to the list of problems.
+    void showReport(const UseCases::Report &report, const QString &name);
     QWidget *m_window;
     const Services &m_services;
     FormDocument &m_doc;
     std::function<void(const QString &)> m_showStatus;
     std::function<bool(const QString &)> m_mayWriteOver;
+    std::function<void()> m_showProblems;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;
 };

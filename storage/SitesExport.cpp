@@ -89,6 +89,7 @@ bool SitesExport::make(int index, QByteArray &bytes) {
         const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
         for (const SiteSettings::CheckBreak &check : made.checks)
             site.checks << check.text();
+        site.checkBreaks = made.checks;
         site.placeholders = made.placeholders;
         bytes = Preview::exportBytes(made.text);
         return true;

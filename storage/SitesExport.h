@@ -2,6 +2,7 @@
 
 #include "document/Facts.h"
 #include "document/Placeholders.h"
+#include "document/SiteSettings.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -33,6 +34,7 @@ public:
         // The site's checks that broke ("line 51 (Short Description): ..."), and lines of its
         // settings file that were not taken; the text is written all the same.
         QStringList checks;
+        QList<SiteSettings::CheckBreak> checkBreaks; // the same checks, each with its line
         QStringList warnings;
         // Placeholders of the site text left as typed ("{{Nope}} names no line").
         QList<Placeholders::Problem> placeholders;

@@ -40,6 +40,7 @@ public:
             m_errors << text;
         };
         m_services.runFileDialog = [this](FileDialog &dialog, QWidget *) {
+            m_proposed << dialog.fileName();
             if (m_answers.isEmpty()) {
                 ++m_unanswered;
                 return false;
@@ -81,6 +82,11 @@ public:
     void answerNext(const QStringList &fileNames) { m_answers.enqueue(fileNames); }
     void cancelNext() { m_answers.enqueue(std::nullopt); }
     bool hasQueuedAnswers() const { return !m_answers.isEmpty(); }
+    // The name the last file dialog was run with: the file it proposed, or the folder it starts
+    // in.
+    QString lastProposed() const {
+        return m_proposed.isEmpty() ? QString() : m_proposed.constLast();
+    }
     int unansweredDialogs() const { return m_unanswered; }
 
     QStringList openedAddresses() const { return m_opened; }
@@ -96,6 +102,7 @@ private:
     QStringList m_errorCaptions;
     QQueue<std::optional<QStringList>> m_answers;
     int m_unanswered = 0;
+    QStringList m_proposed;
     QStringList m_opened;
     std::array<bool, 3> m_lockKeys{};
     QPointer<FakeFileWatcher> m_watcher;

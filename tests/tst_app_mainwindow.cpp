@@ -101,6 +101,7 @@ public:
             m_icon = box->icon();
             m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
                             box->button(QMessageBox::No);
+            m_leadsOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")) != nullptr;
             // A box without that button is a box the test did not expect: it is closed, and the
             // test's checks of its text tell.
             if (QAbstractButton *button = box->button(answer))
@@ -115,6 +116,8 @@ public:
     QString caption() const { return m_caption; }
     QMessageBox::Icon icon() const { return m_icon; }
     bool defaultIsNo() const { return m_defaultIsNo; }
+    // Whether the box offers to lead on (to the list of problems).
+    bool leadsOn() const { return m_leadsOn; }
 
 private:
     QTimer m_timer;
@@ -122,6 +125,7 @@ private:
     QString m_caption;
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     bool m_defaultIsNo = false;
+    bool m_leadsOn = false;
 };
 
 // The Export for All Sites dialog answered as a user would: Add ... and Browse ... (their file
@@ -1373,6 +1377,10 @@ private Q_SLOTS:
         QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
                  qPrintable(summary.text()));
         QVERIFY2(summary.text().contains(QLatin1String("line 37")), qPrintable(summary.text()));
+        // A line still holding the old version is a problem of the list: the box warns and leads
+        // on to it.
+        QCOMPARE(summary.icon(), QMessageBox::Warning);
+        QVERIFY(summary.leadsOn());
         // The release saved the form in place.
         QVERIFY(!form->hasUnsavedChanges());
         QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.1\""));
@@ -1468,6 +1476,8 @@ private Q_SLOTS:
                  qPrintable(summary.text()));
         QCOMPARE(summary.icon(), QMessageBox::Warning);
         QCOMPARE(summary.caption(), m_services->services().title);
+        // A layout that cannot be read is no problem of the form: nothing to lead on to.
+        QVERIFY(!summary.leadsOn());
     }
 
     void importFactsFillsTheBoxesAsTyping() {
@@ -1523,6 +1533,105 @@ private Q_SLOTS:
         QVERIFY2(summary.text().contains(
                      QLatin1String("Program_Version (Application, Version): 21 characters")),
                  qPrintable(summary.text()));
+    }
+
+    // Export PAD proposes the PAD file the form's sites remember, else pad_file.xml beside the
+    // form (a new form: the name alone). A report with broken rules warns and leads on to the
+    // list of problems.
+    void exportPadProposesThePadFileAndLeadsOnToTheProblems() {
+        m_services->cancelNext();
+        QVERIFY(click("ExportPad_SB"));
+        QCOMPARE(m_services->lastProposed(), QStringLiteral("pad_file.xml"));
+
+        m_services->answerNext(path(QStringLiteral("tool.frm")));
+        QVERIFY(click("SaveFile_SB"));
+        m_services->cancelNext();
+        QVERIFY(click("ExportPad_SB"));
+        QCOMPARE(m_services->lastProposed(), path(QStringLiteral("pad_file.xml")));
+
+        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")), "folder=out\npad=pads/tool.xml\n"));
+        m_services->cancelNext();
+        QVERIFY(click("ExportPad_SB"));
+        QCOMPARE(m_services->lastProposed(), path(QStringLiteral("pads/tool.xml")));
+        QCOMPARE(m_services->errorCount(), 0);
+
+        box(26, BoxColumn::Text)->setText(QStringLiteral("version two point one"));
+        m_services->answerNext(path(QStringLiteral("out.xml")));
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            if (auto *leadingOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")))
+                leadingOn->click();
+        });
+        QVERIFY(click("ExportPad_SB"));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("out.xml"))));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY2(text.contains(QLatin1String("Program_Version")), qPrintable(text));
+        QVERIFY(form->problemsDialog() && form->problemsDialog()->isVisible());
+    }
+
+    // Import Facts names the lines holding text that it would write over, and writes only on Yes;
+    // a line it leaves as it was is not named, an empty line is filled without a question. The
+    // report lists every line changed.
+    void importFactsAsksBeforeWritingOverText_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Esc") << int(QMessageBox::Escape);
+    }
+    void importFactsAsksBeforeWritingOverText() {
+        QFETCH(int, answer);
+        const QString pad = path(QStringLiteral("facts.xml"));
+        QVERIFY(writeBytes(
+            pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                 "<Company_Info><Company_Name>Acme</Company_Name></Company_Info>"
+                 "<Program_Info><Program_Name>Tool</Program_Name>"
+                 "<Program_Version>2.1</Program_Version></Program_Info></XML_DIZ_INFO>\n"));
+        typeInto(box(25, BoxColumn::Text), QStringLiteral("Old tool"));
+        typeInto(box(26, BoxColumn::Text), QStringLiteral("2.1"));
+        const FormState before = stateOf(*form);
+        m_services->answerNext(pad);
+        QString question;
+        bool defaultIsNo = false;
+        QString report;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            question = box->text();
+            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            if (answer == QMessageBox::Escape) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            if (answer == QMessageBox::Yes)
+                whenModalShows([&](QWidget *shown) {
+                    if (auto *reportBox = qobject_cast<QMessageBox *>(shown))
+                        report = reportBox->text();
+                });
+            if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer)))
+                button->click();
+        });
+        QVERIFY(click("ImportFacts_SB"));
+        QCOMPARE(m_services->errorCount(), 0);
+        QCOMPARE(question, QStringLiteral("The file writes over these lines:\nApplication, Name\n\n"
+                                          "Write over them?"));
+        QVERIFY(defaultIsNo);
+        if (answer != QMessageBox::Yes) {
+            QVERIFY(stateOf(*form) == before);
+            QVERIFY(report.isNull());
+            return;
+        }
+        QCOMPARE(box(25, BoxColumn::Text)->text(), QStringLiteral("Tool"));
+        QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
+        QVERIFY2(
+            report.endsWith(QLatin1String("\nLines changed: Company, Name; Application, Name.")),
+            qPrintable(report));
     }
 
     // The toolbar's commands from the keyboard while the cursor sits in a box.

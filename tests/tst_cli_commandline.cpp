@@ -1772,24 +1772,25 @@ void TestCommandLine::checksOnStandardError() {
     QCOMPARE(readBack(folder.path("new/texts/b.txt")), QByteArray("<Tool>\r\n"));
 }
 
-// A placeholder left as typed in what export or pad writes is named, once; the exit status
-// stays.
+// A placeholder left as typed in what export, pad or release writes is named once, with its
+// line, never again as a site's broken check; the exit status stays.
 void TestCommandLine::placeholdersLeftAsTypedAreNamed_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("a form's own text")
-        << args("export loop.frm -o loop.txt")
-        << QByteArray("velmora: {{Nope}} names no line.\n"
-                      "velmora: {{AppVersion}} leads round in a circle.\n");
-    // Facts read from a form of two lines say so first; the use cases name the line each
-    // placeholder stands in.
+    // Facts read from a form of two lines say so first; each placeholder is named in the line it
+    // stands in.
     const QByteArray loopShort = "velmora: loop.frm holds 2 of the 81 lines.\n";
-    const QByteArray withLines = "velmora: line 25 (Name): {{Nope}} names no line.\n"
-                                 "velmora: line 26 (Version): {{AppVersion}} leads round in a "
-                                 "circle.\n";
-    QTest::newRow("a site text") << args("export --facts loop.frm sites/a.frm -o texts")
-                                 << loopShort + withLines;
+    const QByteArray nope = "velmora: line 25 (Name): {{Nope}} names no line.\n";
+    const QByteArray withLines =
+        nope + "velmora: line 26 (Version): {{AppVersion}} leads round in a circle.\n";
+    QTest::newRow("a form's own text") << args("export loop.frm -o loop.txt") << withLines;
+    QTest::newRow("site texts in a folder")
+        << args("export --facts loop.frm sites/a.frm -o texts") << loopShort + withLines;
+    QTest::newRow("one site text")
+        << args("export --facts loop.frm sites/a.frm -o one.txt") << loopShort + withLines;
     QTest::newRow("a PAD file") << args("pad loop.frm -o loop.xml") << loopShort + withLines;
+    // The release gives line 26 a version of its own.
+    QTest::newRow("a release") << args("release loop.frm AppVersion=2.0") << loopShort + nope;
 }
 
 void TestCommandLine::placeholdersLeftAsTypedAreNamed() {
@@ -1800,11 +1801,14 @@ void TestCommandLine::placeholdersLeftAsTypedAreNamed() {
                     "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
                     "\"25\",\"Name\",\"AppName=\",\"Tool {{Nope}}\",\";\"\r\n"
                     "\"26\",\"Version\",\"AppVersion=\",\"{{AppVersion}}\",\";\"\r\n"));
+    QVERIFY(putFile(folder.path("loop.sites"), "folder=out\nlayout=sites/a.frm\n"));
     const Run run = runVelmora(folder.dir.path(), arguments + QStringList{QStringLiteral("-q")});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     const Run told = runVelmora(folder.dir.path(), arguments);
     QVERIFY2(told.err.startsWith(err), told.err.constData());
+    QCOMPARE(told.err.count("{{Nope}}"), 1);
+    QVERIFY2(told.err.count("{{AppVersion}}") <= 1, told.err.constData());
     QCOMPARE(told.exitCode, 0);
 }
 

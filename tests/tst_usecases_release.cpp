@@ -4,6 +4,7 @@
 #include "document/FormDocument.h"
 #include "storage/TextFile.h"
 #include "usecases/ExportForAllSites.h"
+#include "usecases/ImportFacts.h"
 #include "usecases/PadExport.h"
 #include "usecases/Release.h"
 #include "usecases/Report.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void exportForAllSitesAsksOnceAndKeepsTheSites();
     void padStrictFailsOnAPlaceholder();
     void aNewFormTakesTheReleaseAsTyping();
+    void importAsksOnlyBeforeWritingOverText();
 };
 
 // The texts, the PAD file and the form with its categories, in one step; the date becomes
@@ -460,6 +462,54 @@ void TestUseCases::aNewFormTakesTheReleaseAsTyping() {
     report = release(document, request);
     QCOMPARE(report.exitStatus(), 1);
     QCOMPARE(document.text(26, BoxColumn::Text), QStringLiteral("1.1"));
+}
+
+// Import Facts asks, with the lines named, only when it would write over a line that holds text;
+// declined, the form stays as it was. A line given the text it holds is no change; a script
+// (no question) writes, and the report names each line changed.
+void TestUseCases::importAsksOnlyBeforeWritingOverText() {
+    const Folder folder;
+    QVERIFY(putFile(folder.path("facts.xml"),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                    "<Company_Info><Company_Name>Acme</Company_Name></Company_Info>"
+                    "<Program_Info><Program_Name>Tool</Program_Name>"
+                    "<Program_Version>2.1</Program_Version></Program_Info></XML_DIZ_INFO>\n"));
+    FormDocument document;
+    document.start();
+    document.setText(25, BoxColumn::Text, QStringLiteral("Old tool"));
+    document.setText(26, BoxColumn::Text, QStringLiteral("2.1"));
+    const Facts before = document.facts();
+    QSignalSpy changed(&document, &FormDocument::textChanged);
+
+    ImportRequest request{folder.path("facts.xml"), false, {}};
+    QList<QStringList> asked;
+    request.confirm = [&asked](const QStringList &overwritten) {
+        asked << overwritten;
+        return false;
+    };
+    Report report = importFacts(document, request);
+    QCOMPARE(asked, QList<QStringList>{QStringList{QStringLiteral("Application, Name")}});
+    QVERIFY(report.declined);
+    QVERIFY(document.facts() == before);
+    QCOMPARE(changed.count(), 0);
+
+    // A script writes without a question.
+    report = importFacts(document, {folder.path("facts.xml"), false, {}});
+    QVERIFY(!report.declined);
+    QCOMPARE(document.text(1, BoxColumn::Text), QStringLiteral("Acme"));
+    QCOMPARE(document.text(25, BoxColumn::Text), QStringLiteral("Tool"));
+    QCOMPARE(report.changedLines,
+             (QStringList{QStringLiteral("Company, Name"), QStringLiteral("Application, Name")}));
+    QVERIFY2(reportText(report, {ReportLine::Kind::Done})
+                 .endsWith(QLatin1String("Lines changed: Company, Name; Application, Name.")),
+             qPrintable(reportText(report)));
+
+    // The same file again writes over nothing: no question, no line changed.
+    asked.clear();
+    report = importFacts(document, request);
+    QVERIFY(asked.isEmpty());
+    QVERIFY(!report.declined);
+    QVERIFY(report.changedLines.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestUseCases)

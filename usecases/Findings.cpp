@@ -39,6 +39,14 @@ QList<Report::Placeholder> placeholdersOf(const Facts &facts) {
     return found;
 }
 
+bool namedAlready(const Report &report, const SiteSettings::CheckBreak &check) {
+    for (const Report::Placeholder &placeholder : report.placeholders) {
+        if (placeholder.key == check.key && placeholder.message == check.message)
+            return true;
+    }
+    return false;
+}
+
 void addSiteTexts(const Sites &sites, const Facts &facts, qint64 installerBytes, Outputs &outputs,
                   Report &report) {
     QStringList factMessages;
@@ -53,8 +61,10 @@ void addSiteTexts(const Sites &sites, const Facts &facts, qint64 installerBytes,
             outputs.reads(SiteSettingsFile::fileFor(site.layoutFile));
             for (const QString &warning : site.warnings)
                 report.settingsWarnings << name + QStringLiteral(": ") + warning;
-            for (const QString &check : site.checks)
-                report.checks.append({name, check});
+            for (const SiteSettings::CheckBreak &check : site.checkBreaks) {
+                if (!namedAlready(report, check))
+                    report.checks.append({name, check.text()});
+            }
             // A placeholder of the layout's own texts; those of the facts are named already.
             for (const Placeholders::Problem &problem : site.placeholders) {
                 if (!factMessages.contains(problem.message()))

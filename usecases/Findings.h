@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Facts.h"
+#include "document/SiteSettings.h"
 #include "storage/SitesFile.h"
 #include "usecases/Outputs.h"
 #include "usecases/Report.h"
@@ -15,6 +16,10 @@ QString lineCaption(const Facts &facts, int key);
 
 // Every placeholder the facts' lines leave as typed, each with the line it stands in.
 QList<Report::Placeholder> placeholdersOf(const Facts &facts);
+
+// Whether a site's broken check is a placeholder of the facts that the report names already, in
+// its own line: each placeholder is told once.
+bool namedAlready(const Report &report, const SiteSettings::CheckBreak &check);
 
 // The site texts of the sites and their PAD file, made in memory and added to the outputs; the
 // layouts, their settings files and the installer become files the run reads. What the making

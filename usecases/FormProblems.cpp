@@ -246,6 +246,10 @@ void addOldVersion(const LineTexts &texts, const QString &versionBefore,
 
 } // namespace
 
+QString FormProblems::lineName(const LineTexts &texts, int key) {
+    return problemAt(texts, FormProblem::Kind::Unnamed, key, BoxColumn::Text).lineName();
+}
+
 QString FormProblem::lineName() const {
     if (key == 0)
         return FormProblems::tr("no line");

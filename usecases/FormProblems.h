@@ -80,6 +80,8 @@ public:
     // The problems of the texts, in this order: PAD rules, site checks (site by site), each in
     // the order of the lines, then placeholders, "???" and the version before, by line.
     static QList<FormProblem> find(const LineTexts &texts, const Context &context);
+    // A line's text box in the author's words, as the list names it: "Program, Version".
+    static QString lineName(const LineTexts &texts, int key);
 
     // The values PAD allows for a line, from its list: the fixed lines (Application Type, the
     // categories, Platforms, Install Support ...) and the lines of pages "Another" named after a

@@ -4,6 +4,7 @@
 #include "interchange/FactsImport.h"
 #include "storage/FileNoEx.h"
 #include "storage/TextFile.h"
+#include "usecases/FormProblems.h"
 
 #include <QCoreApplication>
 
@@ -37,10 +38,29 @@ Report importFacts(FormDocument &document, const ImportRequest &request) {
             }
         }
     }
-    Facts facts = document.facts();
+    const Facts before = document.facts();
+    Facts facts = before;
     const AppliedImport applied =
         importInto(request.file, facts, &report.warnings, &report.summary);
+    // A line changes when its text or its category does; it is written over when it held a text
+    // before. A line given the text it holds already is neither.
+    QList<int> changed;
+    QStringList overwritten;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        if (facts.text(key) == before.text(key) && facts.category(key) == before.category(key))
+            continue;
+        changed << key;
+        if (facts.text(key) != before.text(key) && !before.text(key).isEmpty())
+            overwritten << FormProblems::lineName(document.texts(), key);
+    }
+    if (!overwritten.isEmpty() && request.confirm && !request.confirm(overwritten)) {
+        report.declined = true;
+        return report;
+    }
     document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
+    // Named after the import, so that a line it named shows its new name.
+    for (int key : std::as_const(changed))
+        report.changedLines << FormProblems::lineName(document.texts(), key);
     if (request.save) {
         document.save(form);
         report.written << form << categoryFileName(form);

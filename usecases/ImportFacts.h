@@ -5,6 +5,9 @@
 #include "usecases/Report.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace velmora {
 class FormDocument;
@@ -17,10 +20,15 @@ namespace velmora::UseCases {
 struct ImportRequest {
     QString file; // "-": standard input
     bool save = false;
+    // Asked, after the file is read and before the form changes, when the import would write over
+    // lines that hold text: the lines in the author's words ("Program, Version"). False keeps the
+    // form as it is (the report is declined). None: a script, which writes without asking.
+    std::function<bool(const QStringList &overwritten)> confirm;
 };
 
 // The file is read and checked whole before the form changes; a form saved over the file it
-// imports is refused first. Raises PlatformError when the file cannot be read or is no facts
+// imports is refused first. The lines whose text or category the import changes are named in the
+// report's changedLines. Raises PlatformError when the file cannot be read or is no facts
 // file; what the reader noted goes into the report's warnings, what was taken into its summary.
 Report importFacts(FormDocument &document, const ImportRequest &request);
 

@@ -134,6 +134,9 @@ QList<ReportLine> reportLines(const Report &report) {
 
     if (!report.summary.isEmpty())
         add(ReportLine::Kind::Done, report.summary);
+    if (!report.changedLines.isEmpty())
+        add(ReportLine::Kind::Done,
+            Texts::tr("Lines changed: %1.").arg(report.changedLines.join(QStringLiteral("; "))));
     if (report.checkOnly) {
         const qsizetype n = report.toReplace.size();
         add(ReportLine::Kind::Done,

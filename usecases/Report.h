@@ -47,6 +47,7 @@ struct Report {
     QList<RuleBreak> padRules;
     QList<OldVersion> oldVersion;
     QString summary; // a closing text of the command's own (Import Facts: what was taken)
+    QStringList changedLines; // the lines an import changed, in the author's words
 
     QStringList written;   // files put in place, in the order they were written
     QStringList toReplace; // files that exist and are (or would be) replaced
