@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -50,9 +52,29 @@ Sites SiteCommands::rememberedSites() const {
 namespace {
 
 // The report in the window: what was written first, then what needs the author's eye.
-QString reportBoxText(const UseCases::Report &report) {
+// The box's text: what was written, what failed, then the findings up to a screenful (the list of
+// problems holds every one of them, each with its box), then the remarks.
+QString reportBoxText(UseCases::Report report) {
     using Kind = UseCases::ReportLine::Kind;
-    return UseCases::reportText(report, {Kind::Done, Kind::Failure, Kind::Finding, Kind::Warning});
+    constexpr int ShownFindings = 8;
+    // A value that breaks its rule is worth more of the box than one left out.
+    std::stable_partition(report.padRules.begin(), report.padRules.end(),
+                          [](const RuleBreak &rule) { return !rule.isMissing(); });
+    const QList<UseCases::ReportLine> lines = UseCases::reportLines(report);
+    QStringList texts;
+    for (Kind kind : {Kind::Done, Kind::Failure, Kind::Finding, Kind::Warning}) {
+        int findings = 0;
+        for (const UseCases::ReportLine &line : lines) {
+            if (line.kind != kind)
+                continue;
+            if (kind != Kind::Finding || ++findings <= ShownFindings)
+                texts << line.text;
+        }
+        if (findings > ShownFindings)
+            texts << SiteCommands::tr("... and %1 more, each in the list of problems.")
+                         .arg(findings - ShownFindings);
+    }
+    return texts.join(QLatin1Char('\n'));
 }
 
 // A failure, or nothing written, is a warning; else what was found decides.

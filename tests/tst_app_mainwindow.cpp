@@ -1533,6 +1533,11 @@ private Q_SLOTS:
         QVERIFY2(summary.text().contains(
                      QLatin1String("Program_Version (Application, Version): 21 characters")),
                  qPrintable(summary.text()));
+        // The box holds a screenful: a value that breaks its rule comes before those left out,
+        // and the rest wait in the list of problems.
+        QVERIFY2(summary.text().count(QLatin1Char('\n')) <= 10, qPrintable(summary.text()));
+        QVERIFY2(summary.text().contains(QLatin1String("more, each in the list of problems.")),
+                 qPrintable(summary.text()));
     }
 
     // Export PAD proposes the PAD file the form's sites remember, else pad_file.xml beside the
