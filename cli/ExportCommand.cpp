@@ -239,6 +239,10 @@ int run(const QCommandLineParser &parser, Console &console) {
         request.installerBytes = changes.installerBytes();
         request.strict = strict;
         return printReport(UseCases::exportForAllSites(request), console);
+    } catch (const UnknownLineError &error) {
+        // --set NAME=TEXT with a NAME the facts do not know, as pad and set tell it
+        console.usageError(error.message());
+        return ExitUsage;
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

@@ -1368,8 +1368,15 @@ void TestCommandLine::setForOneRunLeavesTheFactsAlone() {
     QCOMPARE(run.out, QByteArray("AppName=Tool;\r\nAppVersion=3.0;\r\n"));
     QVERIFY(QFile::remove(folder.path("rel.site")));
 
+    // A name that names no line, nor a category of these facts, is a usage error everywhere.
+    // (pad reads the form for its facts, so it says first that the form is short; export reads
+    // it as the site's layout, where a short form is the usual.)
+    const QByteArray unknown = "velmora: 'Nope' names no line.\nTry 'velmora --help'.\n";
     run = runVelmora(folder.dir.path(), args("pad rel.frm -o pad.xml --set Nope=1"));
-    QCOMPARE(run.err, relShort + "velmora: 'Nope' names no line.\nTry 'velmora --help'.\n");
+    QCOMPARE(run.err, relShort + unknown);
+    QCOMPARE(run.exitCode, 2);
+    run = runVelmora(folder.dir.path(), args("export rel.frm -o - --set Nope=1"));
+    QCOMPARE(run.err, unknown);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(readBack(folder.path("rel.frm")), QByteArray(ReleaseFolder::form));
     QCOMPARE(readBack(folder.path("rel.col")), QByteArray(ReleaseFolder::categories));
