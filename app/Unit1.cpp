@@ -632,8 +632,6 @@ bool T_Form1::mayWriteOver(const QString &fileName) {
 }
 
 void T_Form1::watchFormFiles() {
-    m_toldForm = FileStamp();
-    m_toldCategories = FileStamp();
     if (m_fileWatcher)
         m_fileWatcher->watch(m_doc->fileName().isEmpty()
                                  ? QStringList()
@@ -660,22 +658,16 @@ void T_Form1::formFilesChanged() {
         m_diskCheckTimer->start();
         return;
     }
-    const FormDocument::DiskChange change = m_doc->diskChange();
-    if (!change.any())
+    const FormDocument::DiskNews news = m_doc->diskNews();
+    if (news == FormDocument::DiskNews::None)
         return;
-    const FileStamp form = FileStamp::of(m_doc->fileName());
-    const FileStamp categories = FileStamp::of(m_doc->categoryFile());
-    if (form.sameAs(m_toldForm) && categories.sameAs(m_toldCategories))
-        return;
-    m_toldForm = form;
-    m_toldCategories = categories;
     const QString name = QFileInfo(m_doc->fileName()).fileName();
-    if (change.form == FileStamp::Change::Removed) {
+    if (news == FormDocument::DiskNews::Removed) {
         m_statusBar->showMessage(
             tr("%1 was removed from the disk; Save File writes it again.").arg(name));
         return;
     }
-    if (!m_doc->status().unsaved()) {
+    if (news == FormDocument::DiskNews::ReadAgain) {
         if (rereadForm(name))
             m_statusBar->showMessage(
                 tr("%1 was changed on disk and has been read again.").arg(name));
@@ -697,8 +689,7 @@ void T_Form1::formFilesChanged() {
     }
     // What was on disk once the author answered has been told; Save File asks before it
     // writes over it.
-    m_toldForm = FileStamp::of(m_doc->fileName());
-    m_toldCategories = FileStamp::of(m_doc->categoryFile());
+    m_doc->diskNewsTold();
     m_statusBar->showMessage(
         tr("The changes made here are kept; %1 on disk is not what they were made on.").arg(name));
 }

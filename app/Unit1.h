@@ -276,10 +276,7 @@ private:
     std::unique_ptr<TFormInfo> m_formInfo;
 
     std::unique_ptr<FileWatcher> m_fileWatcher;
-    // The disk's state of the form's files last told to the author, so that one change is told
-    // once; a question about them is open.
-    FileStamp m_toldForm;
-    FileStamp m_toldCategories;
+    // A question about the form's files on disk is open.
     bool m_askingAboutDisk = false;
     // Looks at the form's files again once a dialog in the way has gone.
     QTimer *m_diskCheckTimer = nullptr;

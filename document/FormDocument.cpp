@@ -69,13 +69,39 @@ QString FormDocument::categoryFile() const {
     return m_fileName.isEmpty() ? QString() : categoryFileName(m_fileName);
 }
 
+FormDocument::DiskNews FormDocument::diskNews() {
+    if (m_fileName.isEmpty())
+        return DiskNews::None;
+    const DiskChange change = diskChange();
+    if (!change.any())
+        return DiskNews::None;
+    const FileStamp form = FileStamp::of(m_fileName);
+    const FileStamp categories = FileStamp::of(categoryFile());
+    if (form.sameAs(m_toldForm) && categories.sameAs(m_toldCategories))
+        return DiskNews::None;
+    m_toldForm = form;
+    m_toldCategories = categories;
+    if (change.form == FileStamp::Change::Removed)
+        return DiskNews::Removed;
+    return m_status.unsaved() ? DiskNews::Ask : DiskNews::ReadAgain;
+}
+
+void FormDocument::diskNewsTold() {
+    m_toldForm = FileStamp::of(m_fileName);
+    m_toldCategories = FileStamp::of(categoryFile());
+}
+
 void FormDocument::stampFiles(const FileStamp &form, const FileStamp &categories) {
+    m_toldForm = FileStamp();
+    m_toldCategories = FileStamp();
     m_formStamp = form;
     m_categoriesStamp = categories.isNull() ? FileStamp::of(categoryFile()) : categories;
     Q_EMIT filesStamped();
 }
 
 void FormDocument::forgetFiles() {
+    m_toldForm = FileStamp();
+    m_toldCategories = FileStamp();
     m_formStamp = FileStamp();
     m_categoriesStamp = FileStamp();
     Q_EMIT filesStamped();

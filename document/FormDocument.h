@@ -86,6 +86,13 @@ public:
     // wrote its files: fileName is the open form's file, and it or its category file holds
     // other bytes than the form read or wrote. A removed file loses nothing when written again.
     bool savingOverwritesChange(const QString &fileName) const;
+    // What the window does about a change of the form's files on disk, told once for each state
+    // of the files: nothing (no change, or this one was told already), say that the form was
+    // removed, read the form again (nothing unsaved), or ask first (unsaved changes).
+    enum class DiskNews { None, Removed, ReadAgain, Ask };
+    DiskNews diskNews();
+    // The files as they are now count as told (the author answered while they may have changed).
+    void diskNewsTold();
     // The settings of the site this form makes a text for (NAME.site beside NAME.frm): empty
     // for a form that has none, which then makes its text exactly as without them.
     const SiteSettings &siteSettings() const { return m_siteSettings; }
@@ -202,6 +209,9 @@ private:
     QString m_versionBefore;
     FileStamp m_formStamp;
     FileStamp m_categoriesStamp;
+    // The files on disk as diskNews last told of them.
+    FileStamp m_toldForm;
+    FileStamp m_toldCategories;
 };
 
 } // namespace velmora

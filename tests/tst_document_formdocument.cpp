@@ -589,6 +589,28 @@ private Q_SLOTS:
         QVERIFY(!next.savingOverwritesChange(form));
     }
 
+    // A change on disk is told once for each state of the files: read again when nothing is
+    // unsaved, asked about when something is, and a removed form said as such.
+    void aChangeOnDiskIsToldOnce() {
+        using News = FormDocument::DiskNews;
+        const QString form = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(form, formBytes(factRows())));
+        m_doc->open(form);
+        QCOMPARE(m_doc->diskNews(), News::None);
+        QVERIFY(putFile(form, formBytes(factRows().mid(0, 10))));
+        QCOMPARE(m_doc->diskNews(), News::ReadAgain);
+        QCOMPARE(m_doc->diskNews(), News::None);
+        m_doc->setText(1, BoxColumn::Text, QStringLiteral("typed"));
+        QVERIFY(putFile(form, formBytes(factRows().mid(0, 20))));
+        QCOMPARE(m_doc->diskNews(), News::Ask);
+        QCOMPARE(m_doc->diskNews(), News::None);
+        QVERIFY(QFile::remove(form));
+        QCOMPARE(m_doc->diskNews(), News::Removed);
+        // Reading or writing the files starts over.
+        m_doc->save(form);
+        QCOMPARE(m_doc->diskNews(), News::None);
+    }
+
 private:
     // A site's layout of three rows (26, 1, 25) with its wrappers, its labels and its settings.
     QString siteLayout(const QString &name = QStringLiteral("site")) {
