@@ -142,6 +142,20 @@ QString CellStore::Row::cell(int column) const {
     return text;
 }
 
+QAnyStringView CellStore::Row::cellView(int column) const {
+    if (column < 0 || column >= cellCount())
+        return QAnyStringView();
+    const qsizetype start = column == 0 ? 0 : endOf(column - 1);
+    const qsizetype length = endOf(column) - start;
+    const unsigned char *chars = m_block->chars();
+    if (m_block->latin1)
+        return QLatin1StringView(reinterpret_cast<const char *>(chars) + start, length);
+    // The characters start at an even offset of the block: the head and the ends are whole
+    // 16-bit units.
+    static_assert(sizeof(Block) % sizeof(char16_t) == 0);
+    return QStringView(reinterpret_cast<const char16_t *>(chars) + start, length);
+}
+
 CellStore::Row CellStore::Row::withCell(int column, QStringView text) const {
     if (column >= MaxCells)
         tooLong();
@@ -256,6 +270,12 @@ QString CellStore::cell(int column, int row) const {
     if (row < 0 || column < 0 || std::size_t(row) >= m_cells.size())
         return QString();
     return m_cells[std::size_t(row)].cell(column);
+}
+
+QAnyStringView CellStore::cellView(int column, int row) const {
+    if (row < 0 || column < 0 || std::size_t(row) >= m_cells.size())
+        return QAnyStringView();
+    return m_cells[std::size_t(row)].cellView(column);
 }
 
 void CellStore::setCell(int column, int row, const QString &text) {

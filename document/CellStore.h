@@ -2,6 +2,7 @@
 
 #include "document/GridCells.h"
 
+#include <QAnyStringView>
 #include <QStringView>
 
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // one place towards from.
     void moveRow(int from, int to);
 
+    // The cell's text without a copy: a view into its row, valid until the store changes. A
+    // cell never written reads as an empty view.
+    QAnyStringView cellView(int column, int row) const;
+
 private:
     // A million-row form must fit in memory a few times its file size, so a row keeps all its
     // cells in one block of memory: a count of the rows that share it, its cell count, where
@@ -50,6 +55,8 @@ private:
         int cellCount() const;
         // The cell's text; a cell the row does not hold reads as a null string.
         QString cell(int column) const;
+        // The same text as a view into the block.
+        QAnyStringView cellView(int column) const;
         // This row with the cell at column set to text and never written cells before it empty.
         Row withCell(int column, QStringView text) const;
         // A row of count cells: text cut at ends.

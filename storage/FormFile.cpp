@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace velmora::FormFile {
@@ -181,23 +182,89 @@ private:
 
 } // namespace
 
+namespace {
+
+// The bytes of a file being written, in a buffer that grows as it fills: room is asked for
+// before each piece and written through a pointer, without a size check per byte.
+class ByteWriter {
+public:
+    // Makes room for at least more bytes at at().
+    void reserve(qsizetype more) {
+        if (m_end - m_at >= more)
+            return;
+        const qsizetype used = m_at ? m_at - m_bytes.data() : 0;
+        m_bytes.resize(std::max({qsizetype(4096), 2 * m_bytes.size(), used + more}));
+        m_at = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+    char *&at() { return m_at; }
+    void put(char c) { *m_at++ = c; }
+
+    QByteArray take() {
+        m_bytes.resize(m_at ? m_at - m_bytes.constData() : 0);
+        m_at = m_end = nullptr;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+};
+
+// Writes one cell between quotes with its quotes doubled; the room is made here.
+void putCell(ByteWriter &out, QAnyStringView text) {
+    text.visit([&out](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            out.reserve(TextCodec::latin1Utf8Room(view.size()) + 2);
+            out.put('"');
+            out.at() = TextCodec::encodeUtf8To(out.at(), view, true);
+        } else if constexpr (std::is_same_v<View, QStringView>) {
+            out.reserve(TextCodec::utf8Room(view.size()) + 2);
+            out.put('"');
+            out.at() = TextCodec::encodeUtf8To(out.at(), view, true);
+        } else {
+            // UTF-8 text is written as its characters are; no grid gives it today.
+            const QString chars = view.toString();
+            out.reserve(TextCodec::utf8Room(chars.size()) + 2);
+            out.put('"');
+            out.at() = TextCodec::encodeUtf8To(out.at(), chars, true);
+        }
+        out.put('"');
+    });
+}
+
+} // namespace
+
 QByteArray write(const GridCells &grid) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
-    QByteArray out;
     if (rows <= 0 || columns <= 0)
-        return out;
+        return QByteArray();
+    // The Line Order's own store is read without a copy of each cell; another grid's cells are
+    // taken one by one.
+    const auto *const store = dynamic_cast<const CellStore *>(&grid);
+    ByteWriter out;
+    QString held;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (column > 0)
-                out.append(',');
-            out.append('"');
-            TextCodec::appendUtf8(out, grid.cell(column, row), true);
-            out.append('"');
+            if (column > 0) {
+                out.reserve(1);
+                out.put(',');
+            }
+            if (store) {
+                putCell(out, store->cellView(column, row));
+            } else {
+                held = grid.cell(column, row);
+                putCell(out, held);
+            }
         }
-        out.append("\r\n", 2);
+        out.reserve(2);
+        out.put('\r');
+        out.put('\n');
     }
-    return out;
+    return out.take();
 }
 
 namespace {

@@ -96,17 +96,22 @@ FileText fileText(QByteArrayView bytes, char end) {
 }
 
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
-    // Stateless: a lone half of a surrogate pair, at the end too, is written as U+FFFD.
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    // Room for the longest result is made once and the unused end cut off: at most three bytes
-    // for each UTF-16 unit, so a quote written twice fits in the room of its unit too.
+    // Room for the longest result is made once and the unused end cut off.
     const qsizetype start = out.size();
-    const qsizetype room = encoder.requiredSpace(text.size());
+    const qsizetype room = utf8Room(text.size());
     if (out.capacity() < start + room)
         out.reserve(qMax(2 * out.capacity(), start + room));
     out.resize(start + room);
-    char *const begin = out.data() + start;
+    char *const end = encodeUtf8To(out.data() + start, text, doubleQuotes);
+    out.resize(end - out.constData());
+}
+
+char *encodeUtf8To(char *out, QStringView text, bool doubleQuotes) {
+    // Stateless: a lone half of a surrogate pair, at the end too, is written as U+FFFD.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    Q_ASSERT(encoder.requiredSpace(text.size()) <= utf8Room(text.size()));
     // One call for the whole text: short texts are the common case, and each call costs.
+    char *const begin = out;
     char *end = encoder.appendToBuffer(begin, text);
     if (doubleQuotes) {
         // The byte '"' stands for the quote alone in UTF-8, never for a part of a sequence, so
@@ -123,7 +128,44 @@ void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes) {
             }
         }
     }
-    out.resize(end - out.constData());
+    return end;
+}
+
+char *encodeUtf8To(char *out, QLatin1StringView text, bool doubleQuotes) {
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *const end = in + text.size();
+    const auto put = [&out, doubleQuotes](unsigned char c) {
+        if (c < 0x80) {
+            *out++ = char(c);
+            if (c == '"' && doubleQuotes)
+                *out++ = '"';
+        } else {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    };
+    // Eight bytes a turn are copied as they are while none of them is a quote or above ASCII:
+    // a word holds a quote when the word XOR quotes has a zero byte.
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    while (end - in >= 8) {
+        quint64 word;
+        std::memcpy(&word, in, sizeof word);
+        const quint64 noQuotes = word ^ (ones * '"');
+        const bool plain = !(word & highBits) &&
+                           !(doubleQuotes && ((noQuotes - ones) & ~noQuotes & highBits));
+        if (plain) {
+            std::memcpy(out, in, sizeof word);
+            out += sizeof word;
+            in += sizeof word;
+        } else {
+            for (int i = 0; i < 8; ++i)
+                put(*in++);
+        }
+    }
+    while (in < end)
+        put(*in++);
+    return out;
 }
 
 } // namespace velmora::TextCodec

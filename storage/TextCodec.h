@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -38,6 +39,18 @@ FileText fileText(QByteArrayView bytes, char end);
 
 // Appends text as UTF-8; with doubleQuotes every '"' is written twice.
 void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes = false);
+
+// Writes text as appendUtf8 does into the room at out and returns the end of what it wrote: for
+// a writer that fills one buffer of its own. The room must hold utf8Room(text.size()) bytes.
+char *encodeUtf8To(char *out, QStringView text, bool doubleQuotes = false);
+constexpr qsizetype utf8Room(qsizetype utf16Units) {
+    return 3 * utf16Units; // a quote written twice fits in the room of its unit too
+}
+// The same for Latin-1 text, which needs at most two bytes a character: latin1Utf8Room.
+char *encodeUtf8To(char *out, QLatin1StringView text, bool doubleQuotes = false);
+constexpr qsizetype latin1Utf8Room(qsizetype characters) {
+    return 2 * characters;
+}
 
 } // namespace TextCodec
 } // namespace velmora

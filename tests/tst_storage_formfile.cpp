@@ -189,6 +189,23 @@ private Q_SLOTS:
         QTest::newRow("UTF-8") << QString::fromUtf8("Größe €")
                                << QByteArray("\"Gr\xc3\xb6\xc3\x9f"
                                              "e \xe2\x82\xac\"");
+        // Cells of Latin-1 characters only are kept a byte each and written from those bytes;
+        // eight plain bytes go at a time, so quotes and wide characters sit on both sides of
+        // such a run.
+        QTest::newRow("Latin-1") << QString::fromUtf8("café \"ÿ\" Größe")
+                                 << QByteArray("\"caf\xc3\xa9 \"\"\xc3\xbf\"\" Gr\xc3\xb6\xc3\x9f"
+                                               "e\"");
+        QTest::newRow("long ASCII") << QStringLiteral("12345678\"abcdefgh\"\"ijklmnopq")
+                                    << QByteArray("\"12345678\"\"abcdefgh\"\"\"\"ijklmnopq\"");
+        QTest::newRow("Latin-1 run") << QString::fromUtf8("abcdefg\u00A0hijklmno\u00FF")
+                                     << QByteArray("\"abcdefg\xc2\xa0hijklmno\xc3\xbf\"");
+        QTest::newRow("NUL") << QString(QChar(0)) << QByteArray("\"\0\"", 3);
+        QTest::newRow("pair") << QString::fromUtf8("a\"😀\"")
+                              << QByteArray("\"a\"\"\xf0\x9f\x98\x80\"\"\"");
+        QTest::newRow("lone high half") << QString(QChar(0xD800)) + QStringLiteral("\"")
+                                        << QByteArray("\"\xef\xbf\xbd\"\"\"");
+        QTest::newRow("lone low half at end") << QStringLiteral("x") + QString(QChar(0xDC00))
+                                              << QByteArray("\"x\xef\xbf\xbd\"");
     }
     void writesQuotedItems() {
         QFETCH(QString, cell);
@@ -198,6 +215,23 @@ private Q_SLOTS:
         grid.setRowCount(1);
         grid.setCell(0, 0, cell);
         QCOMPARE(FormFile::write(grid), item + "\r\n");
+        // Another grid's cells, taken as strings, give the same bytes.
+        MapGrid other;
+        other.setColumnCount(1);
+        other.setRowCount(1);
+        other.setCell(0, 0, cell);
+        QCOMPARE(FormFile::write(other), item + "\r\n");
+    }
+
+    void writesCellsNeverWrittenAsEmpty() {
+        CellStore grid;
+        grid.setColumnCount(3);
+        grid.setRowCount(3);
+        grid.setCell(0, 0, QStringLiteral("a"));
+        grid.setCell(1, 2, QString::fromUtf8("€"));
+        QCOMPARE(FormFile::write(grid), QByteArray("\"a\",\"\",\"\"\r\n"
+                                                   "\"\",\"\",\"\"\r\n"
+                                                   "\"\",\"\xe2\x82\xac\",\"\"\r\n"));
     }
 
     void writesWorkedExample() {
