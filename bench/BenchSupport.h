@@ -1,7 +1,7 @@
 #pragma once
 
-// Small tools the benchmarks share: a timer, the median of runs, the process's peak memory and
-// running a step in a child process so that its peak memory is its own.
+// Small tools the benchmarks share: a timer, the median of runs, the process's peak memory,
+// a file's sync to disk and running a step in a child process so that its peak memory is its own.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +24,17 @@ inline long peakKiB() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// Writes what the file buffers to the disk, as a safe save does before it renames its file.
+inline bool syncToDisk(QFile &file) {
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_LINUX)
+    return ::fdatasync(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
 }
 
 inline double seconds(const std::function<void()> &step) {

@@ -32,6 +32,16 @@ void fillForm(CellStore &grid, int rows) {
     }
 }
 
+// The figures of one open, in a child process of its own.
+struct OpenFigures {
+    double rawRead = 0;
+    double open = 0;
+    long peakKiB = 0;
+    long beforeKiB = 0;
+    qint64 size = 0;
+    int rows = 0;
+};
+
 void measure(int rows, const QString &folder) {
     const QString form = folder + QStringLiteral("/form.frm");
     const QString raw = folder + QStringLiteral("/raw.frm");
@@ -41,62 +51,82 @@ void measure(int rows, const QString &folder) {
         CellStore grid;
         fillForm(grid, rows);
         QByteArray bytes;
-        // Medians of a few rounds, the three steps taking turns, so that the page cache and a
-        // busy machine weigh on all of them alike.
-        std::vector<double> builds, saves, rawWrites;
+        // Medians of a few rounds, the steps taking turns, so that the page cache and a busy
+        // machine weigh on all of them alike. Save is what the window's Save does: the bytes
+        // built from the grid, then written safely (a temporary file, synced, renamed).
+        std::vector<double> builds, safeWrites, saves, rawWrites, syncedWrites;
         for (int round = 0; round < 5; ++round) {
             builds.push_back(seconds([&] { bytes = FormFile::write(grid); }));
-            saves.push_back(seconds([&] { TextFile::writeFile(form, bytes); }));
+            safeWrites.push_back(seconds([&] { TextFile::writeFile(form, bytes); }));
+            saves.push_back(seconds([&] { FormFile::save(form, grid); }));
             rawWrites.push_back(seconds([&] {
                 QFile file(raw);
                 if (file.open(QIODevice::WriteOnly))
                     file.write(bytes);
             }));
+            syncedWrites.push_back(seconds([&] {
+                QFile file(raw);
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                    syncToDisk(file);
+            }));
         }
-        const double build = median(builds), save = median(saves), rawWrite = median(rawWrites);
+        const double build = median(builds), safeWrite = median(safeWrites),
+                     save = median(saves), rawWrite = median(rawWrites),
+                     synced = median(syncedWrites);
         const double mb = bytes.size() / 1e6;
         std::printf("file %.1f MB\n", mb);
-        std::printf("write: build %.3f s + save %.3f s = %.3f s (%.0f MB/s); raw write %.3f s "
-                    "(%.0f MB/s); ratio %.1f\n",
-                    build, save, build + save, mb / (build + save), rawWrite, mb / rawWrite,
-                    (build + save) / rawWrite);
+        std::printf("save %.3f s (%.0f MB/s): build %.3f s, safe write with its sync %.3f s\n",
+                    save, mb / save, build, safeWrite);
+        std::printf("raw write %.3f s (%.0f MB/s); raw write and sync %.3f s (%.0f MB/s)\n",
+                    rawWrite, mb / rawWrite, synced, mb / synced);
+        // A safe write syncs its file before the rename, so the raw write it is set against
+        // syncs too; the ratios to a raw write without a sync are shown beside them.
+        std::printf("save ratio %.1f to raw write and sync (%.1f without sync); safe write alone "
+                    "%.1f (%.1f without sync); build alone %.1f\n",
+                    save / synced, save / rawWrite, safeWrite / synced, safeWrite / rawWrite,
+                    build / rawWrite);
     });
 
-    double rawRead = 0;
-    inChild([&] {
-        QByteArray bytes;
-        rawRead = seconds([&] {
-            QFile file(raw);
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
+    // What Open File does: the whole file read and checked, then the grid filled. Each round
+    // is a child of its own, so its peak memory is its own; the raw read of the same bytes
+    // comes just before the open in the same child.
+    std::vector<double> rawReads, opens;
+    OpenFigures last;
+    long peak = 0;
+    for (int round = 0; round < 3; ++round) {
+        const OpenFigures figures = inChild<OpenFigures>([&] {
+            OpenFigures f;
+            f.beforeKiB = peakKiB();
+            {
+                QFile file(raw);
+                f.rawRead = seconds([&] {
+                    if (file.open(QIODevice::ReadOnly))
+                        f.size = file.readAll().size();
+                });
+            }
+            CellStore grid;
+            f.open = seconds([&] { grid = FormFile::readForm(form); });
+            f.peakKiB = peakKiB();
+            f.rows = grid.rowCount();
+            return f;
         });
-        std::printf("raw read %.3f s (%.0f MB/s), peak %ld MiB\n", rawRead,
-                    bytes.size() / 1e6 / rawRead, peakKiB() / 1024);
-    });
+        rawReads.push_back(figures.rawRead);
+        opens.push_back(figures.open);
+        peak = std::max(peak, figures.peakKiB);
+        last = figures;
+    }
+    const double rawRead = median(rawReads), open = median(opens);
+    const double mb = last.size / 1e6;
+    std::printf("raw read %.3f s (%.0f MB/s); open %.3f s (%.0f MB/s); open ratio to raw read "
+                "%.1f; rows %d\n",
+                rawRead, mb / rawRead, open, mb / open, open / rawRead, last.rows);
+    std::printf("open peak %ld MiB (%ld MiB before), %.1f x file size (%.1f x above the start)\n",
+                peak / 1024, last.beforeKiB / 1024, peak * 1024.0 / last.size,
+                (peak - last.beforeKiB) * 1024.0 / last.size);
 
     inChild([&] {
-        const long before = peakKiB();
-        CellStore grid;
-        qint64 size = 0;
-        double rawAgain = 0;
-        {
-            QFile file(raw);
-            rawAgain = seconds([&] {
-                if (file.open(QIODevice::ReadOnly))
-                    size = file.readAll().size();
-            });
-        }
-        // What Open File does: the whole file read and checked, then the grid filled.
-        const double open = seconds([&] { grid = FormFile::readForm(form); });
-        const long peak = peakKiB();
-        const double mb = size / 1e6;
-        std::printf("open %.3f s (%.0f MB/s); ratio to raw read %.1f; rows %d\n", open, mb / open,
-                    open / rawAgain, grid.rowCount());
-        std::printf("open peak %ld MiB (%ld MiB before), %.1f x file size (%.1f x above the "
-                    "start)\n",
-                    peak / 1024, before / 1024, peak * 1024.0 / size,
-                    (peak - before) * 1024.0 / size);
         // Saving the opened form again gives the same bytes.
+        CellStore grid = FormFile::readForm(form);
         const QByteArray again = FormFile::write(grid);
         QFile file(form);
         const bool same = file.open(QIODevice::ReadOnly) && file.readAll() == again;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct Item {
     qsizetype end;
     bool quoted;
     bool unclosed; // runs to the end of its line, which loses its last character
+    bool pairs;    // may hold pairs of quotes, each standing for one
 };
 
 class Parser {
@@ -76,14 +78,15 @@ public:
             Item item;
             if (t[p] == '"') {
                 const qsizetype open = p + 1;
-                const qsizetype close = closingQuote(open);
+                bool pairs = true;
+                const qsizetype close = closingQuote(open, pairs);
                 if (close < end || (close < m_size && endsQuotedItem(close + 1))) {
-                    item = {open, close, true, false};
+                    item = {open, close, true, false, pairs};
                     p = close + 1;
                     if (close > end)
                         end = lineEnd(p);
                 } else {
-                    item = {open, end, true, true};
+                    item = {open, end, true, true, true};
                     p = end;
                     // No quote up to the end of the text closes it: the file stops inside it.
                     if (close >= m_size)
@@ -93,7 +96,7 @@ public:
                 const qsizetype start = p;
                 while (p<end &&static_cast<unsigned char>(t[p])> 32 && t[p] != ',')
                     ++p;
-                item = {start, p, false, false};
+                item = {start, p, false, false, false};
             }
             onItem(index++, item);
             while (p < end && isBlank(t[p]))
@@ -146,10 +149,14 @@ private:
 
     // The quote that closes an item opened just before pos: the last quote of the first run of
     // an odd number of quotes, since pairs stand for one quote each. m_size when there is none.
-    qsizetype closingQuote(qsizetype pos) {
+    // pairs tells whether a pair of quotes comes before it (always true when not known).
+    qsizetype closingQuote(qsizetype pos, bool &pairs) {
+        pairs = true;
         const qsizetype run = quoteRun(pos);
-        if (run % 2 == 1)
+        if (run % 2 == 1) {
+            pairs = run > 1;
             return pos + run - 1;
+        }
         qsizetype i = pos + run;
         // Each unclosed item would otherwise search the rest of the file again; between the
         // last search's start and its result every run is even, so that result still holds.
@@ -157,6 +164,7 @@ private:
             return m_searchResult;
         const qsizetype from = i;
         qsizetype result = m_size;
+        bool pairsSeen = run > 0;
         while (i < m_size) {
             const qsizetype quote = findQuote(m_text + i, m_text + m_size) - m_text;
             if (quote == m_size)
@@ -164,8 +172,10 @@ private:
             const qsizetype length = quoteRun(quote);
             if (length % 2 == 1) {
                 result = quote + length - 1;
+                pairs = pairsSeen || length > 1;
                 break;
             }
+            pairsSeen = true;
             i = quote + length;
         }
         m_searchedFrom = from;
@@ -301,7 +311,7 @@ public:
             m_buffer.resize(std::max(room, 2 * m_buffer.size()));
         QChar *const first = m_buffer.data() + m_length;
         QChar *out = first;
-        if (item.quoted) {
+        if (item.pairs) {
             // A quote stands for itself and takes the character after it (its pair) along; the
             // pieces between are whole characters, as a quote is never part of one.
             for (;;) {
@@ -361,13 +371,42 @@ struct Shape {
     QString badKey;
 };
 
+// Follows the keys of the rows the transfers reach, up to the first empty key, into a shape.
+class KeyCheck {
+public:
+    KeyCheck(bool check, Shape &shape) : m_ended(!check), m_shape(shape) {}
+
+    bool wanted() const { return !m_ended && m_shape.badKeyRow < 0; }
+
+    // The key item of a row; keyText gives its text, asked for only when the item is not
+    // plainly a number.
+    template <typename KeyText>
+    void key(int row, const FileText &file, const Item &item, KeyText keyText) {
+        if (plainNumber(file, item))
+            return; // the common case, checked without decoding
+        const QString text = keyText();
+        if (text.isEmpty())
+            m_ended = true; // the transfers end here
+        else if (!parseInt(text)) {
+            m_shape.badKeyRow = row;
+            m_shape.badKey = text;
+        }
+    }
+    // A row without items has an empty key.
+    void noKey() { m_ended = true; }
+
+private:
+    bool m_ended;
+    Shape &m_shape;
+};
+
 Shape countRows(const FileText &text, bool checkKeys) {
     Shape shape;
     if (text.size == 0)
         return shape;
     Parser counter(text.data, text.size);
     ItemText key(text);
-    bool keysEnded = !checkKeys;
+    KeyCheck keys(checkKeys, shape);
     qsizetype pos = 0;
     while (pos < text.size) {
         const int row = shape.rows;
@@ -375,25 +414,19 @@ Shape countRows(const FileText &text, bool checkKeys) {
         pos = counter.row(pos, [&](int index, const Item &item) {
             if (row == 0) {
                 shape.columns = index + 1;
-            } else if (index == GridColumn::Key && !keysEnded && shape.badKeyRow < 0) {
+            } else if (index == GridColumn::Key && keys.wanted()) {
                 hasKey = true;
-                if (plainNumber(text, item))
-                    return; // the common case, checked without decoding
-                key.clear();
-                key.append(item);
-                const QString keyText = key.text().toString();
-                if (keyText.isEmpty())
-                    keysEnded = true; // the transfers end here
-                else if (!parseInt(keyText)) {
-                    shape.badKeyRow = row;
-                    shape.badKey = keyText;
-                }
+                keys.key(row, text, item, [&] {
+                    key.clear();
+                    key.append(item);
+                    return key.text().toString();
+                });
             }
         });
         if (row == 0 && shape.columns == 0)
             return shape;
-        if (row > 0 && !hasKey)
-            keysEnded = true; // a row without items has an empty key
+        if (row > 0 && !hasKey && keys.wanted())
+            keys.noKey();
         ++shape.rows;
     }
     shape.endsInsideQuote = counter.endsInsideQuote();
@@ -425,10 +458,95 @@ void fill(const FileText &text, const Shape &shape, GridCells &grid) {
     }
 }
 
+// At least as many as the lines of the text: one more than its CR and LF bytes.
+int mostRows(const FileText &text) {
+    // Eight bytes a turn: a byte of the word XOR b is zero where the word holds b, and each
+    // zero byte is flagged by a 1 in its own byte (no carry from one byte into the next); the
+    // multiplication adds the flags of all eight bytes up in the top one.
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const auto zeroBytes = [](quint64 word) {
+        return (~(((word & low7) + low7) | word | low7)) >> 7;
+    };
+    qsizetype breaks = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= text.size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data + i, sizeof word);
+        const quint64 flags = zeroBytes(word ^ (ones * '\n')) + zeroBytes(word ^ (ones * '\r'));
+        breaks += qsizetype((flags * ones) >> 56);
+    }
+    for (; i < text.size; ++i)
+        breaks += isLineEnd(text.data[i]);
+    return int(std::min<qsizetype>(breaks + 1, std::numeric_limits<int>::max()));
+}
+
+// Counts and fills in one pass, for the Line Order's own store: the same cells as fill after
+// countRows. The store is left unchanged only when the first line has no items, or, with
+// minColumns, fewer than that many; the caller puts back what it held when it refuses the file.
+Shape countAndFill(const FileText &text, CellStore &store, bool checkKeys, int minColumns = 0) {
+    Shape shape;
+    if (text.size == 0)
+        return shape;
+    Parser parser(text.data, text.size);
+    ItemText cells(text);
+    KeyCheck keys(checkKeys, shape);
+    qsizetype pos = 0;
+    while (pos < text.size) {
+        const int row = shape.rows;
+        bool hasKey = false;
+        cells.clear();
+        pos = parser.row(pos, [&](int index, const Item &item) {
+            if (row == 0)
+                shape.columns = index + 1;
+            else if (index >= shape.columns)
+                return;
+            cells.append(item);
+            if (row > 0 && index == GridColumn::Key && keys.wanted()) {
+                hasKey = true;
+                keys.key(row, text, item, [&] { return cells.item(std::size_t(index)); });
+            }
+        });
+        if (row == 0) {
+            if (shape.columns == 0 || shape.columns < minColumns)
+                return shape;
+            // The counts come before any cell, as in fill; the rows are not known yet, so the
+            // row count is one that surely holds them all, and the table grows once.
+            store.setColumnCount(shape.columns);
+            store.setRowCount(mostRows(text));
+        }
+        if (row > 0 && !hasKey && keys.wanted())
+            keys.noKey();
+        const std::vector<qsizetype> &ends = cells.ends();
+        store.setRow(row, cells.text(), ends.data(), int(ends.size()));
+        ++shape.rows;
+    }
+    store.setRowCount(shape.rows);
+    shape.endsInsideQuote = parser.endsInsideQuote();
+    return shape;
+}
+
+// Raises the error a refused form file gets, in the order the checks are made.
+void check(const Shape &shape, const QString &fileName) {
+    if (shape.columns < GridColumn::Count)
+        throw FormFileError::notAForm(fileName);
+    // A file that stops inside a text lost its end, whatever it still holds.
+    if (shape.endsInsideQuote)
+        throw FormFileError::cutOff(fileName);
+    if (shape.rows < 2)
+        throw FormFileError::notAForm(fileName);
+    if (shape.badKeyRow >= 0)
+        throw FormFileError::badKey(fileName, shape.badKeyRow + 1, shape.badKey);
+}
+
 } // namespace
 
 void read(const QByteArray &bytes, GridCells &grid) {
     const FileText text = fileText(bytes);
+    if (auto *const store = dynamic_cast<CellStore *>(&grid)) {
+        countAndFill(text, *store, false);
+        return;
+    }
     const Shape shape = countRows(text, false);
     if (shape.columns == 0)
         return;
@@ -451,16 +569,21 @@ void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &gr
     if (bytes.isEmpty())
         throw FormFileError::empty(fileName);
     const FileText text = fileText(bytes);
+    // A store without rows, as an open fills, is filled while the file is read and given back
+    // what it held when the file is refused: all it can hold are cells past its row count.
+    auto *const store = dynamic_cast<CellStore *>(&grid);
+    if (store && store->rowCount() == 0) {
+        CellStore before = *store;
+        try {
+            check(countAndFill(text, *store, true, GridColumn::Count), fileName);
+        } catch (...) {
+            *store = std::move(before);
+            throw;
+        }
+        return;
+    }
     const Shape shape = countRows(text, true);
-    if (shape.columns < GridColumn::Count)
-        throw FormFileError::notAForm(fileName);
-    // A file that stops inside a text lost its end, whatever it still holds.
-    if (shape.endsInsideQuote)
-        throw FormFileError::cutOff(fileName);
-    if (shape.rows < 2)
-        throw FormFileError::notAForm(fileName);
-    if (shape.badKeyRow >= 0)
-        throw FormFileError::badKey(fileName, shape.badKeyRow + 1, shape.badKey);
+    check(shape, fileName);
     fill(text, shape, grid);
 }
 

@@ -75,6 +75,14 @@ QChar *decodeTo(QChar *out, Encoding encoding, QByteArrayView bytes) {
                                                            QStringConverter::Flag::ConvertInitialBom);
         return decoder.appendToBuffer(out, bytes);
     }
+    if (encoding == Encoding::Ascii) {
+        // Each byte is its character: a plain widening, which the compiler does many at a time.
+        auto *units = reinterpret_cast<char16_t *>(out);
+        const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            units[i] = in[i];
+        return out + bytes.size();
+    }
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
