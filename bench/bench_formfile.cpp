@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 using namespace velmora;
 using namespace velmora::bench;
 
@@ -54,8 +56,23 @@ void measure(int rows, const QString &folder) {
         // Medians of a few rounds, the steps taking turns, so that the page cache and a busy
         // machine weigh on all of them alike. Save is what the window's Save does: the bytes
         // built from the grid, then written safely (a temporary file, synced, renamed).
-        std::vector<double> builds, safeWrites, saves, rawWrites, syncedWrites;
+        std::vector<double> builds, safeWrites, saves, rawWrites, syncedWrites, fills, firstWrites;
         for (int round = 0; round < 5; ++round) {
+            // What memory never touched costs here, the floor of any save that builds its
+            // bytes in one buffer: a new buffer of the file's size filled once, then written
+            // once (the system reads it for the first time).
+            if (!bytes.isEmpty()) {
+                QByteArray fresh;
+                fills.push_back(seconds([&] {
+                    fresh.resize(bytes.size());
+                    std::memcpy(fresh.data(), bytes.constData(), std::size_t(bytes.size()));
+                }));
+                firstWrites.push_back(seconds([&] {
+                    QFile file(raw);
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(fresh);
+                }));
+            }
             builds.push_back(seconds([&] { bytes = FormFile::write(grid); }));
             safeWrites.push_back(seconds([&] { TextFile::writeFile(form, bytes); }));
             saves.push_back(seconds([&] { FormFile::save(form, grid); }));
@@ -85,6 +102,8 @@ void measure(int rows, const QString &folder) {
                     "%.1f (%.1f without sync); build alone %.1f\n",
                     save / synced, save / rawWrite, safeWrite / synced, safeWrite / rawWrite,
                     build / rawWrite);
+        std::printf("a new buffer of the file's size: filled %.3f s, then written %.3f s\n",
+                    median(fills), median(firstWrites));
     });
 
     // What Open File does: the whole file read and checked, then the grid filled. Each round

@@ -434,6 +434,31 @@ private Q_SLOTS:
         }
     }
 
+    // A refused file changes nothing in the store it was read into: neither an empty one that
+    // holds a cell past its row count nor one that holds rows.
+    void refusedBytesLeaveTheStore_data() { readFormRefuses_data(); }
+    void refusedBytesLeaveTheStore() {
+        QFETCH(QByteArray, bytes);
+        CellStore empty;
+        empty.setCell(6, 2, QStringLiteral("kept"));
+        CellStore filled;
+        filled.setColumnCount(2);
+        filled.setRowCount(2);
+        filled.setCell(0, 0, QStringLiteral("Nr."));
+        filled.setCell(1, 1, QStringLiteral("x"));
+        const QList<QStringList> filledRows = rowsOf(filled);
+        for (CellStore *store : {&empty, &filled}) {
+            QVERIFY_THROWS_EXCEPTION(FormFileError,
+                                     FormFile::readChecked(bytes, QStringLiteral("x.frm"), *store));
+        }
+        QCOMPARE(empty.rowCount(), 0);
+        QCOMPARE(empty.columnCount(), 0);
+        QCOMPARE(empty.cell(6, 2), QStringLiteral("kept"));
+        QCOMPARE(filled.rowCount(), 2);
+        QCOMPARE(filled.columnCount(), 2);
+        QCOMPARE(rowsOf(filled), filledRows);
+    }
+
     void readFormAcceptsWhatTheTransfersAccept_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("rows");

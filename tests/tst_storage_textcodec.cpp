@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -212,6 +213,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("ASCII") << Encoding::Ascii << QByteArray("ab") << QStringLiteral("ab");
+        QByteArray ascii;
+        for (int b = 0; b < 0x80; ++b)
+            ascii += char(b);
+        QTest::newRow("every ASCII byte") << Encoding::Ascii << ascii.repeated(3)
+                                          << QString::fromLatin1(ascii.repeated(3));
         QTest::newRow("empty as UTF-8") << Encoding::Utf8 << QByteArray() << QString();
         QTest::newRow("ASCII as UTF-8")
             << Encoding::Utf8 << QByteArray("ab") << QStringLiteral("ab");
@@ -295,6 +301,20 @@ private Q_SLOTS:
         QTest::newRow("long") << units({0xE9, 0x22, 0x41, 0xD83D, 0xDE00}).repeated(5000)
                               << hex("c3a9 22 41 f09f9880").repeated(5000)
                               << hex("c3a9 2222 41 f09f9880").repeated(5000);
+        // Latin-1 text goes eight plain bytes at a time: quotes and characters above ASCII in
+        // a run of eight, at its edges and in the bytes after the last whole run.
+        QString latin1;
+        for (int c = 0; c < 0x100; ++c)
+            latin1 += QChar(c);
+        const QStringList latin1Texts{
+            latin1, QStringLiteral("abcdefgh\"ijklmno\u00E9pqrstuvw\"xy\u00FF"),
+            QStringLiteral("\"bcdefg\"") + QStringLiteral("12345678").repeated(3) + QChar(0xA0)};
+        for (const QString &text : latin1Texts) {
+            QByteArray doubled = text.toUtf8();
+            doubled.replace("\"", "\"\"");
+            QTest::addRow("Latin-1, %d characters", int(text.size()))
+                << text << text.toUtf8() << doubled;
+        }
     }
 
     void encodes() {
@@ -307,6 +327,17 @@ private Q_SLOTS:
         out.clear();
         TextCodec::appendUtf8(out, text, true);
         QCOMPARE(out, quotesDoubled);
+        // Text of Latin-1 characters, kept a byte each, gives the same bytes from those bytes.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; })) {
+            const QByteArray latin1 = text.toLatin1();
+            for (bool doubleQuotes : {false, true}) {
+                QByteArray room(TextCodec::latin1Utf8Room(latin1.size()), '\0');
+                const char *end =
+                    TextCodec::encodeUtf8To(room.data(), QLatin1StringView(latin1), doubleQuotes);
+                room.truncate(end - room.constData());
+                QCOMPARE(room, doubleQuotes ? quotesDoubled : plain);
+            }
+        }
     }
 
     // The bytes go after what the buffer holds, whether it has room to spare or none.
