@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/Facts.h"
-#include "platform/Errors.h"
+#include "interchange/FactsFileError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,28 +44,6 @@ struct ImportedFacts {
     // ("EULA"), and "the descriptions in German" for each language of the descriptions not read.
     QStringList unread;
 };
-
-// Why a file cannot be imported; the message is the error box's text.
-class FactsFileError : public PlatformError {
-public:
-    // "'x.xml' is neither a PAD nor an AppStream file"
-    static FactsFileError notFactsFile(const QString &fileName);
-    // "'x.xml', line 3, column 7: <the XML reader's message>"
-    static FactsFileError badXml(const QString &fileName, qint64 line, qint64 column,
-                                 const QString &error);
-    static FactsFileError tooLarge(const QString &fileName);
-    static FactsFileError unknownEncoding(const QString &fileName, const QString &encoding);
-    static FactsFileError tooMuchEntityText(const QString &fileName);
-    static FactsFileError tooManyAttributes(const QString &fileName, int limit);
-    static FactsFileError tooDeep(const QString &fileName, int limit);
-    static FactsFileError unsupportedDeclarations(const QString &fileName);
-
-private:
-    using PlatformError::PlatformError;
-};
-
-// The largest file read: real PAD and AppStream files are a few kilobytes.
-constexpr qint64 MaxFactsFileBytes = 8 * 1024 * 1024;
 
 // Reads and checks the whole file. Raises FileOpenError ("Cannot open file %s") when it is
 // missing or not a regular file (a named pipe is never opened), FactsFileError otherwise.
