@@ -1,9 +1,9 @@
 #include "interchange/FactsImport.h"
 
-#include "document/LineNames.h"
 #include "interchange/PadFormat.h"
 #include "interchange/Readers.h"
 #include "interchange/XmlInput.h"
+#include "model/LineNames.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
