@@ -7,6 +7,7 @@
 
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "document/FormDocument.h"
 #include "document/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +39,7 @@ template <class Visit> void forEachKeyedRow(const GridCells &grid, Visit &&visit
     }
 }
 
+// A character of a key cell's view, whichever width the view has.
 char16_t unitOf(QChar c) {
     return c.unicode();
 }
