@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/GridCells.h"
+
+#include <QAnyStringView>
+#include <QStringView>
+
+#include <vector>
+
+namespace velmora {
+
+// The plain string table behind the Line Order grid. Rows dropped by a smaller row count lose
+// their cells, so a later grow adds them empty; a cell written past the row count is kept and
+// read back.
+class CellStore final : public GridCells {
+public:
+    int columnCount() const override { return m_columns; }
+    int rowCount() const override { return m_rows; }
+    void setColumnCount(int count) override;
+    void setRowCount(int count) override;
+
+    QString cell(int column, int row) const override;
+    // The cell's text without a copy: a view into the row's block (Latin-1 or UTF-16), valid
+    // until the store changes. A cell the row does not hold reads as a null view.
+    QAnyStringView cellView(int column, int row) const;
+    // A row holds at most 2^32 - 1 characters and 2^30 - 1 cells: a write past that raises
+    // std::length_error and changes nothing.
+    void setCell(int column, int row, const QString &text) override;
+    // Writes count cells of a row, from column on, as that many setCell calls in turn would,
+    // making the row once. A row that holds these texts already is left as it is.
+    void setCells(int column, int row, const QStringView *texts, int count);
+
+    // Writes cells 0 to count - 1 of a row as that many setCell calls in turn would: cell c is
+    // text from the end of cell c - 1 (from 0 for cell 0) to ends[c], the ends rising. The row
+    // is made once, in a block of its exact size: how a file fills the grid.
+    void setRow(int row, QStringView text, const qsizetype *ends, int count);
+
+    // Takes the row at position from out and puts it in at position to; the rows between move
+    // one place towards from.
+    void moveRow(int from, int to);
+
+private:
+    // A million-row form must fit in memory a few times its file size, so a row keeps all its
+    // cells in one block of memory: a count of the rows that share it, its cell count, where
+    // each cell ends, then the characters, one byte each when all of them are Latin-1, else
+    // UTF-16. A block never changes once made: a write makes the row a new one, so copies of a
+    // store share their rows as copies of a QString share their text.
+    class Row {
+    public:
+        Row() noexcept = default;
+        Row(const Row &other) noexcept;
+        Row(Row &&other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+        Row &operator=(const Row &other) noexcept;
+        Row &operator=(Row &&other) noexcept;
+        ~Row();
+
+        int cellCount() const;
+        // The cell's text; a cell the row does not hold reads as a null string.
+        QString cell(int column) const;
+        QAnyStringView cellView(int column) const;
+        // Whether the row holds count cells from column on, with these texts.
+        bool holds(int column, const QStringView *texts, int count) const;
+        // This row with count cells from column on set to texts, and never written cells before
+        // them empty.
+        Row withCells(int column, const QStringView *texts, int count) const;
+        // A row of count cells: text cut at ends.
+        static Row fromCells(QStringView text, const qsizetype *ends, int count);
+
+    private:
+        struct Block;
+        // A run of characters: Latin-1 bytes or UTF-16 units.
+        struct Piece {
+            const void *data;
+            qsizetype length;
+            bool latin1;
+        };
+        static Row make(const qsizetype *ends, int count, const Piece *pieces, int pieceCount);
+        Piece piece(qsizetype from, qsizetype to) const;
+        qsizetype endOf(int column) const;
+        void release() noexcept;
+
+        Block *m_block = nullptr;
+    };
+
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<Row> m_cells; // by row
+};
+
+} // namespace velmora
