@@ -1,5 +1,7 @@
 // Export for All Sites for 100 full layouts with one set of facts (read each layout, work out its
-// site text, check every target, write them all safely at once) against writing the same bytes with plain file writes; and the
+// site text, check every target, write them all safely at once) against writing the same bytes
+// with plain file writes, with the part of it spent in memory (reading the layouts, making the
+// texts) and the safe writes alone; and the
 // command line doing the same for the 100 layouts, process start to exit, against the same
 // program printing --version (the floor of starting it). Both measured in the same run.
 
@@ -95,7 +97,7 @@ int main(int argc, char **argv) {
     qint64 textBytes = 0;
     for (const QString &layout : layouts) {
         texts.push_back(Preview::exportBytes(
-            SiteText::siteText(FormFile::readForm(layout), facts, {}, SiteText::Checks::Skip).text));
+            SiteText::forLayout(FormFile::readForm(layout), facts, {}, SiteText::Checks::Skip).text));
         textBytes += texts.back().size();
     }
     const auto plainName = [&](const char *sub, int i) {
@@ -103,7 +105,7 @@ int main(int argc, char **argv) {
     };
 
     // Rounds take turns, so that the page cache and a busy machine weigh on all alike.
-    std::vector<double> ours, plain, safe, memory;
+    std::vector<double> ours, plain, safe, memory, reads;
     for (int round = 0; round < 7; ++round) {
         ours.push_back(seconds([&] {
             // Export for All Sites as the window and the command line run it: every text made
@@ -130,12 +132,19 @@ int main(int argc, char **argv) {
         memory.push_back(seconds([&] {
             qint64 size = 0;
             for (const QString &layout : layouts)
-                size += Preview::exportBytes(SiteText::siteText(FormFile::readForm(layout), facts,
-                                                                {}, SiteText::Checks::Skip)
+                size += Preview::exportBytes(SiteText::forLayout(FormFile::readForm(layout), facts,
+                                                                 {}, SiteText::Checks::Skip)
                                                  .text)
                             .size();
             if (size != textBytes)
                 std::printf("!! site texts differ in size\n");
+        }));
+        reads.push_back(seconds([&] {
+            int rows = 0;
+            for (const QString &layout : layouts)
+                rows += FormFile::readForm(layout).rowCount();
+            if (rows != Layouts * LineOrder::GridRows)
+                std::printf("!! layouts read with %d rows\n", rows);
         }));
     }
     // The export writes exactly what the baselines write.
@@ -146,7 +155,8 @@ int main(int argc, char **argv) {
             std::printf("!! site text %d differs\n", i + 1);
     }
 
-    const double o = median(ours), p = median(plain), s = median(safe), m = median(memory);
+    const double o = median(ours), p = median(plain), s = median(safe), m = median(memory),
+                 r = median(reads);
     std::printf("Export for All Sites: %d full layouts (%.1f MB read), %.1f MB of site texts "
                 "written, median of 7 rounds\n",
                 Layouts, layoutBytes / 1e6, textBytes / 1e6);
@@ -157,12 +167,17 @@ int main(int argc, char **argv) {
     std::printf("  of which : %8.1f ms  reading the layouts and working out the site texts, in "
                 "memory\n",
                 m * 1e3);
+    std::printf("             %8.1f ms  reading the layouts alone, so %.1f ms for the %d site "
+                "texts (Apply Layout, GridToFields, FieldsToGrid, the text, its bytes)\n",
+                r * 1e3, (m - r) * 1e3, Layouts);
     std::printf("             %8.1f ms  the same bytes written safely alone (temporary file, "
                 "synced, put in place)\n",
                 s * 1e3);
     // The sync of each safe write is most of the figure on a real disk; this ratio shows what
     // the work itself adds to the safe writes that the export must make anyway.
     std::printf("  ratio to the safe writes alone: %.2f x\n", o / s);
+    // The work in memory alone, against the same plain writes.
+    std::printf("  ratio of the work in memory to the plain writes: %.2f x\n", m / p);
 
     // The command line for the same 100 layouts, against starting the program for --version.
     const auto run = [](const QStringList &arguments) {
@@ -205,11 +220,11 @@ int main(int argc, char **argv) {
     std::printf("  velmora  : %8.1f ms\n", e * 1e3);
     std::printf("  baseline : %8.1f ms  (velmora --version)\n", v * 1e3);
     std::printf("  ratio    : %8.2f x\n", e / v);
-    const double r = median(releases);
+    const double rel = median(releases);
     std::printf("velmora release facts.frm (its facts.sites names the %d layouts), median of 7\n",
                 Layouts);
-    std::printf("  velmora  : %8.1f ms\n", r * 1e3);
+    std::printf("  velmora  : %8.1f ms\n", rel * 1e3);
     std::printf("  baseline : %8.1f ms  (velmora --version)\n", v * 1e3);
-    std::printf("  ratio    : %8.2f x\n", r / v);
+    std::printf("  ratio    : %8.2f x\n", rel / v);
     return 0;
 }

@@ -1,16 +1,18 @@
 // The work of one tab pick while Modified is set (BuildPreview, then FieldsToGrid over the 81
 // lines) and one export of a full form, each against a baseline measured in the same run: for the
 // pick, the same number of plain cell reads and writes on the grid; for the export, the same bytes
-// written with one plain file write.
+// written with one plain file write, with the export's text in memory and the safe write alone.
 
 #include "BenchSupport.h"
 
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "document/FormDocument.h"
 #include "model/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
+#include "storage/TextFile.h"
 #include "widgets/jvStringGrid.h"
 
 #include <QLineEdit>
@@ -101,5 +103,18 @@ int main(int argc, char **argv) {
     std::printf("  velmora  : %8.3f ms\n", exportTime * 1e3);
     std::printf("  baseline : %8.3f ms  (one plain file write of the same bytes)\n", rawTime * 1e3);
     std::printf("  ratio    : %8.2f x\n", exportTime / rawTime);
+    // What the export is made of: its text in memory (the grid brought up to date, the preview
+    // built, its bytes) and the safe write of the bytes (temporary file, synced, put in place),
+    // each alone.
+    const QString safe = dir.filePath(QStringLiteral("safe.txt"));
+    const double textTime = perCall(20, [&](int) {
+        form.document().bringGridUpToDate();
+        if (Preview::exportBytes(form.BuildPreview()).size() != bytes.size())
+            std::printf("!! the export's text differs\n");
+    });
+    const double safeTime = perCall(20, [&](int) { TextFile::writeFile(safe, bytes); });
+    std::printf("  of which : %8.3f ms  the text in memory\n", textTime * 1e3);
+    std::printf("             %8.3f ms  the same bytes written safely alone\n", safeTime * 1e3);
+    std::printf("  ratio to the safe write alone: %.2f x\n", exportTime / safeTime);
     return 0;
 }

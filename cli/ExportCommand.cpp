@@ -88,7 +88,7 @@ QByteArray layoutText(const QString &layout, const Facts &facts, UseCases::Repor
                                            QStringLiteral(", ") + warning.text();
         settings = loaded.settings;
     }
-    const SiteText::Made made = SiteText::siteText(FormFile::readForm(layout), facts, settings);
+    const SiteText::Made made = SiteText::forLayout(FormFile::readForm(layout), facts, settings);
     for (const SiteSettings::CheckBreak &check : made.checks) {
         if (!UseCases::namedAlready(report, check))
             report.checks.append({name, check.text()});

@@ -127,6 +127,18 @@ CellStore::Row::Piece CellStore::Row::piece(qsizetype from, qsizetype to) const 
     return {m_block->chars() + unit * std::size_t(from), to - from, bool(m_block->latin1)};
 }
 
+QAnyStringView CellStore::Row::cellView(int column) const {
+    if (column < 0 || column >= cellCount())
+        return QAnyStringView();
+    const qsizetype start = column == 0 ? 0 : endOf(column - 1);
+    const qsizetype length = endOf(column) - start;
+    const unsigned char *chars = m_block->chars();
+    // A cell the row holds is never null, an empty one neither: its view points into the block.
+    if (m_block->latin1)
+        return QLatin1StringView(reinterpret_cast<const char *>(chars) + start, length);
+    return QStringView(reinterpret_cast<const char16_t *>(chars + 2 * start), length);
+}
+
 QString CellStore::Row::cell(int column) const {
     if (column < 0 || column >= cellCount())
         return QString();
@@ -142,42 +154,48 @@ QString CellStore::Row::cell(int column) const {
     return text;
 }
 
-QAnyStringView CellStore::Row::cellView(int column) const {
-    if (column < 0 || column >= cellCount())
-        return QAnyStringView();
-    const qsizetype start = column == 0 ? 0 : endOf(column - 1);
-    const qsizetype length = endOf(column) - start;
-    const unsigned char *chars = m_block->chars();
-    if (m_block->latin1)
-        return QLatin1StringView(reinterpret_cast<const char *>(chars) + start, length);
-    // The characters start at an even offset of the block: the head and the ends are whole
-    // 16-bit units.
-    static_assert(sizeof(Block) % sizeof(char16_t) == 0);
-    return QStringView(reinterpret_cast<const char16_t *>(chars) + start, length);
+bool CellStore::Row::holds(int column, const QStringView *texts, int count) const {
+    if (column < 0 || count > cellCount() - column)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (cellView(column + i) != QAnyStringView(texts[i]))
+            return false;
+    }
+    return true;
 }
 
-CellStore::Row CellStore::Row::withCell(int column, QStringView text) const {
-    if (column >= MaxCells)
+CellStore::Row CellStore::Row::withCells(int column, const QStringView *texts, int count) const {
+    if (column >= MaxCells - count + 1)
         tooLong();
     const int held = cellCount();
-    const int count = std::max(held, column + 1);
+    const int last = column + count; // one past the last cell written
+    const int total = std::max(held, last);
     const qsizetype length = m_block ? m_block->length() : 0;
     // Cells never written before column are empty ones at the end of the text.
     const qsizetype start = column == 0 ? 0 : column <= held ? endOf(column - 1) : length;
-    const qsizetype oldEnd = column < held ? endOf(column) : start;
-    const qsizetype delta = text.size() - (oldEnd - start);
-    QVarLengthArray<qsizetype, 8> ends(count);
-    for (int c = 0; c < count; ++c) {
-        if (c < column)
+    const qsizetype oldEnd = last <= held ? endOf(last - 1) : length;
+    qsizetype written = 0;
+    for (int i = 0; i < count; ++i)
+        written += texts[i].size();
+    const qsizetype delta = written - (oldEnd - start);
+    QVarLengthArray<qsizetype, 8> ends(total);
+    qsizetype end = start;
+    for (int c = 0; c < total; ++c) {
+        if (c < column) {
             ends[c] = c < held ? endOf(c) : length;
-        else if (c == column)
-            ends[c] = start + text.size();
-        else
+        } else if (c < last) {
+            end += texts[c - column].size();
+            ends[c] = end;
+        } else {
             ends[c] = endOf(c) + delta;
+        }
     }
-    const Piece pieces[3] = {piece(0, start), {text.utf16(), text.size(), false},
-                             piece(oldEnd, length)};
-    return make(ends.data(), count, pieces, 3);
+    QVarLengthArray<Piece, 8> pieces;
+    pieces.append(piece(0, start));
+    for (int i = 0; i < count; ++i)
+        pieces.append({texts[i].utf16(), texts[i].size(), false});
+    pieces.append(piece(oldEnd, length));
+    return make(ends.data(), total, pieces.data(), int(pieces.size()));
 }
 
 CellStore::Row CellStore::Row::fromCells(QStringView text, const qsizetype *ends, int count) {
@@ -279,11 +297,18 @@ QAnyStringView CellStore::cellView(int column, int row) const {
 }
 
 void CellStore::setCell(int column, int row, const QString &text) {
-    if (row < 0 || column < 0)
+    const QStringView view(text);
+    setCells(column, row, &view, 1);
+}
+
+void CellStore::setCells(int column, int row, const QStringView *texts, int count) {
+    if (row < 0 || column < 0 || count <= 0)
         return;
     const bool stored = std::size_t(row) < m_cells.size();
+    if (stored && m_cells[std::size_t(row)].holds(column, texts, count))
+        return;
     // Made before anything changes, as it may raise.
-    Row updated = (stored ? m_cells[std::size_t(row)] : Row()).withCell(column, text);
+    Row updated = (stored ? m_cells[std::size_t(row)] : Row()).withCells(column, texts, count);
     if (!stored)
         m_cells.resize(std::size_t(row) + 1);
     m_cells[std::size_t(row)] = std::move(updated);
@@ -295,13 +320,13 @@ void CellStore::setRow(int row, QStringView text, const qsizetype *ends, int cou
     const bool stored = std::size_t(row) < m_cells.size();
     if (stored && m_cells[std::size_t(row)].cellCount() > count) {
         // The row's later cells stay as they are.
-        Row updated = m_cells[std::size_t(row)];
+        QVarLengthArray<QStringView, 8> cells(count);
         qsizetype start = 0;
         for (int c = 0; c < count; ++c) {
-            updated = updated.withCell(c, text.sliced(start, ends[c] - start));
+            cells[c] = text.sliced(start, ends[c] - start);
             start = ends[c];
         }
-        m_cells[std::size_t(row)] = std::move(updated);
+        setCells(0, row, cells.data(), count);
         return;
     }
     Row made = Row::fromCells(text, ends, count);

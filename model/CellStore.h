@@ -20,9 +20,15 @@ public:
     void setRowCount(int count) override;
 
     QString cell(int column, int row) const override;
+    // The cell's text without a copy: a view into the row's block (Latin-1 or UTF-16), valid
+    // until the store changes. A cell the row does not hold reads as a null view.
+    QAnyStringView cellView(int column, int row) const;
     // A row holds at most 2^32 - 1 characters and 2^30 - 1 cells: a write past that raises
     // std::length_error and changes nothing.
     void setCell(int column, int row, const QString &text) override;
+    // Writes count cells of a row, from column on, as that many setCell calls in turn would,
+    // making the row once. A row that holds these texts already is left as it is.
+    void setCells(int column, int row, const QStringView *texts, int count);
 
     // Writes cells 0 to count - 1 of a row as that many setCell calls in turn would: cell c is
     // text from the end of cell c - 1 (from 0 for cell 0) to ends[c], the ends rising. The row
@@ -32,10 +38,6 @@ public:
     // Takes the row at position from out and puts it in at position to; the rows between move
     // one place towards from.
     void moveRow(int from, int to);
-
-    // The cell's text without a copy: a view into its row, valid until the store changes. A
-    // cell never written reads as an empty view.
-    QAnyStringView cellView(int column, int row) const;
 
 private:
     // A million-row form must fit in memory a few times its file size, so a row keeps all its
@@ -55,10 +57,12 @@ private:
         int cellCount() const;
         // The cell's text; a cell the row does not hold reads as a null string.
         QString cell(int column) const;
-        // The same text as a view into the block.
         QAnyStringView cellView(int column) const;
-        // This row with the cell at column set to text and never written cells before it empty.
-        Row withCell(int column, QStringView text) const;
+        // Whether the row holds count cells from column on, with these texts.
+        bool holds(int column, const QStringView *texts, int count) const;
+        // This row with count cells from column on set to texts, and never written cells before
+        // them empty.
+        Row withCells(int column, const QStringView *texts, int count) const;
         // A row of count cells: text cut at ends.
         static Row fromCells(QStringView text, const qsizetype *ends, int count);
 

@@ -1,13 +1,14 @@
 #include "model/LineOrder.h"
 
+#include "model/CellStore.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 
 #include <algorithm>
-
 #include <cstring>
+#include <vector>
 
 namespace velmora {
 
@@ -38,6 +39,97 @@ template <class Visit> void forEachKeyedRow(const GridCells &grid, Visit &&visit
     }
 }
 
+// A character of a key cell's view, whichever width the view has.
+char16_t unitOf(QChar c) {
+    return c.unicode();
+}
+char16_t unitOf(char c) {
+    return char16_t(uchar(c));
+}
+
+// The rows the transfers' walk takes a line from, each with its key, read from the store's key
+// cells in place. A key that is not a number ends the walk there: stop is then its row, and the
+// caller raises ConvertError once it has made the writes the walk made before it.
+struct Walk {
+    struct Step {
+        int row;
+        int key;
+    };
+    std::vector<Step> steps;
+    int stop = 0;
+};
+
+Walk walkOf(const CellStore &grid) {
+    Walk walk;
+    const int last = grid.rowCount() - 1;
+    walk.steps.reserve(std::size_t(std::max(last, 0)));
+    for (int row = 1; row <= last; ++row) {
+        const QAnyStringView keyText = grid.cellView(GridColumn::Key, row);
+        if (keyText.isEmpty())
+            break;
+        const std::optional<int> key = LineOrder::keyNumber(keyText);
+        if (!key) {
+            walk.stop = row;
+            break;
+        }
+        if (*key >= 1 && *key <= FieldCatalogue::LineCount)
+            walk.steps.push_back({row, *key});
+    }
+    return walk;
+}
+
+// The ConvertError of the key that stopped the walk, as toInt raises it.
+[[noreturn]] void stopAt(const CellStore &grid, const Walk &walk) {
+    throw ConvertError(grid.cellView(GridColumn::Key, walk.stop).toString());
+}
+
+// The transfers over the store itself: each row's key read once, its three texts read in place
+// and written in one go. The texts end as the column by column walk leaves them: a walk that
+// meets a key that is not a number has written only the before texts of the rows before it.
+void fieldsToStore(const LineTexts &texts, CellStore &grid) {
+    const Walk walk = walkOf(grid);
+    const bool all = walk.stop == 0;
+    for (const Walk::Step &step : walk.steps) {
+        const QString before = texts.text(step.key, BoxColumn::Before);
+        if (!all) {
+            grid.setCell(GridColumn::Before, step.row, before);
+            continue;
+        }
+        const QString text = texts.text(step.key, BoxColumn::Text);
+        const QString after = texts.text(step.key, BoxColumn::After);
+        const QStringView cells[3] = {before, text, after};
+        grid.setCells(GridColumn::Before, step.row, cells, 3);
+    }
+    if (!all)
+        stopAt(grid, walk);
+}
+
+// One text of a line from a cell, copied only when it differs; true when it changed the text.
+bool takeCell(LineTexts &texts, int key, BoxColumn box, QAnyStringView cell) {
+    if (QAnyStringView(texts.text(key, box)) == cell)
+        return false;
+    return texts.setText(key, box, cell.toString());
+}
+
+bool storeToFields(const CellStore &grid, LineTexts &texts) {
+    const Walk walk = walkOf(grid);
+    const bool all = walk.stop == 0;
+    bool changed = false;
+    for (const Walk::Step &step : walk.steps) {
+        changed |= takeCell(texts, step.key, BoxColumn::Before,
+                            grid.cellView(GridColumn::Before, step.row));
+        if (!all)
+            continue;
+        changed |= takeCell(texts, step.key, BoxColumn::Text,
+                            grid.cellView(GridColumn::Text, step.row));
+        changed |= takeCell(texts, step.key, BoxColumn::After,
+                            grid.cellView(GridColumn::After, step.row));
+    }
+    if (!all)
+        stopAt(grid, walk);
+    return changed;
+}
+
 } // namespace
 
 UnreachedLineError::UnreachedLineError(const QString &formName, int key, int unreachedRow,
@@ -60,6 +152,25 @@ UnreachedLineError::UnreachedLineError(const QString &formName, int key, int unr
 
 namespace LineOrder {
 
+std::optional<int> keyNumber(QAnyStringView key) {
+    // Nearly every key is one or two plain digits, read without making a string.
+    const qsizetype size = key.size();
+    if (size >= 1 && size <= 9) {
+        int value = 0;
+        bool digits = true;
+        key.visit([&](auto view) {
+            for (auto c : view) {
+                const char16_t unit = unitOf(c);
+                digits = digits && unit >= u'0' && unit <= u'9';
+                value = value * 10 + (digits ? int(unit - u'0') : 0);
+            }
+        });
+        if (digits)
+            return value;
+    }
+    return parseInt(key.toString());
+}
+
 void initLineOrder(GridCells &grid, const LineTexts &texts) {
     for (int row = 1; row <= FieldCatalogue::LineCount; ++row)
         grid.setCell(GridColumn::Key, row, QString::number(row));
@@ -77,6 +188,10 @@ void initLineOrder(GridCells &grid, const LineTexts &texts) {
 }
 
 void fieldsToGrid(const LineTexts &texts, GridCells &grid) {
+    if (auto *store = dynamic_cast<CellStore *>(&grid)) {
+        fieldsToStore(texts, *store);
+        return;
+    }
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);
         forEachKeyedRow(grid,
@@ -92,6 +207,8 @@ void setLabel(GridCells &grid, int key, const QString &label) {
 }
 
 bool gridToFields(const GridCells &grid, LineTexts &texts) {
+    if (const auto *store = dynamic_cast<const CellStore *>(&grid))
+        return storeToFields(*store, texts);
     bool changed = false;
     for (int column : {GridColumn::Before, GridColumn::Text, GridColumn::After}) {
         const BoxColumn box = boxColumnFor(column);

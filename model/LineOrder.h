@@ -5,7 +5,10 @@
 
 #include "platform/Errors.h"
 
+#include <QAnyStringView>
 #include <QStringList>
+
+#include <optional>
 
 namespace velmora {
 
@@ -32,6 +35,9 @@ public:
 namespace LineOrder {
 
 constexpr int GridRows = 82;
+
+// A key cell's number as parseInt reads it.
+std::optional<int> keyNumber(QAnyStringView key);
 
 // Header row, keys 1 to 81 in rows 1 to 81 and their category labels. Leaves the row count and
 // columns 2 to 4 alone.

@@ -22,6 +22,12 @@ LineTexts textsOf(const Facts &facts) {
     return texts;
 }
 
+// A key cell's line, or 0 for a key outside 1 to 81 or no number.
+int lineOf(QAnyStringView key) {
+    const std::optional<int> number = LineOrder::keyNumber(key);
+    return number && *number >= 1 && *number <= FieldCatalogue::LineCount ? *number : 0;
+}
+
 } // namespace
 
 AppliedLayout applyLayout(CellStore layout, const Facts &facts, const LineTexts &current) {
@@ -29,30 +35,37 @@ AppliedLayout applyLayout(CellStore layout, const Facts &facts, const LineTexts 
     std::array<bool, FieldCatalogue::LineCount + 1> held{};
     bool reached = true; // the transfers end at the first empty key
     for (int row = 1; row < layout.rowCount(); ++row) {
-        const QString keyText = layout.cell(GridColumn::Key, row);
+        const QAnyStringView keyText = layout.cellView(GridColumn::Key, row);
         reached = reached && !keyText.isEmpty();
         // A checked layout has number keys up to its first empty key only; any other key cell
         // names no line and keeps its row as it is, like a key outside 1 to 81.
-        const std::optional<int> key = parseInt(keyText);
-        if (key && *key >= 1 && *key <= FieldCatalogue::LineCount) {
-            layout.setCell(GridColumn::Text, row, facts.text(*key));
+        const int key = lineOf(keyText);
+        if (key != 0) {
+            layout.setCell(GridColumn::Text, row, facts.text(key));
             if (reached)
-                held[std::size_t(*key)] = true;
+                held[std::size_t(key)] = true;
         }
     }
-    int row = std::max(layout.rowCount(), 1);
+    // A row for each line the walk does not reach, all five cells written at once.
+    const int first = std::max(layout.rowCount(), 1);
+    int row = first;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        row += held[std::size_t(key)] ? 0 : 1;
+    if (row > first)
+        layout.setRowCount(row);
+    row = first;
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         if (held[std::size_t(key)])
             continue;
-        layout.setRowCount(row + 1);
-        layout.setCell(GridColumn::Key, row, QString::number(key));
-        layout.setCell(GridColumn::Label, row,
-                       FieldCatalogue::hasEditableCategory(key)
-                           ? current.text(key, BoxColumn::Category)
-                           : FieldCatalogue::fixedGridLabel(key));
-        layout.setCell(GridColumn::Before, row, current.text(key, BoxColumn::Before));
-        layout.setCell(GridColumn::Text, row, facts.text(key));
-        layout.setCell(GridColumn::After, row, current.text(key, BoxColumn::After));
+        const QString number = QString::number(key);
+        const QString label = FieldCatalogue::hasEditableCategory(key)
+                                  ? current.text(key, BoxColumn::Category)
+                                  : FieldCatalogue::fixedGridLabel(key);
+        const QString before = current.text(key, BoxColumn::Before);
+        const QString text = facts.text(key);
+        const QString after = current.text(key, BoxColumn::After);
+        const QStringView cells[GridColumn::Count] = {number, label, before, text, after};
+        layout.setCells(GridColumn::Key, row, cells, GridColumn::Count);
         ++row;
     }
     return {std::move(layout), lines};
@@ -77,10 +90,6 @@ struct RowCells {
     QString text;
     QString after;
 };
-
-int lineOf(const std::optional<int> &key) {
-    return key && *key >= 1 && *key <= FieldCatalogue::LineCount ? *key : 0;
-}
 
 // Appends a piece of a row with each line break as LF, as LineBreaks::asLf does to the whole row:
 // a CR that ends one piece and an LF that starts the next are one break (afterCr carries it).
@@ -154,80 +163,6 @@ Made makeRows(const std::vector<RowCells> &rows, const Facts &facts, const SiteS
     return made;
 }
 
-// Rows 1 to rows of the grid that Apply Layout and the preview command make of the layout (see
-// applyLayout and siteText), read from the layout's own cells: the key cells of all its rows, and
-// the other cells only of the rows and keys the text takes.
-std::vector<RowCells> appliedRows(const GridCells &layout, const Facts &facts, int rows) {
-    const int count = layout.rowCount();
-    // The transfers walk the rows up to the first empty key; a key there that is not a number
-    // stops them with ConvertError.
-    std::vector<int> lines(std::size_t(std::max(count, 1)), 0);
-    int walkEnd = count; // the first row with an empty key, or the row count
-    std::array<int, FieldCatalogue::LineCount + 1> lastRow{}; // the last walked row of a line
-    for (int row = 1; row < count; ++row) {
-        const QString keyText = layout.cell(GridColumn::Key, row);
-        if (walkEnd == count && keyText.isEmpty())
-            walkEnd = row;
-        if (row < walkEnd) {
-            const int line = lineOf(toInt(keyText));
-            lines[std::size_t(row)] = line;
-            if (line != 0)
-                lastRow[std::size_t(line)] = row;
-        } else {
-            lines[std::size_t(row)] = lineOf(parseInt(keyText));
-        }
-    }
-    // Apply Layout adds a row for each line that no walked row holds, in key order, after the
-    // layout's rows; the walk reaches them when no key of the layout is empty.
-    std::vector<int> added;
-    for (int line = 1; line <= FieldCatalogue::LineCount; ++line) {
-        if (lastRow[std::size_t(line)] == 0)
-            added.push_back(line);
-    }
-    const int firstAdded = std::max(count, 1);
-    const bool addedWalked = walkEnd == count;
-
-    // The texts the boxes hold after Apply Layout: the facts (the Description with CR LF
-    // breaks, as its box gives them back), and each line's before and after texts from the last
-    // walked row holding it (none for a line that no row holds).
-    QString description;
-    bool descriptionMade = false;
-    const auto boxText = [&](int line) {
-        if (line != FieldCatalogue::DescriptionKey)
-            return facts.text(line);
-        if (!descriptionMade) {
-            description = LineTexts::withDescriptionBreaks(facts.text(line));
-            descriptionMade = true;
-        }
-        return description;
-    };
-
-    std::vector<RowCells> result(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int row = 1; row <= rows; ++row) {
-        RowCells &cells = result[std::size_t(row - 1)];
-        if (row < count) {
-            const int line = lines[std::size_t(row)];
-            cells.line = line;
-            if (line != 0 && row < walkEnd) {
-                const int last = lastRow[std::size_t(line)];
-                cells.before = layout.cell(GridColumn::Before, last);
-                cells.text = boxText(line);
-                cells.after = layout.cell(GridColumn::After, last);
-            } else {
-                cells.before = layout.cell(GridColumn::Before, row);
-                cells.text = line != 0 ? facts.text(line) : layout.cell(GridColumn::Text, row);
-                cells.after = layout.cell(GridColumn::After, row);
-            }
-        } else if (row >= firstAdded && std::size_t(row - firstAdded) < added.size()) {
-            // An added row has no before or after text of its own, nor does its line anywhere.
-            const int line = added[std::size_t(row - firstAdded)];
-            cells.line = line;
-            cells.text = addedWalked ? boxText(line) : facts.text(line);
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
@@ -236,7 +171,7 @@ Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSetting
     std::vector<RowCells> cells(static_cast<std::size_t>(rows));
     for (int row = 1; row <= rows; ++row) {
         RowCells &cell = cells[std::size_t(row - 1)];
-        cell.line = lineOf(parseInt(grid.cell(GridColumn::Key, row)));
+        cell.line = lineOf(grid.cell(GridColumn::Key, row));
         cell.before = grid.cell(GridColumn::Before, row);
         cell.text = grid.cell(GridColumn::Text, row);
         cell.after = grid.cell(GridColumn::After, row);
@@ -244,14 +179,17 @@ Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSetting
     return makeRows(cells, facts, settings, checks);
 }
 
-Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings,
-              Checks checks) {
-    // The same text as Apply Layout (applyLayout and gridToFields on the facts' texts), the
-    // preview command with Modified set (fieldsToGrid) and make over the applied grid.
-    const int rows = std::clamp(siteLines(layout, settings), 0, int(Preview::AllRows));
-    return makeRows(appliedRows(layout, facts, rows), facts, settings, checks);
+Made forLayout(CellStore layout, const Facts &facts, const SiteSettings &settings,
+               Checks checks) {
+    // Apply Layout with the facts in the boxes and no wrappers of their own, GridToFields; then
+    // the preview with Modified set: FieldsToGrid and the text of the grid's rows.
+    LineTexts texts = textsOf(facts);
+    const int rows = siteLines(layout, settings);
+    AppliedLayout applied = applyLayout(std::move(layout), facts, texts);
+    LineOrder::gridToFields(applied.grid, texts);
+    LineOrder::fieldsToGrid(texts, applied.grid);
+    return make(applied.grid, rows, facts, settings, checks);
 }
-
 
 CellStore newForm(const Facts &facts) {
     LineTexts texts = textsOf(facts);

@@ -51,14 +51,15 @@ enum class Checks { Run, Skip };
 Made make(const GridCells &grid, int rows, const Facts &facts, const SiteSettings &settings,
           Checks checks = Checks::Run);
 
-// The site text as the window previews it right after Apply Layout: Apply Layout sets Modified,
-// so the command copies the texts into the grid before it builds the preview. Every row of a
-// repeated key then carries the before and after texts of the last of them; rows after an empty
-// key keep their own. The site's settings choose the rows (lines) and the facts' form. Raises
-// ConvertError, as the transfers do, for a key that is not a number up to the first empty key.
-// Worked out from the layout's cells as they stand, without building the applied grid.
-Made siteText(const CellStore &layout, const Facts &facts, const SiteSettings &settings = {},
-              Checks checks = Checks::Run);
+// The site text of a layout filled with the facts, made by the window's own steps: Apply Layout
+// (applyLayout with the facts in the boxes, which hold no before or after texts of their own,
+// then GridToFields), and the preview, which copies the texts into the grid first as Apply Layout
+// sets Modified (FieldsToGrid, then make). Every row of a repeated key then carries the before
+// and after texts of the last of them; rows after an empty key keep their own. The site's
+// settings choose the rows (siteLines) and the facts' form. Raises ConvertError, as the
+// transfers do, for a key that is not a number up to the first empty key.
+Made forLayout(CellStore layout, const Facts &facts, const SiteSettings &settings = {},
+               Checks checks = Checks::Run);
 
 // The rows a site text holds: the settings' lines when given, else those of the layout.
 int siteLines(const GridCells &layout, const SiteSettings &settings);

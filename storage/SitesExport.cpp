@@ -79,14 +79,15 @@ bool SitesExport::make(int index, QByteArray &bytes) {
         return false;
     try {
         // The layout is read and checked whole before anything is written.
-        const CellStore layout = FormFile::readForm(site.layoutFile);
+        CellStore layout = FormFile::readForm(site.layoutFile);
         // A layout without settings costs one look for its settings file.
         const QString settingsFile = SiteSettingsFile::fileFor(site.layoutFile);
         const SiteSettingsFile::Loaded settings = SiteSettingsFile::load(settingsFile);
         for (const SiteSettings::Warning &warning : settings.warnings)
             site.warnings << QFileInfo(settingsFile).fileName() + QStringLiteral(", ") +
                                  warning.text();
-        const SiteText::Made made = SiteText::siteText(layout, m_facts, settings.settings);
+        const SiteText::Made made =
+            SiteText::forLayout(std::move(layout), m_facts, settings.settings);
         for (const SiteSettings::CheckBreak &check : made.checks)
             site.checks << check.text();
         site.checkBreaks = made.checks;

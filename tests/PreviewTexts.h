@@ -47,13 +47,13 @@ namespace SiteText {
 
 // The site text as the window previews it right after Apply Layout, without settings.
 inline QString previewText(const CellStore &layout, const Facts &facts) {
-    return siteText(layout, facts, {}, Checks::Skip).text;
+    return forLayout(layout, facts, {}, Checks::Skip).text;
 }
 
 // The site text's bytes: what "Export to TextFile" then writes.
 inline QByteArray exportBytes(const CellStore &layout, const Facts &facts,
                               const SiteSettings &settings = {}) {
-    return Preview::exportBytes(siteText(layout, facts, settings, Checks::Skip).text);
+    return Preview::exportBytes(forLayout(layout, facts, settings, Checks::Skip).text);
 }
 
 // What opening a form and exporting it writes: the preview of its rows as they stand (opening

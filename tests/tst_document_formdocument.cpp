@@ -528,10 +528,10 @@ private Q_SLOTS:
         QCOMPARE(sites.sites().value(0).checks,
                  QStringList({QStringLiteral("line 25 (Name): 4 characters, at most 2.")}));
 
-        const SiteText::Made made = SiteText::siteText(FormFile::readForm(layout), opened.facts(),
-                                                       SiteSettingsFile::load(
-                                                           SiteSettingsFile::fileFor(layout))
-                                                           .settings);
+        const SiteText::Made made = SiteText::forLayout(FormFile::readForm(layout), opened.facts(),
+                                                        SiteSettingsFile::load(
+                                                            SiteSettingsFile::fileFor(layout))
+                                                            .settings);
         QCOMPARE(Preview::exportBytes(made.text), expected);
     }
 

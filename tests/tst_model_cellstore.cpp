@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 using namespace velmora;
 
@@ -205,6 +206,72 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(std::length_error, store.setCell(column, 1, QStringLiteral("x")));
         QCOMPARE(row(store, 1, 4), (QStringList{longText, QStringLiteral("y"), QStringLiteral("z"),
                                                 QStringLiteral("")}));
+    }
+
+    // A view reads the cell in place, a byte or two a character as the row keeps it; a cell the
+    // row does not hold is a null view, a written empty one is not.
+    void cellViewReadsTheCellInPlace() {
+        CellStore store;
+        store.setCell(0, 0, QStringLiteral("Gr\u00F6\u00DFe"));
+        store.setCell(2, 0, QString());
+        store.setCell(0, 1, QStringLiteral("a"));
+        store.setCell(1, 1, QStringLiteral("\u20AC \U0001F600"));
+        QCOMPARE(store.cellView(0, 0).toString(), QStringLiteral("Gr\u00F6\u00DFe"));
+        QCOMPARE(store.cellView(0, 0).size_bytes(), 5);
+        QVERIFY(store.cellView(1, 0).isEmpty());
+        QVERIFY(!store.cellView(1, 0).isNull());
+        QVERIFY(!store.cellView(2, 0).isNull());
+        QVERIFY(store.cellView(3, 0).isNull());
+        QVERIFY(store.cellView(0, 5).isNull());
+        QVERIFY(store.cellView(-1, 0).isNull());
+        QVERIFY(store.cellView(0, -1).isNull());
+        QCOMPARE(store.cellView(0, 1).toString(), QStringLiteral("a"));
+        QCOMPARE(store.cellView(1, 1).toString(), QStringLiteral("\u20AC \U0001F600"));
+        QCOMPARE(store.cellView(1, 1).size_bytes(), 8);
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(store.cellView(c, r).toString(), store.cell(c, r));
+        }
+    }
+
+    // Cells written at once read as the same cells written one by one: inside the row, across
+    // its end, past it, and as the texts it holds already.
+    void setCellsWritesTheCellsInTurn_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("first two") << 0 << QStringList{QStringLiteral("A"), QStringLiteral("")};
+        QTest::newRow("middle, longer")
+            << 1 << QStringList{QStringLiteral("a longer middle"), QStringLiteral("\u20AC")};
+        QTest::newRow("across the end")
+            << 2 << QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+        QTest::newRow("past the end")
+            << 5 << QStringList{QStringLiteral("far"), QStringLiteral("\u00E9")};
+        QTest::newRow("the same texts")
+            << 0 << QStringList{QStringLiteral("one"), QStringLiteral("tw\u00F6")};
+        QTest::newRow("none") << 1 << QStringList();
+    }
+    void setCellsWritesTheCellsInTurn() {
+        QFETCH(int, column);
+        QFETCH(QStringList, texts);
+        CellStore store;
+        const QStringList before{QStringLiteral("one"), QStringLiteral("tw\u00F6"),
+                                 QStringLiteral("three")};
+        for (int c = 0; c < 3; ++c)
+            store.setCell(c, 0, before[c]);
+        CellStore inTurn = store;
+        for (int i = 0; i < texts.size(); ++i)
+            inTurn.setCell(column + i, 0, texts[i]);
+        std::vector<QStringView> views(texts.cbegin(), texts.cend());
+        store.setCells(column, 0, views.data(), int(views.size()));
+        for (int c = 0; c < 9; ++c) {
+            QCOMPARE(store.cell(c, 0), inTurn.cell(c, 0));
+            QCOMPARE(store.cellView(c, 0).isNull(), inTurn.cellView(c, 0).isNull());
+        }
+        // A row not stored yet.
+        store.setCells(column, 4, views.data(), int(views.size()));
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(store.cell(column + i, 4), texts[i]);
+        QCOMPARE(store.cellView(column + int(texts.size()), 4).isNull(), true);
     }
 
     // Copies share their rows until one of them writes: the other never sees it.

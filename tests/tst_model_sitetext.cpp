@@ -1,5 +1,5 @@
-// Facts, layouts and site texts on plain data, checked against hand-worked texts and against the
-// window's own steps run through the transfers on plain boxes.
+// Facts, layouts and site texts on plain data, checked against hand-worked texts, and the
+// transfers over the cell store checked against the same transfers made one cell at a time.
 #include "model/CellStore.h"
 #include "model/Facts.h"
 #include "model/LineBreaks.h"
@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <array>
 #include <optional>
 
 #include "FormBuilders.h"
@@ -98,9 +99,59 @@ QString typedIntoOpenedLayout(const CellStore &layout, const Facts &facts) {
     return window.preview(std::min(layout.rowCount() - 1, int(Preview::AllRows)));
 }
 
-// The site text made the way the window's commands make it, one step after another: Apply
-// Layout's grid, GridToFields, FieldsToGrid, then each row joined, its breaks as LF and split
-// into lines. SiteText makes it straight from the layout's cells; the two must agree.
+// The cells of a store read and written one at a time through the grid's plain interface, as
+// the window's grid is: the transfers' cell by cell walk.
+class OneCellAtATime final : public GridCells {
+public:
+    explicit OneCellAtATime(CellStore &store) : m_store(store) {}
+    int columnCount() const override { return m_store.columnCount(); }
+    int rowCount() const override { return m_store.rowCount(); }
+    void setColumnCount(int count) override { m_store.setColumnCount(count); }
+    void setRowCount(int count) override { m_store.setRowCount(count); }
+    QString cell(int column, int row) const override { return m_store.cell(column, row); }
+    void setCell(int column, int row, const QString &text) override {
+        m_store.setCell(column, row, text);
+    }
+
+private:
+    CellStore &m_store;
+};
+
+// Apply Layout as it is told, one cell at a time: the text cell of every row whose key is 1 to
+// 81 gets that line's fact, then a row for each line that no row up to the first empty key
+// holds, in key order.
+void applyLayoutCellByCell(GridCells &layout, const Facts &facts, const LineTexts &current) {
+    std::array<bool, FieldCatalogue::LineCount + 1> held{};
+    bool reached = true;
+    for (int row = 1; row < layout.rowCount(); ++row) {
+        const QString keyText = layout.cell(GridColumn::Key, row);
+        reached = reached && !keyText.isEmpty();
+        const std::optional<int> key = parseInt(keyText);
+        if (key && *key >= 1 && *key <= FieldCatalogue::LineCount) {
+            layout.setCell(GridColumn::Text, row, facts.text(*key));
+            if (reached)
+                held[std::size_t(*key)] = true;
+        }
+    }
+    int row = std::max(layout.rowCount(), 1);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        if (held[std::size_t(key)])
+            continue;
+        layout.setRowCount(row + 1);
+        layout.setCell(GridColumn::Key, row, QString::number(key));
+        layout.setCell(GridColumn::Label, row,
+                       FieldCatalogue::hasEditableCategory(key)
+                           ? current.text(key, BoxColumn::Category)
+                           : FieldCatalogue::fixedGridLabel(key));
+        layout.setCell(GridColumn::Before, row, current.text(key, BoxColumn::Before));
+        layout.setCell(GridColumn::Text, row, facts.text(key));
+        layout.setCell(GridColumn::After, row, current.text(key, BoxColumn::After));
+        ++row;
+    }
+}
+
+// The site text of a grid's rows told plainly: each row joined, its breaks as LF and split into
+// lines.
 SiteText::Made madeStepByStep(const GridCells &grid, int rows, const Facts &facts,
                               const SiteSettings &settings) {
     SiteText::Made made;
@@ -132,17 +183,36 @@ SiteText::Made madeStepByStep(const GridCells &grid, int rows, const Facts &fact
     return made;
 }
 
-SiteText::Made stepByStep(const CellStore &layout, const Facts &facts,
-                          const SiteSettings &settings) {
+// The facts in the boxes, with no before or after texts: what a site text starts from.
+LineTexts boxesOf(const Facts &facts) {
     LineTexts texts;
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         texts.setText(key, BoxColumn::Text, facts.text(key));
         texts.setText(key, BoxColumn::Category, facts.category(key));
     }
-    SiteText::AppliedLayout applied = SiteText::applyLayout(layout, facts, texts);
-    LineOrder::gridToFields(applied.grid, texts);
-    LineOrder::fieldsToGrid(texts, applied.grid);
-    return madeStepByStep(applied.grid, SiteText::siteLines(layout, settings), facts, settings);
+    return texts;
+}
+
+// Two stores hold the same rows and cells, a cell not held and an empty one told apart.
+bool sameCells(const CellStore &one, const CellStore &other, QString *where) {
+    if (one.rowCount() != other.rowCount()) {
+        *where = QStringLiteral("row count %1 against %2").arg(one.rowCount()).arg(other.rowCount());
+        return false;
+    }
+    for (int row = 0; row <= one.rowCount(); ++row) {
+        for (int column = 0; column <= GridColumn::Count + 1; ++column) {
+            const QAnyStringView a = one.cellView(column, row);
+            const QAnyStringView b = other.cellView(column, row);
+            if (a != b || a.isNull() != b.isNull()) {
+                *where = QStringLiteral("cell %1 of row %2: \"%3\" against \"%4\"")
+                             .arg(column)
+                             .arg(row)
+                             .arg(a.toString(), b.toString());
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // A text of pieces that each step treats on its own: line breaks of every kind (a CR at the end
@@ -190,7 +260,7 @@ private Q_SLOTS:
     void factsFromForm();
     void formExportIsTheOpenedFormAsItStands();
     void aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport();
-    void siteTextIsTheTextOfTheCommandsStepByStep();
+    void theTransfersOverTheStoreAreTheTransfersCellByCell();
     void exportBytesEndEachLineWithCrLf();
 };
 
@@ -390,8 +460,10 @@ void TestSiteText::aFormsOwnFactsInItsOwnLayoutGiveItsOwnExport() {
 }
 
 // Layouts of every shape (no rows, a header alone, fewer or more rows than 82, empty keys, keys
-// that are no line or no number, repeated keys) with facts and settings of every kind.
-void TestSiteText::siteTextIsTheTextOfTheCommandsStepByStep() {
+// that are no line or no number, repeated keys) with facts and settings of every kind: Apply
+// Layout, GridToFields, FieldsToGrid and the site text over the store, each row written at once,
+// leave the same cells, texts and errors as the same steps made one cell at a time.
+void TestSiteText::theTransfersOverTheStoreAreTheTransfersCellByCell() {
     constexpr int Rounds = 2000;
     QRandomGenerator random(20240611);
     int thrown = 0;
@@ -418,6 +490,14 @@ void TestSiteText::siteTextIsTheTextOfTheCommandsStepByStep() {
             if (random.bounded(5) == 0)
                 facts.setCategory(key, randomText(random));
         }
+        // Boxes with wrappers of their own now and then, for the rows Apply Layout adds.
+        LineTexts boxes = boxesOf(facts);
+        if (random.bounded(2) == 0) {
+            for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+                boxes.setText(key, BoxColumn::Before, randomText(random));
+                boxes.setText(key, BoxColumn::After, randomText(random));
+            }
+        }
         SiteSettings settings;
         if (random.bounded(2) == 0) {
             settings.lines = int(random.bounded(3) == 0 ? 0 : 1 + random.bounded(81));
@@ -431,35 +511,95 @@ void TestSiteText::siteTextIsTheTextOfTheCommandsStepByStep() {
             }
             std::sort(settings.required.begin(), settings.required.end());
         }
+        QString where;
 
+        // Apply Layout.
+        CellStore fast = SiteText::applyLayout(layout, facts, boxes).grid;
+        CellStore slow = layout;
+        OneCellAtATime slowCells(slow);
+        applyLayoutCellByCell(slowCells, facts, boxes);
+        QVERIFY2(sameCells(fast, slow, &where), qPrintable(where));
+
+        // GridToFields, up to a key that is not a number.
+        LineTexts fastTexts = boxes;
+        LineTexts slowTexts = boxes;
+        std::optional<bool> fastChanged, slowChanged;
+        QString fastError, slowError;
+        try {
+            fastChanged = LineOrder::gridToFields(fast, fastTexts);
+        } catch (const ConvertError &error) {
+            fastError = error.message();
+        }
+        try {
+            slowChanged = LineOrder::gridToFields(slowCells, slowTexts);
+        } catch (const ConvertError &error) {
+            slowError = error.message();
+        }
+        QCOMPARE(fastChanged, slowChanged);
+        QCOMPARE(fastError, slowError);
+        QVERIFY(fastTexts == slowTexts);
+
+        // FieldsToGrid: from the boxes as GridToFields left them, or, now and then, from other
+        // texts, so that rows change.
+        if (random.bounded(3) == 0) {
+            for (int i = 0; i < 20; ++i) {
+                const int key = 1 + int(random.bounded(FieldCatalogue::LineCount));
+                const auto column = BoxColumn(1 + random.bounded(3));
+                const QString text = randomText(random);
+                fastTexts.setText(key, column, text);
+                slowTexts.setText(key, column, text);
+            }
+        }
+        QString fastWriteError, slowWriteError;
+        try {
+            LineOrder::fieldsToGrid(fastTexts, fast);
+        } catch (const ConvertError &error) {
+            fastWriteError = error.message();
+        }
+        try {
+            LineOrder::fieldsToGrid(slowTexts, slowCells);
+        } catch (const ConvertError &error) {
+            slowWriteError = error.message();
+        }
+        QCOMPARE(fastWriteError, slowWriteError);
+        QVERIFY2(sameCells(fast, slow, &where), qPrintable(where));
+
+        // The site text of a layout, made by the steps over the store, against the same steps
+        // one cell at a time from the facts alone.
+        const LineTexts factsBoxes = boxesOf(facts);
+        CellStore stepped = layout;
+        OneCellAtATime steppedCells(stepped);
+        LineTexts steppedTexts = factsBoxes;
         std::optional<SiteText::Made> expected;
         QString expectedError;
         try {
-            expected = stepByStep(layout, facts, settings);
+            applyLayoutCellByCell(steppedCells, facts, factsBoxes);
+            LineOrder::gridToFields(steppedCells, steppedTexts);
+            LineOrder::fieldsToGrid(steppedTexts, steppedCells);
+            expected = madeStepByStep(steppedCells, SiteText::siteLines(layout, settings), facts,
+                                      settings);
         } catch (const ConvertError &error) {
             expectedError = error.message();
         }
         if (!expected) {
             ++thrown;
             try {
-                SiteText::siteText(layout, facts, settings);
+                SiteText::forLayout(layout, facts, settings);
                 QFAIL("no ConvertError");
             } catch (const ConvertError &error) {
                 QCOMPARE(error.message(), expectedError);
             }
             continue;
         }
-        const SiteText::Made made = SiteText::siteText(layout, facts, settings);
+        const SiteText::Made made = SiteText::forLayout(layout, facts, settings);
         QCOMPARE(made.text, expected->text);
         QCOMPARE(made.placeholders, expected->placeholders);
         QCOMPARE(made.checks, expected->checks);
         const SiteText::Made skipped =
-            SiteText::siteText(layout, facts, settings, SiteText::Checks::Skip);
+            SiteText::forLayout(layout, facts, settings, SiteText::Checks::Skip);
         QCOMPARE(skipped.text, expected->text);
         QCOMPARE(skipped.placeholders, expected->placeholders);
         QVERIFY(skipped.checks.isEmpty());
-        QCOMPARE(SiteText::exportBytes(layout, facts, settings),
-                 Preview::exportBytes(expected->text));
 
         // A grid's own text (an opened form) over its rows as they stand.
         const int lines = SiteText::siteLines(layout, settings);
