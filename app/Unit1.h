@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/FieldCatalogue.h"
-#include "document/Placeholders.h"
+#include "model/FieldCatalogue.h"
+#include "model/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 #include "storage/FileStamp.h"

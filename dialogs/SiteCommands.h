@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/Placeholders.h"
+#include "model/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"
 #include "storage/SitesFile.h"
