@@ -46,8 +46,9 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 stage "unit tests under sanitizers"
 
 # The file layer over Qt's file classes alone (VELMORA_POSIX_FILES=OFF), the way a port takes:
-# the layer's own tests and those of storage, the use cases and the command line, built and run.
-file_tests='^tst_(platform_files|platform_filebatch|storage_.*|usecases_.*|cli_.*)$'
+# the layer's own tests and those of storage, the form document and its use cases, and the
+# command line, built and run.
+file_tests='^tst_(platform_files|platform_filebatch|storage_.*|document_.*|cli_.*)$'
 if [[ ! -f build-qtfiles/CMakeCache.txt ]]; then
   cmake -S . -B build-qtfiles -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_POSIX_FILES=OFF \
     -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
