@@ -5,6 +5,7 @@
 #include "cli/InterchangeCommands.h"
 #include "cli/ProblemsCommand.h"
 #include "cli/ReleaseCommands.h"
+#include "platform/Files.h"
 #include "platform/ProgramIdentity.h"
 #include "storage/TextFile.h"
 
@@ -13,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <sys/stat.h>
 
 namespace velmora::cli {
 
@@ -134,8 +134,7 @@ bool isFormFileName(const QString &argument) {
     if (argument.contains(QLatin1Char('/')) ||
         argument.endsWith(QLatin1String(".frm"), Qt::CaseInsensitive))
         return true;
-    struct stat info {};
-    return ::stat(TextFile::encodeName(argument).constData(), &info) == 0;
+    return Files::status(argument).exists();
 }
 
 bool isHelp(const QString &argument) {

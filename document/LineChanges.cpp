@@ -5,12 +5,12 @@
 #include "model/Placeholders.h"
 #include "model/Release.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace velmora::UseCases {
 
@@ -47,16 +47,16 @@ std::optional<QString> LineChanges::given(int key) const {
 }
 
 qint64 LineChanges::installerBytes(const QString &installer) {
-    struct stat info {};
-    if (::stat(TextFile::encodeName(installer).constData(), &info) != 0)
-        throw CannotOpenFile(installer, FileFailure::ofError(errno));
-    if (!S_ISREG(info.st_mode))
+    const Files::Status info = Files::status(installer);
+    if (!info.exists())
+        throw CannotOpenFile(installer, FileFailure::ofError(info.error));
+    if (info.kind != Files::Kind::Regular)
         throw CannotOpenFile(installer,
-                             S_ISDIR(info.st_mode)
+                             info.kind == Files::Kind::Folder
                                  ? FileFailure::ofError(EISDIR)
                                  : QCoreApplication::translate("LineChanges",
                                                                "it is not a regular file"));
-    return qint64(info.st_size);
+    return info.size;
 }
 
 QString LineChanges::sizeText(qint64 bytes, const QString &current) const {

@@ -1,18 +1,16 @@
 #include "document/Outputs.h"
 
 #include "platform/Errors.h"
-#include "storage/FileBatch.h"
+#include "platform/FileBatch.h"
+#include "platform/Files.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora::UseCases {
 
@@ -22,26 +20,20 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(Outputs)
 };
 
-// What tells two names of one file apart from others: the canonical folder (links resolved)
-// with the file name, and for a file that is there its device and inode (a hard link too).
+// What tells two names of one file apart from others, as Files::sameFile tells it: the name
+// once the folders' links are resolved, and for a file that is there which file it is (a hard
+// link too).
 struct Identity {
     QString name;
     QByteArray inode; // empty: no such file
 };
 
 Identity identityOf(const QString &fileName, QHash<QString, QString> &folders) {
-    const QFileInfo info(fileName);
-    const QString path = info.absolutePath();
-    auto folder = folders.constFind(path);
-    if (folder == folders.cend()) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        folder = folders.insert(path, canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
-    }
-    Identity identity{*folder + QLatin1Char('/') + info.fileName(), QByteArray()};
-    struct stat st {};
-    if (::stat(TextFile::encodeName(fileName).constData(), &st) == 0)
-        identity.inode = QByteArray::number(quint64(st.st_dev)) + ':' +
-                         QByteArray::number(quint64(st.st_ino));
+    Identity identity{Files::nameIdentity(fileName, &folders), QByteArray()};
+    const Files::Status status = Files::status(fileName);
+    if (status.exists())
+        identity.inode = QByteArray::number(status.device) + ':' +
+                         QByteArray::number(status.inode);
     return identity;
 }
 
@@ -51,33 +43,33 @@ Report::NotWritten cannotCreate(const QString &fileName, const QString &reason) 
 
 // Why a target cannot be written, or nothing when it can; sets exists when it is there.
 QString whyNot(const QString &target, bool &exists) {
-    const QByteArray name = TextFile::encodeName(target);
-    struct stat info {};
-    exists = ::stat(name.constData(), &info) == 0;
+    const Files::Status info = Files::status(target);
+    exists = info.exists();
     if (exists) {
-        if (S_ISDIR(info.st_mode))
+        if (info.kind == Files::Kind::Folder)
             return FileFailure::ofError(EISDIR);
-        if (S_ISFIFO(info.st_mode))
+        if (info.kind == Files::Kind::Pipe)
             return Texts::tr("it is a named pipe, which is written into, never replaced");
-        if (!S_ISREG(info.st_mode))
+        if (info.kind == Files::Kind::Special)
+            return Texts::tr("it is not a file: a named pipe, a device or a socket");
+        if (info.kind != Files::Kind::Regular)
             return Texts::tr("it is a device or socket, not a file");
-        if (::access(name.constData(), W_OK) != 0)
-            return FileFailure::ofError(errno);
-    } else if (errno != ENOENT) {
-        return FileFailure::ofError(errno); // a folder on the way is a file, a loop, ...
+        if (const int error = Files::writable(target))
+            return FileFailure::ofError(error);
+    } else if (info.error != ENOENT) {
+        return FileFailure::ofError(info.error); // a folder on the way is a file, a loop, ...
     }
     // The folder that takes the temporary file, or the nearest one there to be made in.
     QFileInfo folder(QFileInfo(target).absolutePath());
     while (!folder.exists() && !folder.isSymLink() && folder.path() != folder.filePath())
         folder.setFile(folder.path());
-    const QByteArray folderName = TextFile::encodeName(folder.filePath());
-    struct stat folderInfo {};
-    if (::stat(folderName.constData(), &folderInfo) != 0)
-        return FileFailure::ofError(errno);
-    if (!S_ISDIR(folderInfo.st_mode))
+    const Files::Status folderInfo = Files::status(folder.filePath());
+    if (!folderInfo.exists())
+        return FileFailure::ofError(folderInfo.error);
+    if (folderInfo.kind != Files::Kind::Folder)
         return FileFailure::ofError(ENOTDIR);
-    if (::access(folderName.constData(), W_OK | X_OK) != 0)
-        return FileFailure::ofError(errno);
+    if (const int error = Files::canMakeFilesIn(folder.filePath()))
+        return FileFailure::ofError(error);
     return QString();
 }
 
@@ -92,16 +84,17 @@ void makeFolders(const QString &folder, QStringList &made) {
             break;
     }
     for (const QString &name : std::as_const(missing)) {
-        if (::mkdir(TextFile::encodeName(name).constData(), 0777) == 0)
+        const int error = Files::makeFolder(name);
+        if (error == 0)
             made << name;
-        else if (errno != EEXIST)
-            throw CannotCreateFile(name, FileFailure::ofError(errno));
+        else if (error != EEXIST)
+            throw CannotCreateFile(name, FileFailure::ofError(error));
     }
 }
 
 void removeFolders(const QStringList &made) {
     for (auto it = made.crbegin(); it != made.crend(); ++it)
-        ::rmdir(TextFile::encodeName(*it).constData());
+        Files::removeFolder(*it);
 }
 
 } // namespace

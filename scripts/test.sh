@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora and runs the whole test suite headless: the unit
 # tests, the end-to-end test on a virtual X server, the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the file readers. Exits non-zero
+# and UndefinedBehaviorSanitizer, the file tests again over Qt's file classes alone (the file
+# layer a system without POSIX takes), and a bounded fuzzing run of the file readers. Exits non-zero
 # when any stage fails. VELMORA_FUZZ_SECONDS sets the fuzzing time per reader (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +44,19 @@ cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -LE e2e --output-on-failure --parallel "$jobs"
 stage "unit tests under sanitizers"
+
+# The file layer over Qt's file classes alone (VELMORA_POSIX_FILES=OFF), the way a port takes:
+# the layer's own tests and those of storage, the form document and its use cases, and the
+# command line, built and run.
+file_tests='^tst_(platform_files|platform_filebatch|storage_.*|document_.*|cli_.*)$'
+if [[ ! -f build-qtfiles/CMakeCache.txt ]]; then
+  cmake -S . -B build-qtfiles -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_POSIX_FILES=OFF \
+    -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
+fi
+mapfile -t file_targets < <(ls tests | sed -n 's/^\(tst_[a-z_]*\)\.cpp$/\1/p' | grep -E "$file_tests")
+cmake --build build-qtfiles --parallel "$jobs" --target "${file_targets[@]}"
+ctest --test-dir build-qtfiles -L unit -R "$file_tests" --output-on-failure --parallel "$jobs"
+stage "file tests over Qt's file classes"
 
 scripts/fuzz.sh "${VELMORA_FUZZ_SECONDS:-30}"
 stage "fuzzing"

@@ -1,12 +1,11 @@
 #include "storage/FileStamp.h"
 
+#include "platform/Files.h"
 #include "storage/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
-
-#include <sys/stat.h>
 
 namespace velmora {
 
@@ -15,10 +14,6 @@ namespace {
 // A file's time is trusted to tell a change only when the stamp was taken this long after it:
 // a write in the same tick of the file system's clock (a second or two on some) keeps the time.
 constexpr qint64 ClockTickNs = 2'000'000'000;
-
-qint64 nanoseconds(const struct timespec &time) {
-    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
 
 qint64 nowNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
@@ -29,8 +24,9 @@ QByteArray hashOf(const QByteArray &bytes) {
 }
 
 // The regular file's status; false for a missing name or one that is no regular file.
-bool statusOf(const QString &fileName, struct stat &info) {
-    return ::stat(TextFile::encodeName(fileName).constData(), &info) == 0 && S_ISREG(info.st_mode);
+bool statusOf(const QString &fileName, Files::Status &info) {
+    info = Files::status(fileName);
+    return info.kind == Files::Kind::Regular;
 }
 
 } // namespace
@@ -39,14 +35,14 @@ FileStamp FileStamp::of(const QString &fileName, const QByteArray &bytes) {
     FileStamp stamp;
     stamp.m_fileName = fileName;
     stamp.m_taken = nowNs();
-    struct stat info {};
+    Files::Status info;
     if (!statusOf(fileName, info))
         return stamp;
     stamp.m_exists = true;
-    stamp.m_size = qint64(info.st_size);
-    stamp.m_modified = nanoseconds(info.st_mtim);
-    stamp.m_device = quint64(info.st_dev);
-    stamp.m_inode = quint64(info.st_ino);
+    stamp.m_size = info.size;
+    stamp.m_modified = info.modified;
+    stamp.m_device = info.device;
+    stamp.m_inode = info.inode;
     stamp.m_hash = hashOf(bytes);
     return stamp;
 }
@@ -65,13 +61,13 @@ FileStamp FileStamp::of(const QString &fileName) {
 FileStamp::Change FileStamp::compare() const {
     if (isNull())
         return Change::None;
-    struct stat info {};
+    Files::Status info;
     if (!statusOf(m_fileName, info))
         return m_exists ? Change::Removed : Change::None;
-    if (!m_exists || qint64(info.st_size) != m_size)
+    if (!m_exists || info.size != m_size)
         return Change::Changed;
-    const bool sameStatus = nanoseconds(info.st_mtim) == m_modified &&
-                            quint64(info.st_dev) == m_device && quint64(info.st_ino) == m_inode;
+    const bool sameStatus =
+        info.modified == m_modified && info.device == m_device && info.inode == m_inode;
     if (sameStatus && m_taken - m_modified > ClockTickNs)
         return Change::None;
     return compare(of(m_fileName));

@@ -4,7 +4,7 @@
 
 #include "model/SiteText.h"
 #include "platform/Errors.h"
-#include "storage/FileBatch.h"
+#include "platform/FileBatch.h"
 #include "storage/FileNames.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"

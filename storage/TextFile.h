@@ -47,19 +47,16 @@ inline bool isStandardStream(const QString &fileName) {
     return fileName == QLatin1String("-");
 }
 
-// A file name's bytes as a text, and back. Bytes that are valid UTF-8 read as QFile::decodeName
-// reads them; a byte that is not (a name made in another encoding) is kept as one of the lone
-// surrogates U+DC80..U+DCFF, so encodeName gives the very bytes back and the file opens.
+// A file name's bytes as a text, and back (Files::decodeName): a byte that is not UTF-8 is kept,
+// so the very bytes come back and the file opens.
 QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(const QString &fileName);
 
-// Whether two names stand for one file, so that no output is written over an input: one
-// existing file (links and hard links followed), or, where either is not there yet, the same name
-// once links in the folders are resolved. Standard input and output are no file.
+// Whether two names stand for one file, so that no output is written over an input
+// (Files::sameFile: links and hard links followed, a name not there yet by its resolved folder).
+// Standard input and output are no file.
 bool sameFile(const QString &a, const QString &b);
-// The name of a file as far as the name tells: the canonical folder (links resolved) and the
-// file name. Folders already resolved may be kept in folders, by their absolute path, for a
-// caller that compares many names.
+// The name of a file as far as the name tells (Files::nameIdentity).
 QString nameIdentity(const QString &fileName, QHash<QString, QString> *folders = nullptr);
 
 // Opens a user's file for reading, only when it is a regular file. A named pipe, a device or a
@@ -103,8 +100,9 @@ QByteArray readStandardInput(qint64 maxBytes = NoLimit);
 bool writesDirectly(const QString &fileName);
 
 // Writes the whole file, so that no failure leaves a half-written file:
-// - an existing regular file, or a new one, is written through a temporary file (QSaveFile)
-//   that replaces the old one only when complete: the old file stays whole on any failure;
+// - an existing regular file, or a new one, is written through a temporary file beside it that
+//   replaces the old one only when complete and on the disk (FileBatch): the old file stays
+//   whole on any failure;
 // - an existing named pipe or character device (/dev/null, a terminal) is written into
 //   directly: it is never replaced, and no file is made beside it;
 // - "-" writes standard output (raising StandardStreamError);
@@ -112,9 +110,9 @@ bool writesDirectly(const QString &fileName);
 // Raises CannotCreateFile (a FileCreateError) with the reason.
 void writeFile(const QString &fileName, const QByteArray &bytes);
 
-// Writes several files all or none: each is written whole to its temporary file first, and
-// only when all are written are they put in place. A named pipe or device among them is written
-// directly, after the regular files' temporaries are complete.
+// Writes several files all or none, as one batch: each regular file is written whole to its
+// temporary file first, a named pipe or device among them is written once those are complete,
+// then one wait for the disk holds them all and they are put in place.
 void writeFiles(const QList<QPair<QString, QByteArray>> &files);
 
 } // namespace TextFile

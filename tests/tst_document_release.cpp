@@ -7,6 +7,7 @@
 #include "document/PadExport.h"
 #include "document/Release.h"
 #include "document/Report.h"
+#include "platform/Files.h"
 #include "storage/TextFile.h"
 #include "tests/PreviewTexts.h"
 
@@ -238,6 +239,9 @@ void TestUseCases::refusalsLeaveEveryFileAsItWas() {
     QFETCH(bool, check);
     QFETCH(int, exitStatus);
     QFETCH(QString, told);
+    if (setup.endsWith(" pipe") && !Files::SystemCalls)
+        QSKIP("Qt's file classes do not tell a named pipe from a device: it is refused as "
+              "not a file");
     const Folder folder;
     const QDir dir(folder.dir.path());
     if (!sites.isEmpty())

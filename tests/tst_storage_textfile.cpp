@@ -2,6 +2,7 @@
 // file through a temporary file, a named pipe or device written into and never replaced, several
 // files all or none, the system's reason with every failure, and names whose bytes are not UTF-8.
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "storage/TextFile.h"
 
 #include <QTemporaryDir>
@@ -144,6 +145,8 @@ private Q_SLOTS:
     void writeFailuresTellWhy() {
         QFETCH(QString, target);
         QFETCH(QString, reason);
+        if (target == QLatin1String("socket") && !Files::SystemCalls)
+            QSKIP("Qt's file classes do not tell a socket from a named pipe: it is opened as one");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         QVERIFY(putFile(dir.filePath(QStringLiteral("plain")), "x"));
@@ -199,6 +202,9 @@ private Q_SLOTS:
         QCOMPARE(message, QStringLiteral("Cannot open file ") + missing);
         QCOMPARE(reasonOf<FileOpenError>([&] { TextFile::readFile(dir.path()); }),
                  QStringLiteral("Is a directory"));
+        if (!Files::SystemCalls)
+            QSKIP("Qt's file classes do not tell a named pipe from a device: both are refused as "
+                  "\"Is not a regular file\"");
         QCOMPARE(reasonOf<FileOpenError>([&] { TextFile::readFile(pipe); }),
                  QStringLiteral("Is a named pipe"));
         QCOMPARE(reasonOf<FileOpenError>([] { TextFile::readFile(QStringLiteral("/dev/null")); }),
@@ -274,6 +280,8 @@ private Q_SLOTS:
         QCOMPARE(TextFile::encodeName(name), bytes);
         if (QFile::encodeName(QFile::decodeName(bytes)) == bytes)
             QCOMPARE(name, QFile::decodeName(bytes));
+        else if (!Files::SystemCalls)
+            QSKIP("Qt's file classes open names as UTF-8 only: this one's bytes are not");
         QTemporaryDir dir;
         const QString file = TextFile::decodeName(QFile::encodeName(dir.path()) + '/' + bytes);
         TextFile::writeFile(file, "kept");
@@ -291,12 +299,15 @@ private Q_SLOTS:
                         QFile::encodeName(dir.filePath(QStringLiteral("hard.frm"))).constData()),
                  0);
         QVERIFY(QFile::link(a, dir.filePath(QStringLiteral("soft.xml"))));
-        QVERIFY(TextFile::sameFile(a, dir.filePath(QStringLiteral("hard.frm"))));
         QVERIFY(TextFile::sameFile(dir.filePath(QStringLiteral("soft.xml")), a));
         QVERIFY(TextFile::sameFile(a, dir.path() + QStringLiteral("/./a.frm")));
         QVERIFY(!TextFile::sameFile(a, dir.filePath(QStringLiteral("b.frm"))));
         QVERIFY(!TextFile::sameFile(a, dir.filePath(QStringLiteral("missing.frm"))));
         QVERIFY(!TextFile::sameFile(QStringLiteral("-"), QStringLiteral("-")));
+        if (!Files::SystemCalls)
+            QSKIP("Qt's file classes know a file by its canonical path: two hard links are two "
+                  "files");
+        QVERIFY(TextFile::sameFile(a, dir.filePath(QStringLiteral("hard.frm"))));
     }
 
     // A file not written yet is the same as another name of it once the folders' links are

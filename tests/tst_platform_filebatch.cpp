@@ -1,6 +1,6 @@
 // Many files written safely with one wait for the disk: each replaced whole or left as it was,
 // one failure not stopping the others, nothing left behind.
-#include "storage/FileBatch.h"
+#include "platform/FileBatch.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -119,4 +119,4 @@ void TestFileBatch::keepsRightsAndFollowsLinks() {
 }
 
 QTEST_GUILESS_MAIN(TestFileBatch)
-#include "tst_storage_filebatch.moc"
+#include "tst_platform_filebatch.moc"

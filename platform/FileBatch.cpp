@@ -1,0 +1,37 @@
+#include "platform/FileBatch.h"
+
+// How a batch is committed; adding, waiting for the disk and the rename are the build's own
+// (FilesPosix.cpp or FilesQt.cpp).
+
+namespace velmora {
+
+QList<bool> FileBatch::commit() {
+    const QStringList failures = syncAll();
+    QList<bool> done;
+    done.reserve(failures.size());
+    for (int i = 0; i < failures.size(); ++i)
+        done.append(failures.at(i).isEmpty() && place(*m_files[std::size_t(i)]).isEmpty());
+    discard();
+    return done;
+}
+
+int FileBatch::commitAll(QString *reason, QList<Failure> *notPlaced) {
+    const QStringList failures = syncAll();
+    for (int i = 0; i < failures.size(); ++i) {
+        if (failures.at(i).isEmpty())
+            continue;
+        if (reason)
+            *reason = failures.at(i);
+        discard();
+        return i;
+    }
+    for (int i = 0; i < count(); ++i) {
+        const QString failure = place(*m_files[std::size_t(i)]);
+        if (!failure.isEmpty() && notPlaced)
+            notPlaced->append({i, failure});
+    }
+    discard();
+    return -1;
+}
+
+} // namespace velmora

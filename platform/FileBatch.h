@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+// The one safe write, for one file or many: each file's bytes go to a temporary file beside it
+// at once; commit waits until the disk holds all of them (one wait for the lot, not one per file)
+// and then puts each in place by a rename. A file is either replaced whole or left as it was. A
+// batch that is not committed leaves no temporary file behind.
+//
+// The target: a link is followed to the file it names (at most 128 deep), and an existing file
+// keeps its access rights. A folder, a named pipe, a device or a socket is refused, and so is an
+// existing file that may not be written.
+class FileBatch {
+public:
+    FileBatch();
+    FileBatch(const FileBatch &) = delete;
+    FileBatch &operator=(const FileBatch &) = delete;
+    ~FileBatch();
+
+    // Writes the bytes to a temporary file beside fileName; false, with nothing left behind,
+    // when that cannot be done or the file may not be written. With reason, why it failed in
+    // the system's words ("No space left on device").
+    bool add(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
+    int count() const { return int(m_files.size()); }
+
+    // Each file on its own: one that fails does not stop the others. Waits until every temporary
+    // file is on the disk and puts each in place, in the order they were added. Whether each one
+    // was put in place, in that order; the batch is empty afterwards.
+    QList<bool> commit();
+
+    // All or nothing: waits until every temporary file is on the disk; when one of them cannot
+    // be, none is put in place (every temporary file is removed) and the index of the one that
+    // failed is given with the system's reason. Otherwise puts each in place in the order they
+    // were added and gives -1; a rename that still fails then (the target turned into a folder
+    // meanwhile) is left out, its temporary file removed, and named in notPlaced with its
+    // reason. The batch is empty afterwards.
+    struct Failure {
+        int index = -1;
+        QString reason;
+    };
+    int commitAll(QString *reason, QList<Failure> *notPlaced);
+
+    // Removes every temporary file; the targets stay as they were.
+    void discard();
+
+private:
+    struct File;
+    // Waits for every file; for each, an empty text when it is on the disk, else why not.
+    QStringList syncAll();
+    // Puts one synced file in place; an empty text, or why not (its temporary is removed).
+    QString place(File &file);
+
+    std::vector<std::unique_ptr<File>> m_files;
+};
+
+} // namespace velmora
