@@ -1,6 +1,6 @@
 #include "app/LinePages.h"
 
-#include "document/LineBreaks.h"
+#include "model/LineBreaks.h"
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
 #include "widgets/Panel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/FieldCatalogue.h"
+#include "model/FieldCatalogue.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/WindowServices.h"
-#include "document/FieldCatalogue.h"
-#include "document/Placeholders.h"
+#include "model/FieldCatalogue.h"
+#include "model/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "storage/FileStamp.h"
 

@@ -3,7 +3,7 @@
 
 #include "BenchSupport.h"
 
-#include "document/CellStore.h"
+#include "model/CellStore.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 

@@ -5,11 +5,11 @@
 
 #include "BenchSupport.h"
 
-#include "usecases/ExportForAllSites.h"
-#include "usecases/Report.h"
-#include "document/CellStore.h"
-#include "document/LineOrder.h"
-#include "document/SiteText.h"
+#include "document/ExportForAllSites.h"
+#include "document/Report.h"
+#include "model/CellStore.h"
+#include "model/LineOrder.h"
+#include "model/SiteText.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "document/LineOrder.h"
+#include "model/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Services.h"

@@ -1,10 +1,10 @@
 #include "cli/FactChanges.h"
 
 #include "document/FormDocument.h"
-#include "document/LineNames.h"
-#include "document/Placeholders.h"
 #include "interchange/PadFormat.h"
-#include "document/Release.h"
+#include "model/LineNames.h"
+#include "model/Placeholders.h"
+#include "model/Release.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Console.h"
-#include "document/Facts.h"
-#include "usecases/LineChanges.h"
+#include "document/LineChanges.h"
+#include "model/Facts.h"
 
 #include <QCommandLineParser>
 #include <QList>

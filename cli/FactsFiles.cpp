@@ -1,6 +1,6 @@
 #include "cli/FactsFiles.h"
 
-#include "usecases/ImportFacts.h"
+#include "document/ImportFacts.h"
 
 #include "interchange/FactsImport.h"
 #include "storage/CategoryFile.h"

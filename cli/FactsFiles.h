@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/Facts.h"
 #include "interchange/FactsImport.h"
+#include "model/Facts.h"
 
 #include <QString>
 #include <QStringList>

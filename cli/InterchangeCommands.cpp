@@ -4,15 +4,15 @@
 #include "cli/FactsFiles.h"
 #include "cli/SiteReports.h"
 #include "document/FormDocument.h"
-#include "document/Placeholders.h"
-#include "document/SiteText.h"
+#include "document/ImportFacts.h"
+#include "document/PadExport.h"
 #include "interchange/PadExport.h"
+#include "model/Placeholders.h"
+#include "model/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
-#include "usecases/ImportFacts.h"
-#include "usecases/PadExport.h"
 
 #include <QCoreApplication>
 

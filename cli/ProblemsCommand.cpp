@@ -1,9 +1,9 @@
 #include "cli/ProblemsCommand.h"
 
 #include "document/FormDocument.h"
+#include "document/FormProblems.h"
 #include "platform/Errors.h"
 #include "storage/TextFile.h"
-#include "usecases/FormProblems.h"
 
 #include <QCoreApplication>
 

@@ -3,11 +3,11 @@
 #include "cli/FactChanges.h"
 #include "cli/SiteReports.h"
 #include "document/FormDocument.h"
+#include "document/Release.h"
+#include "document/Report.h"
 #include "platform/Errors.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
-#include "usecases/Release.h"
-#include "usecases/Report.h"
 
 #include <QCoreApplication>
 

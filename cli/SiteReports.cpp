@@ -1,6 +1,6 @@
 #include "cli/SiteReports.h"
 
-#include "usecases/Report.h"
+#include "document/Report.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Console.h"
-#include "document/Placeholders.h"
-#include "document/SiteText.h"
+#include "model/Placeholders.h"
+#include "model/SiteText.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usecases/FormProblems.h"
+#include "document/FormProblems.h"
 
 #include <QDialog>
 

@@ -1,17 +1,17 @@
 #include "dialogs/SiteCommands.h"
 
+#include "document/ExportForAllSites.h"
 #include "document/FormDocument.h"
+#include "document/ImportFacts.h"
+#include "document/PadExport.h"
 #include "document/Release.h"
+#include "document/Report.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
+#include "model/Release.h"
 #include "platform/ProgramBox.h"
 #include "storage/FileNoEx.h"
 #include "storage/SitesExport.h"
-#include "usecases/ExportForAllSites.h"
-#include "usecases/ImportFacts.h"
-#include "usecases/PadExport.h"
-#include "usecases/Release.h"
-#include "usecases/Report.h"
 
 #include <QDate>
 #include <QDir>

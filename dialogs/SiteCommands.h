@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/WindowServices.h"
-#include "document/Placeholders.h"
+#include "model/Placeholders.h"
 #include "platform/FileDialog.h"
 #include "storage/SitesFile.h"
 
@@ -20,7 +20,7 @@ struct Report;
 
 // The window's commands that write for the download sites or take facts in: Export for All
 // Sites, New Release, Import Facts and Export PAD. Each fills the request of its use case
-// (usecases/) from its dialogs and shows the report; the window calls them from its toolbar and
+// (document/) from its dialogs and shows the report; the window calls them from its toolbar and
 // keys.
 class SiteCommands {
     Q_DECLARE_TR_FUNCTIONS(velmora::SiteCommands)

@@ -1,8 +1,8 @@
 #include "dialogs/SiteSettingsDialog.h"
 
 #include "dialogs/DialogLook.h"
-#include "document/FieldCatalogue.h"
-#include "document/Placeholders.h"
+#include "model/FieldCatalogue.h"
+#include "model/Placeholders.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

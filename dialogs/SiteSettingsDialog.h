@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/SiteSettings.h"
+#include "model/SiteSettings.h"
 
 #include <QDialog>
 

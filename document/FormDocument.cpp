@@ -1,8 +1,8 @@
 #include "document/FormDocument.h"
 
-#include "document/Placeholders.h"
-#include "document/Release.h"
-#include "document/SiteText.h"
+#include "model/Placeholders.h"
+#include "model/Release.h"
+#include "model/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"

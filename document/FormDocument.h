@@ -1,13 +1,13 @@
 #pragma once
 
-#include "document/Facts.h"
-#include "document/FormStatus.h"
-#include "document/LineNames.h"
-#include "document/LineOrder.h"
-#include "document/LineOrderModel.h"
-#include "document/LineTexts.h"
-#include "document/SiteSettings.h"
-#include "document/SiteText.h"
+#include "model/Facts.h"
+#include "model/FormStatus.h"
+#include "model/LineNames.h"
+#include "model/LineOrder.h"
+#include "model/LineOrderModel.h"
+#include "model/LineTexts.h"
+#include "model/SiteSettings.h"
+#include "model/SiteText.h"
 #include "storage/FileStamp.h"
 
 #include <QMap>

@@ -1,37 +1,52 @@
 #pragma once
 
-#include "document/Placeholders.h"
+#include "document/Report.h"
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
+class FormDocument;
+}
 
-// What a new release works out for its lines: the date, the installer's size, and the lines that
-// still name the version before.
-namespace Release {
+namespace velmora::UseCases {
 
-constexpr int VersionKey = 26;
-constexpr int SizeKey = 28;
-constexpr int DateKey = 35;
+// A new release of the open form: its lines set, the texts of the sites the form remembers
+// (NAME.sites) and their PAD file written, and the form saved in place with its category file,
+// all or nothing.
+struct ReleaseRequest {
+    // Lines by name or number, as typed: the version ("AppVersion", "26"), the date, any other.
+    QList<QPair<QString, QString>> lines;
+    // The installer whose size the size line and the PAD file take; empty: the one NAME.sites
+    // names with installer= (when installerFromSites), else none.
+    QString installer;
+    bool installerFromSites = true;
+    bool writeSites = true; // the texts of every remembered site and the PAD file
+    bool strict = false;
+    bool checkOnly = false;
+    // The date line becomes this text (none: today, in the format the line has) unless a line
+    // sets it; a form whose Line Order has no date line takes none.
+    std::optional<QString> date;
+    QDate today = QDate::currentDate();
+};
 
-// The date in the format the line holds now when it is one of yyyy-mm-dd, dd.mm.yyyy or
-// mm/dd/yyyy (two digits for day and month, four for the year, blanks around allowed);
-// yyyy-mm-dd otherwise.
-QString dateText(const QDate &today, const QString &current);
+// The release's steps, in order: NAME.sites read (a missing one, or one naming no layout or no
+// folder, refuses the release when sites are to be written); the lines set on a copy of the
+// texts, each one the Line Order's walk must reach; the date and the installer's size; every
+// site text, the PAD file and the form with its category file made in memory; every check; then
+// all written, or none. The document takes the lines once the files are in place, and is saved
+// then. A refused release changes neither the document nor any file.
+Report release(FormDocument &document, const ReleaseRequest &request);
 
-// The size of an installer of that many bytes in the unit the size line ends with now, its last
-// word taken whatever its case: "bytes" gives "N bytes", "KB" "N.NN KB", "MB", anything else or
-// nothing "N.NN MB". 1 KB = 1,024 bytes, 1 MB = 1,048,576 bytes, two decimals rounded half up.
-// A negative count reads as 0.
-QString sizeText(qint64 bytes, const QString &current);
+// The installer NAME.sites names for the facts with the lines set: its placeholders replaced,
+// relative to the .sites file. Empty when the form names none.
+QString rememberedInstaller(const FormDocument &document, const QList<QPair<QString, QString>> &lines);
 
-// The lines other than the version line whose text still holds the version before, in key order.
-// The old version counts only where it stands alone: not inside a longer number ("1.0" is not
-// in "11.0", "2.1.0" or "1.0.1"). Nothing when the old version is empty or equal to the new one.
-QList<int> linesHoldingVersion(const Placeholders::LineText &lineText, const QString &oldVersion,
-                               const QString &newVersion);
+// The date a release proposes: today in the format the date line has now.
+QString releaseDate(const FormDocument &document, const QDate &today);
 
-} // namespace Release
-} // namespace velmora
+} // namespace velmora::UseCases

@@ -1,7 +1,7 @@
 // Feeds any bytes to the form file reader, then checks that what it read writes and reads back
 // to the same cells.
 
-#include "document/CellStore.h"
+#include "model/CellStore.h"
 #include "storage/FormFile.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // length limit, gives a text without "{{" back as it is, and reports each problem once with its
 // placeholder as it stands in the text.
 
-#include "document/Placeholders.h"
+#include "model/Placeholders.h"
 
 #include <QStringList>
 

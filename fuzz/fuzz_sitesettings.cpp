@@ -1,7 +1,7 @@
 // Feeds any bytes to the reader of LAYOUT.site; the settings it takes must come back the same
 // when written and read again, without a warning.
 
-#include "document/SiteSettings.h"
+#include "model/SiteSettings.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "document/Facts.h"
-#include "platform/Errors.h"
+#include "interchange/FactsFileError.h"
+#include "interchange/ImportedFacts.h"
+#include "model/Facts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,62 +11,6 @@
 #include <QStringList>
 
 namespace velmora {
-
-// The two kinds of file whose facts come in. The kind is told by the root element
-// (XML_DIZ_INFO or component), never by the file's name.
-enum class FactsFileKind { Pad, AppStream };
-
-// A fact that has no line of its own ("Order Page", "License", ...): it goes to a line of pages
-// "Another" whose category box is set to the name.
-struct ExtraFact {
-    QString name;
-    QString value;
-    // Other categories of a line that holds it, looked for before the name: the PAD element's
-    // own name ("Program_Language" for "Languages").
-    QStringList alsoNamed = {};
-    bool operator==(const ExtraFact &other) const {
-        return name == other.name && value == other.value;
-    }
-};
-
-// Everything read from a PAD or AppStream file, checked whole; nothing is applied yet.
-struct ImportedFacts {
-    FactsFileKind kind = FactsFileKind::Pad;
-    // MASTER_PAD_VERSION as the file gives it ("3.11", "4.0"); empty for AppStream.
-    QString version;
-    // The text for each line the file has a non-empty value for, by line key. The Description
-    // (line 52) has CR LF line breaks; every other value is one line.
-    QMap<int, QString> lines;
-    // Facts without a line of their own, in the order of the format's table.
-    QList<ExtraFact> extras;
-    // Sentences for the final information box (the file is not well-formed XML, ...).
-    QStringList warnings;
-    // What the file holds that no line of the form holds, so that it is not read: element names
-    // ("EULA"), and "the descriptions in German" for each language of the descriptions not read.
-    QStringList unread;
-};
-
-// Why a file cannot be imported; the message is the error box's text.
-class FactsFileError : public PlatformError {
-public:
-    // "'x.xml' is neither a PAD nor an AppStream file"
-    static FactsFileError notFactsFile(const QString &fileName);
-    // "'x.xml', line 3, column 7: <the XML reader's message>"
-    static FactsFileError badXml(const QString &fileName, qint64 line, qint64 column,
-                                 const QString &error);
-    static FactsFileError tooLarge(const QString &fileName);
-    static FactsFileError unknownEncoding(const QString &fileName, const QString &encoding);
-    static FactsFileError tooMuchEntityText(const QString &fileName);
-    static FactsFileError tooManyAttributes(const QString &fileName, int limit);
-    static FactsFileError tooDeep(const QString &fileName, int limit);
-    static FactsFileError unsupportedDeclarations(const QString &fileName);
-
-private:
-    using PlatformError::PlatformError;
-};
-
-// The largest file read: real PAD and AppStream files are a few kilobytes.
-constexpr qint64 MaxFactsFileBytes = 8 * 1024 * 1024;
 
 // Reads and checks the whole file. Raises FileOpenError ("Cannot open file %s") when it is
 // missing or not a regular file (a named pipe is never opened), FactsFileError otherwise.

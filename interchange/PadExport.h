@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/Facts.h"
+#include "model/Facts.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/Facts.h"
-#include "document/LineNames.h"
+#include "model/Facts.h"
+#include "model/LineNames.h"
 
 #include <QList>
 #include <QString>

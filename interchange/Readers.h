@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/FactsImport.h"
+#include "interchange/ImportedFacts.h"
 #include "interchange/XmlInput.h"
 
 class QXmlStreamReader;

@@ -1,6 +1,6 @@
 #include "interchange/XmlInput.h"
 
-#include "interchange/FactsImport.h"
+#include "interchange/FactsFileError.h"
 #include "storage/TextCodec.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "storage/FormFile.h"
 
-#include "document/LineOrder.h"
+#include "model/LineOrder.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"

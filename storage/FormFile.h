@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CellStore.h"
-#include "document/GridCells.h"
+#include "model/CellStore.h"
+#include "model/GridCells.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "storage/SiteSettingsFile.h"
 
-#include "document/SiteText.h"
+#include "model/SiteText.h"
 #include "platform/Errors.h"
 #include "storage/FileBatch.h"
 #include "storage/FileNames.h"

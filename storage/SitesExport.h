@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/Facts.h"
-#include "document/Placeholders.h"
-#include "document/SiteSettings.h"
+#include "model/Facts.h"
+#include "model/Placeholders.h"
+#include "model/SiteSettings.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "storage/SitesFile.h"
 
-#include "document/KeyValueText.h"
+#include "model/KeyValueText.h"
 #include "storage/FileNames.h"
 #include "storage/TextFile.h"
 

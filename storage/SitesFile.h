@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/KeyValueText.h"
+#include "model/KeyValueText.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CellStore.h"
-#include "document/LineOrder.h"
+#include "model/CellStore.h"
+#include "model/LineOrder.h"
 
 #include <QByteArray>
 #include <QStringList>

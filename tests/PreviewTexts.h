@@ -4,14 +4,14 @@
 // text's bytes in one call. The program itself makes them through SiteText::make and
 // Preview::exportBytes.
 
-#include "document/CellStore.h"
-#include "document/Facts.h"
 #include "document/FormDocument.h"
-#include "document/GridCells.h"
-#include "document/LineBreaks.h"
-#include "document/LineOrder.h"
-#include "document/SiteSettings.h"
-#include "document/SiteText.h"
+#include "model/CellStore.h"
+#include "model/Facts.h"
+#include "model/GridCells.h"
+#include "model/LineBreaks.h"
+#include "model/LineOrder.h"
+#include "model/SiteSettings.h"
+#include "model/SiteText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/FormDocument.h"
-#include "document/LineOrder.h"
+#include "model/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileDialog.h"

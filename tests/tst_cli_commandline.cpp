@@ -2,10 +2,10 @@
 // against the window's export of the same forms (worked out with the functions the window calls),
 // its exit statuses and messages, and no half-written file when a write fails.
 #include "document/FormDocument.h"
-#include "document/CellStore.h"
-#include "document/Facts.h"
-#include "document/LineOrder.h"
-#include "document/SiteText.h"
+#include "model/CellStore.h"
+#include "model/Facts.h"
+#include "model/LineOrder.h"
+#include "model/SiteText.h"
 #include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
 
@@ -21,8 +21,8 @@
 #include "interchange/PadExport.h"
 
 #include "FormBuilders.h"
-#include "tst_interchange_padform.h"
 #include "tests/PreviewTexts.h"
+#include "tst_interchange_padform.h"
 
 #include <csignal>
 #include <cstring>

@@ -4,7 +4,7 @@
 // a line (the elements no line feeds on lines of page "Another" named after them), and the
 // Platforms and Install Support lines hold what their dialogs write.
 
-#include "document/Facts.h"
+#include "model/Facts.h"
 
 #include <QList>
 #include <QPair>

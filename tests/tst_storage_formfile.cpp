@@ -1,4 +1,4 @@
-#include "document/CellStore.h"
+#include "model/CellStore.h"
 #include "platform/Errors.h"
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"

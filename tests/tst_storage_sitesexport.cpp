@@ -1,10 +1,10 @@
 // Export for All Sites as the window drives it: the question before replacing files, file by file
 // with a stop between files, one failure not stopping the others, and the closing summary.
-#include "storage/SitesExport.h"
-#include "document/CellStore.h"
-#include "document/LineOrder.h"
-#include "document/SiteText.h"
+#include "model/CellStore.h"
+#include "model/LineOrder.h"
+#include "model/SiteText.h"
 #include "storage/FormFile.h"
+#include "storage/SitesExport.h"
 #include "tests/PreviewTexts.h"
 
 #include <QDir>

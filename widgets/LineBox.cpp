@@ -1,6 +1,6 @@
 #include "widgets/LineBox.h"
 
-#include "document/LineBreaks.h"
+#include "model/LineBreaks.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CellStore.h"
-#include "document/LineOrderModel.h"
+#include "model/CellStore.h"
+#include "model/LineOrderModel.h"
 
 #include <QTableView>
 
