@@ -21,7 +21,7 @@
 
 namespace velmora {
 
-ProgramWindows::ProgramWindows(const Services &services) {
+ProgramWindows::ProgramWindows(const WindowServices &services) {
     form1 = std::make_unique<T_Form1>(services);
     form2 = new TForm2(form1.get(), services);
     form3 = new TForm3(form1.get(), services);

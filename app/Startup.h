@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "dialogs/WindowServices.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ class TForm3;
 // window, which alone owns them and takes them with it.
 struct ProgramWindows {
     // The windows, all made with the same services: the real ones by default.
-    explicit ProgramWindows(const Services &services = Services());
+    explicit ProgramWindows(const WindowServices &services = WindowServices());
     ~ProgramWindows();
 
     std::unique_ptr<T_Form1> form1;

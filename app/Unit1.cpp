@@ -4,7 +4,6 @@
 #include "app/LinePages.h"
 #include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteCommands.h"
-#include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/FormDocument.h"
@@ -44,6 +43,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -131,7 +131,7 @@ QStringList T_Form1::helpText() {
     return AboutPage::helpText();
 }
 
-T_Form1::T_Form1(Services services, QWidget *parent)
+T_Form1::T_Form1(WindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -449,6 +449,7 @@ void T_Form1::buildStatusBar() {
     m_statusBar->setVisible_Scroll(false);
     m_statusBar->setVisible_Time(true);
     m_statusBar->setLockKeyState(m_services.lockKeyOn);
+    m_statusBar->setShowReport(m_services.showReport);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,11 +607,14 @@ void T_Form1::showWhatIsOpen() {
 bool T_Form1::mayReplaceForm() {
     if (!m_doc->status().unsaved())
         return true;
-    const QMessageBox::StandardButton answer = ProgramBox::show(
-        this, QMessageBox::Question, m_services.title,
-        tr("The form has changes that are not saved. Save them first?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
-        QStringLiteral("DiscardQuestion"));
+    Question question;
+    question.caption = m_services.title;
+    question.text = tr("The form has changes that are not saved. Save them first?");
+    question.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Save;
+    question.escapeButton = QMessageBox::Cancel;
+    question.name = QStringLiteral("DiscardQuestion");
+    const QMessageBox::StandardButton answer = m_services.ask(question, this);
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)
@@ -618,17 +622,19 @@ bool T_Form1::mayReplaceForm() {
     return savedInPlace() && !m_doc->status().unsaved();
 }
 
+bool T_Form1::askYesNo(const QString &text, const QString &name) {
+    return m_services.ask(ProgramBox::yesNo(m_services.title, text, name), this) ==
+           QMessageBox::Yes;
+}
+
 bool T_Form1::mayWriteOver(const QString &fileName) {
     if (!m_doc->savingOverwritesChange(fileName))
         return true;
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
-    return ProgramBox::show(
-               this, QMessageBox::Question, m_services.title,
-               tr("%1 was changed on disk since it was read here. Write over that change?")
-                   .arg(QFileInfo(m_doc->fileName()).fileName()),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-               QStringLiteral("OverwriteQuestion")) == QMessageBox::Yes;
+    return askYesNo(tr("%1 was changed on disk since it was read here. Write over that change?")
+                        .arg(QFileInfo(m_doc->fileName()).fileName()),
+                    QStringLiteral("OverwriteQuestion"));
 }
 
 void T_Form1::watchFormFiles() {
@@ -675,13 +681,9 @@ void T_Form1::formFilesChanged() {
     }
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
-    const bool reread =
-        ProgramBox::show(this, QMessageBox::Question, m_services.title,
-                         tr("%1 was changed on disk. Read it again and lose the changes made "
-                            "here?")
-                             .arg(name),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                         QStringLiteral("ChangedOnDiskQuestion")) == QMessageBox::Yes;
+    const bool reread = askYesNo(
+        tr("%1 was changed on disk. Read it again and lose the changes made here?").arg(name),
+        QStringLiteral("ChangedOnDiskQuestion"));
     if (reread) {
         if (rereadForm(name))
             m_statusBar->showMessage(tr("%1 has been read again.").arg(name));
@@ -811,9 +813,13 @@ void T_Form1::reportPlaceholders() {
     if (lines.isEmpty())
         return;
     lines.prepend(tr("Placeholders left as typed:"));
-    if (ProgramBox::showLeadingOn(this, QMessageBox::Warning, m_services.title,
-                                  lines.join(QLatin1Char('\n')), tr("&Problems ..."),
-                                  QStringLiteral("PlaceholderReport")))
+    Report report;
+    report.icon = QMessageBox::Warning;
+    report.caption = m_services.title;
+    report.text = lines.join(QLatin1Char('\n'));
+    report.leadingOn = tr("&Problems ...");
+    report.name = QStringLiteral("PlaceholderReport");
+    if (m_services.showReport(report, this))
         showProblems();
 }
 
@@ -915,12 +921,11 @@ void T_Form1::NewRelease_SBClick() {
 }
 
 void T_Form1::SiteSettings_SBClick() {
-    SiteSettingsDialog dialog(this);
-    dialog.setSettings(m_doc->siteSettings());
-    dialog.setSelectedRow(std::max(0, m_grid->selectedRow()));
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<SiteSettings> settings = m_services.dialogs.editSiteSettings(
+        {m_doc->siteSettings(), std::max(0, m_grid->selectedRow())}, this);
+    if (!settings)
         return;
-    m_doc->setSiteSettings(dialog.settings());
+    m_doc->setSiteSettings(*settings);
     m_doc->bringGridUpToDate();
     BuildPreview();
 }

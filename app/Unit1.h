@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dialogs/WindowServices.h"
 #include "model/FieldCatalogue.h"
 #include "model/Placeholders.h"
 #include "platform/FileDialog.h"
-#include "platform/Services.h"
 #include "storage/FileStamp.h"
 
 #include <QKeySequence>
@@ -51,7 +51,7 @@ public:
     };
 
     // services: what the window needs from around the program; the real ones by default.
-    explicit T_Form1(Services services = Services(), QWidget *parent = nullptr);
+    explicit T_Form1(WindowServices services = WindowServices(), QWidget *parent = nullptr);
     ~T_Form1() override;
 
     // The two dialogs, children of this window, are handed to it once they exist: what they
@@ -175,7 +175,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    Services m_services;
+    WindowServices m_services;
     ErrorReport m_errors;
     void buildToolbar();
     void buildShortcuts();
@@ -220,6 +220,8 @@ private:
     bool mayReplaceForm();
     // Asks before a save writes over a change made on disk by someone else; true when it may.
     bool mayWriteOver(const QString &fileName);
+    // A question answered Yes or No (Esc and the default: No); true on Yes.
+    bool askYesNo(const QString &text, const QString &name);
     // The watcher follows the open form's files.
     void watchFormFiles();
     // Reads the open form again after a change on disk; false with the reason in the status bar

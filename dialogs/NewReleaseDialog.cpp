@@ -117,6 +117,13 @@ void NewReleaseDialog::setRelease(const NewRelease &release, bool sitesAvailable
     DialogLook::setNote(m_note, QString());
 }
 
+void NewReleaseDialog::setRequest(const NewReleaseRequest &request) {
+    setRelease(request.proposed, request.sitesAvailable);
+    if (request.installerFor)
+        setInstallerFor(request.installerFor);
+    setReplacedCount(request.replacedCount);
+}
+
 void NewReleaseDialog::setReplacedCount(int count) {
     m_replaced->setText(count <= 0   ? QString()
                         : count == 1 ? tr("It replaces the site text already there.")

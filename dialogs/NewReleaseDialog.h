@@ -29,10 +29,22 @@ struct NewRelease {
     }
 };
 
+// What the New Release dialog is shown with.
+struct NewReleaseRequest {
+    // The fields as proposed: the form's version, today's date, no installer.
+    NewRelease proposed;
+    // Whether the form remembers sites, so that their texts can be written.
+    bool sitesAvailable = false;
+    // How many site texts (and the PAD file) the release would write over.
+    int replacedCount = 0;
+    // Where the installer of a version is; empty when the form's sites name no installer.
+    std::function<QString(const QString &version)> installerFor;
+};
+
 // "New Release": the version, the date and the installer of a new release. Used modally with
-// exec(); release() is what the user confirmed. An installer that is named but is no regular
-// file keeps the dialog open with a note saying so. The installer's file dialog runs through the
-// services.
+// exec() (dialogs/WindowServices.h); release() is what the user confirmed. An installer that is
+// named but is no regular file keeps the dialog open with a note saying so. The installer's file
+// dialog runs through the services.
 class NewReleaseDialog : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +60,8 @@ public:
     // installer box follows the version as it is typed, until the author types an installer of
     // their own or browses for one.
     void setInstallerFor(std::function<QString(const QString &version)> installerFor);
+    // All of the above from one request.
+    void setRequest(const NewReleaseRequest &request);
     NewRelease release() const;
 
     void accept() override;

@@ -1,7 +1,5 @@
 #include "dialogs/SiteCommands.h"
 
-#include "dialogs/NewReleaseDialog.h"
-#include "dialogs/SitesDialog.h"
 #include "document/ExportForAllSites.h"
 #include "document/FormDocument.h"
 #include "document/ImportFacts.h"
@@ -20,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -31,7 +30,7 @@ const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
 
 } // namespace
 
-SiteCommands::SiteCommands(QWidget *window, const Services &services, FormDocument &document,
+SiteCommands::SiteCommands(QWidget *window, const WindowServices &services, FormDocument &document,
                            std::function<void(const QString &)> showStatus,
                            std::function<bool(const QString &)> mayWriteOver,
                            std::function<void()> showProblems)
@@ -92,24 +91,31 @@ bool foundProblems(const UseCases::Report &report) {
 } // namespace
 
 void SiteCommands::showReport(const UseCases::Report &report, const QString &name) {
-    if (foundProblems(report) && m_showProblems) {
-        if (ProgramBox::showLeadingOn(m_window, reportIcon(report), m_services.title,
-                                      reportBoxText(report), tr("&Problems ..."), name))
-            m_showProblems();
-        return;
-    }
-    ProgramBox::show(m_window, reportIcon(report), m_services.title, reportBoxText(report),
-                     QMessageBox::Ok, QMessageBox::Ok, name);
+    Report box;
+    box.icon = reportIcon(report);
+    box.caption = m_services.title;
+    box.text = reportBoxText(report);
+    box.name = name;
+    const bool leadsOn = foundProblems(report) && m_showProblems;
+    if (leadsOn)
+        box.leadingOn = tr("&Problems ...");
+    if (m_services.showReport(box, m_window) && leadsOn)
+        m_showProblems();
+}
+
+bool SiteCommands::askYesNo(const QString &text, const QString &name) const {
+    return m_services.ask(ProgramBox::yesNo(m_services.title, text, name), m_window) ==
+           QMessageBox::Yes;
 }
 
 void SiteCommands::exportForAllSites() {
     const Sites remembered = rememberedSites();
-    SitesDialog dialog(m_services, m_window);
-    dialog.setSites(remembered);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<Sites> chosen =
+        m_services.dialogs.chooseSites(remembered, m_services, m_window);
+    if (!chosen)
         return;
     UseCases::SitesExportRequest request;
-    request.sites = dialog.sites();
+    request.sites = *chosen;
     // The dialog does not show the installer: the form keeps the one it names.
     request.sites.installer = remembered.installer;
     // What is typed counts, whether or not it has reached the grid; the form itself stays.
@@ -123,11 +129,8 @@ void SiteCommands::exportForAllSites() {
     }
     request.confirm = [this](const QStringList &replaced) {
         const qsizetype existing = replaced.size();
-        return ProgramBox::show(m_window, QMessageBox::Question, m_services.title,
-                                existing == 1 ? tr("Replace 1 existing file?")
-                                              : tr("Replace %1 existing files?").arg(existing),
-                                QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+        return askYesNo(existing == 1 ? tr("Replace 1 existing file?")
+                                      : tr("Replace %1 existing files?").arg(existing));
     };
     const UseCases::Report report = UseCases::exportForAllSites(request);
     if (report.declined)
@@ -138,29 +141,31 @@ void SiteCommands::exportForAllSites() {
 bool SiteCommands::newRelease() {
     const Sites sites = rememberedSites();
     const bool withSites = !sites.layouts.isEmpty() && !sites.folder.isEmpty();
-    NewReleaseDialog dialog(m_services, m_window);
-    dialog.setRelease({m_doc.text(Release::VersionKey, BoxColumn::Text),
-                       UseCases::releaseDate(m_doc, QDate::currentDate()), QString(), true},
-                      withSites);
+    NewReleaseRequest asked;
+    asked.proposed = {m_doc.text(Release::VersionKey, BoxColumn::Text),
+                      UseCases::releaseDate(m_doc, QDate::currentDate()), QString(), true};
+    asked.sitesAvailable = withSites;
     if (!sites.installer.isEmpty())
-        dialog.setInstallerFor([this](const QString &version) {
-            return UseCases::rememberedInstaller(
-                m_doc, {{QString::number(Release::VersionKey), version}});
-        });
+        asked.installerFor = [this](const QString &version) {
+            return UseCases::rememberedInstaller(m_doc,
+                                                 {{QString::number(Release::VersionKey), version}});
+        };
     if (withSites) {
         // Asked here, once: the texts of the last release are what a new release replaces.
         int existing =
             int(SitesExport(sites.layouts, sites.folder, Facts()).existingTargets().size());
         if (!sites.padFile.isEmpty() && QFileInfo::exists(sites.padFile))
             ++existing;
-        dialog.setReplacedCount(existing);
+        asked.replacedCount = existing;
     }
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<NewRelease> confirmed =
+        m_services.dialogs.askRelease(asked, m_services, m_window);
+    if (!confirmed)
         return false;
     // The release saves the form: a change made to its file outside is not written over unasked.
     if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName()))
         return false;
-    const NewRelease release = dialog.release();
+    const NewRelease &release = *confirmed;
     UseCases::ReleaseRequest request;
     request.lines = {{QString::number(Release::VersionKey), release.version}};
     request.date = release.date;
@@ -184,19 +189,19 @@ void SiteCommands::importFacts() {
     // over only when the author says so.
     UseCases::ImportRequest request{m_factsDialog.fileName(), false, {}};
     request.confirm = [this](const QStringList &overwritten) {
-        return ProgramBox::show(m_window, QMessageBox::Question, m_services.title,
-                                tr("The file writes over these lines:\n%1\n\nWrite over them?")
-                                    .arg(overwritten.join(QLatin1Char('\n'))),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                QStringLiteral("ImportQuestion")) == QMessageBox::Yes;
+        return askYesNo(tr("The file writes over these lines:\n%1\n\nWrite over them?")
+                            .arg(overwritten.join(QLatin1Char('\n'))),
+                        QStringLiteral("ImportQuestion"));
     };
     const UseCases::Report report = UseCases::importFacts(m_doc, request);
     if (report.declined)
         return;
     using Kind = UseCases::ReportLine::Kind;
-    ProgramBox::show(m_window, QMessageBox::Information, m_services.title,
-                     UseCases::reportText(report, {Kind::Done}), QMessageBox::Ok, QMessageBox::Ok,
-                     QStringLiteral("ImportReport"));
+    Report box;
+    box.caption = m_services.title;
+    box.text = UseCases::reportText(report, {Kind::Done});
+    box.name = QStringLiteral("ImportReport");
+    m_services.showReport(box, m_window);
 }
 
 void SiteCommands::exportPad() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/WindowServices.h"
 #include "model/Placeholders.h"
 #include "platform/FileDialog.h"
-#include "platform/Services.h"
 #include "storage/SitesFile.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ struct Report;
 
 // The window's commands that write for the download sites or take facts in: Export for All
 // Sites, New Release, Import Facts and Export PAD. Each fills the request of its use case
-// (usecases/) from its dialogs and shows the report; the window calls them from its toolbar and
+// (document/) from its dialogs and shows the report; the window calls them from its toolbar and
 // keys.
 class SiteCommands {
     Q_DECLARE_TR_FUNCTIONS(velmora::SiteCommands)
@@ -30,7 +30,7 @@ public:
     // mayWriteOver asks, when the form's file was changed on disk since it was read, whether a
     // release may write over that change. showProblems opens the list of the form's problems, to
     // which a report that found anything broken leads on.
-    SiteCommands(QWidget *window, const Services &services, FormDocument &document,
+    SiteCommands(QWidget *window, const WindowServices &services, FormDocument &document,
                  std::function<void(const QString &)> showStatus,
                  std::function<bool(const QString &)> mayWriteOver,
                  std::function<void()> showProblems);
@@ -54,8 +54,10 @@ private:
     // The report's box, with its icon after the worst outcome; one that found anything broken
     // leads on to the list of problems.
     void showReport(const UseCases::Report &report, const QString &name);
+    // A question answered Yes or No (Esc and the default: No); true on Yes.
+    bool askYesNo(const QString &text, const QString &name = QString()) const;
     QWidget *m_window;
-    const Services &m_services;
+    const WindowServices &m_services;
     FormDocument &m_doc;
     std::function<void(const QString &)> m_showStatus;
     std::function<bool(const QString &)> m_mayWriteOver;

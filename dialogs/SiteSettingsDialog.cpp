@@ -159,6 +159,11 @@ QPushButton *SiteSettingsDialog::okButton() const {
     return m_buttons->button(QDialogButtonBox::Ok);
 }
 
+void SiteSettingsDialog::setRequest(const SiteSettingsRequest &request) {
+    setSettings(request.settings);
+    setSelectedRow(request.selectedRow);
+}
+
 void SiteSettingsDialog::setSelectedRow(int row) {
     m_selectedRow = row >= 1 && row <= FieldCatalogue::LineCount ? row : 0;
     m_upToSelected->setEnabled(m_selectedRow != 0);

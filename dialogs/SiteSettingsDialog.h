@@ -13,11 +13,18 @@ class QTableWidget;
 
 namespace velmora {
 
+// What the Site Settings dialog is shown with.
+struct SiteSettingsRequest {
+    SiteSettings settings;
+    // The Line Order's selected row, which "Up to the selected row" takes; 0: none.
+    int selectedRow = 0;
+};
+
 // "Site Settings": edits the settings of one site (how many rows of the Line Order its text holds,
 // the escaping, the line breaks, the longest facts and the required lines). Used modally with
-// exec(); settings() is what the user confirmed. A limit row that names no line, or whose limit
-// is not a number of characters, is reported in the dialog and OK stays disabled until it is
-// mended or removed; a row left wholly empty is dropped.
+// exec() (dialogs/WindowServices.h); settings() is what the user confirmed. A limit row that names
+// no line, or whose limit is not a number of characters, is reported in the dialog and OK stays
+// disabled until it is mended or removed; a row left wholly empty is dropped.
 class SiteSettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +34,8 @@ public:
     SiteSettings settings() const;
     // The Line Order's selected row (1 to 81) that "Up to the selected row" takes; 0: none.
     void setSelectedRow(int row);
+    // The settings and the selected row from one request.
+    void setRequest(const SiteSettingsRequest &request);
 
     // The table's columns.
     enum Column { LineColumn, MostColumn, RequiredColumn };

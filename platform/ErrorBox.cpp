@@ -11,9 +11,17 @@ QString ErrorBox::textFor(const QString &message) {
     return message + QLatin1Char('.');
 }
 
+Question ErrorBox::box(const QString &caption, const QString &text) {
+    Question box;
+    box.icon = QMessageBox::Critical;
+    box.caption = caption;
+    box.text = text;
+    box.name = QStringLiteral("ErrorBox");
+    return box;
+}
+
 void ErrorBox::show(const QString &caption, const QString &text) {
-    ProgramBox::show(nullptr, QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                     QMessageBox::NoButton, QStringLiteral("ErrorBox"));
+    ProgramBox::ask(box(caption, text), nullptr);
 }
 
 void showFailure(const ErrorReport &report, const std::exception_ptr &failure) {

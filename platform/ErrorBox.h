@@ -12,9 +12,13 @@ namespace velmora {
 
 // The standard error box: the caption given (the program's title), the message with a full stop
 // added, a critical icon and an OK button.
+struct Question;
+
 class ErrorBox {
 public:
     static void show(const QString &caption, const QString &text);
+    // The box show() asks: the text under the caption, a critical icon, an OK button.
+    static Question box(const QString &caption, const QString &text);
 
     // The text the box shows for a message: a full stop added unless it already ends in one.
     static QString textFor(const QString &message);

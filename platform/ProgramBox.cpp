@@ -12,6 +12,12 @@
 
 namespace velmora {
 
+namespace {
+
+const QString kLeadingOn = QStringLiteral("LeadingOn");
+
+} // namespace
+
 int ProgramBox::widthForCaption(const QString &caption) {
     // Window managers draw titles in a bold face of about the application's size.
     QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
@@ -36,40 +42,84 @@ void ProgramBox::fitCaption(QMessageBox &box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-QMessageBox::StandardButton ProgramBox::show(QWidget *parent, QMessageBox::Icon icon,
-                                             const QString &caption, const QString &text,
-                                             QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton,
-                                             const QString &name) {
-    QMessageBox box(icon, caption, text, buttons, parent);
-    if (!name.isEmpty())
-        box.setObjectName(name);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
+QMessageBox::StandardButton ProgramBox::escapeAnswer(const Question &question) {
+    if (question.escapeButton != QMessageBox::NoButton)
+        return question.escapeButton;
+    const int buttons = int(question.buttons);
+    // A single flag: the box's only button.
+    if (buttons != 0 && (buttons & (buttons - 1)) == 0)
+        return QMessageBox::StandardButton(buttons);
+    return QMessageBox::NoButton;
+}
+
+Question ProgramBox::yesNo(const QString &caption, const QString &text, const QString &name) {
+    Question question;
+    question.caption = caption;
+    question.text = text;
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.defaultButton = QMessageBox::No;
+    question.escapeButton = QMessageBox::No;
+    question.name = name;
+    return question;
+}
+
+std::unique_ptr<QMessageBox> ProgramBox::questionBox(const Question &question, QWidget *parent) {
+    auto box = std::make_unique<QMessageBox>(question.icon, question.caption, question.text,
+                                             question.buttons, parent);
+    if (!question.name.isEmpty())
+        box->setObjectName(question.name);
+    if (question.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(question.defaultButton);
+    if (question.escapeButton != QMessageBox::NoButton)
+        box->setEscapeButton(question.escapeButton);
     // Save and Discard answer to Alt+S and Alt+D, as Yes and No do to Alt+Y and Alt+N.
     const std::pair<QMessageBox::StandardButton, const char *> keyed[] = {
         {QMessageBox::Save, QT_TRANSLATE_NOOP("velmora::ProgramBox", "&Save")},
         {QMessageBox::Discard, QT_TRANSLATE_NOOP("velmora::ProgramBox", "&Discard")},
     };
     for (const auto &[button, label] : keyed) {
-        if (QAbstractButton *b = box.button(button))
+        if (QAbstractButton *b = box->button(button))
             b->setText(QCoreApplication::translate("velmora::ProgramBox", label));
     }
-    fitCaption(box);
-    return QMessageBox::StandardButton(box.exec());
+    fitCaption(*box);
+    return box;
 }
 
-bool ProgramBox::showLeadingOn(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                               const QString &text, const QString &leadingOn, const QString &name) {
-    QMessageBox box(icon, caption, text, QMessageBox::Close, parent);
-    if (!name.isEmpty())
-        box.setObjectName(name);
-    QPushButton *button = box.addButton(leadingOn, QMessageBox::ActionRole);
-    button->setObjectName(QStringLiteral("LeadingOn"));
-    box.setDefaultButton(QMessageBox::Close);
-    fitCaption(box);
-    box.exec();
-    return box.clickedButton() == button;
+std::unique_ptr<QMessageBox> ProgramBox::reportBox(const Report &report, QWidget *parent) {
+    const bool leadsOn = !report.leadingOn.isEmpty();
+    const QMessageBox::StandardButton plain = leadsOn ? QMessageBox::Close : QMessageBox::Ok;
+    auto box =
+        std::make_unique<QMessageBox>(report.icon, report.caption, report.text, plain, parent);
+    if (!report.name.isEmpty())
+        box->setObjectName(report.name);
+    if (leadsOn) {
+        QPushButton *button = box->addButton(report.leadingOn, QMessageBox::ActionRole);
+        button->setObjectName(kLeadingOn);
+    }
+    box->setDefaultButton(plain);
+    box->setEscapeButton(plain);
+    fitCaption(*box);
+    return box;
+}
+
+QAbstractButton *ProgramBox::leadingOnButton(const QMessageBox &box) {
+    return box.findChild<QPushButton *>(kLeadingOn);
+}
+
+QMessageBox::StandardButton ProgramBox::ask(const Question &question, QWidget *parent) {
+    const std::unique_ptr<QMessageBox> box = questionBox(question, parent);
+    return QMessageBox::StandardButton(box->exec());
+}
+
+bool ProgramBox::ledOn(const QMessageBox &box) {
+    QAbstractButton *leadingOn = leadingOnButton(box);
+    return leadingOn && box.clickedButton() == leadingOn;
+}
+
+bool ProgramBox::showReport(const Report &report, QWidget *parent) {
+    const std::unique_ptr<QMessageBox> box = reportBox(report, parent);
+    box->exec();
+    return ledOn(*box);
 }
 
 } // namespace velmora

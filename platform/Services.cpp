@@ -9,6 +9,7 @@ namespace velmora {
 
 Services::Services()
     : title(QStringLiteral("Velmora by Zorvel Group")), showError(&ErrorBox::show),
+      ask(&ProgramBox::ask), showReport(&ProgramBox::showReport),
       runFileDialog([](FileDialog &dialog, QWidget *parent) { return dialog.execute(parent); }),
       openAddress(&Shell::open), lockKeyOn(&KeyState::isOn), makeFileWatcher(&FileWatcher::create) {
 }

@@ -1,6 +1,5 @@
 // The main window as a user meets it: typing, tab picks, row drags, the toolbar commands, files
 // and closing. Every test starts the three windows afresh with their own settings and folder.
-#include "ModalAnswer.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "dialogs/NewReleaseDialog.h"
@@ -52,7 +51,7 @@
 #include "tests/TestServices.h"
 
 using namespace velmora;
-using velmora::testing::whenModalShows;
+using velmora::test::AskedBox;
 using velmora::test::cellCentre;
 using velmora::test::TestServices;
 
@@ -85,78 +84,6 @@ QByteArray fileBytes(const QString &name) {
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local(to));
     return true;
 }
-
-// Answers the next question box with a button while a command runs; remembers what it asked.
-class QuestionAnswer {
-public:
-    explicit QuestionAnswer(QMessageBox::StandardButton answer) {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            m_timer.stop();
-            m_text = box->text();
-            m_caption = box->windowTitle();
-            m_icon = box->icon();
-            m_defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
-                            box->button(QMessageBox::No);
-            m_leadsOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")) != nullptr;
-            // A box without that button is a box the test did not expect: it is closed, and the
-            // test's checks of its text tell.
-            if (QAbstractButton *button = box->button(answer))
-                button->click();
-            else
-                box->reject();
-        });
-        m_timer.start();
-    }
-    bool asked() const { return !m_text.isNull(); }
-    QString text() const { return m_text; }
-    QString caption() const { return m_caption; }
-    QMessageBox::Icon icon() const { return m_icon; }
-    bool defaultIsNo() const { return m_defaultIsNo; }
-    // Whether the box offers to lead on (to the list of problems).
-    bool leadsOn() const { return m_leadsOn; }
-
-private:
-    QTimer m_timer;
-    QString m_text;
-    QString m_caption;
-    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
-    bool m_defaultIsNo = false;
-    bool m_leadsOn = false;
-};
-
-// The Export for All Sites dialog answered as a user would: Add ... and Browse ... (their file
-// dialogs take the answers queued in the services), then Export.
-class SitesAnswer {
-public:
-    // padFile: typed into the PAD file's box (none: left as it is).
-    explicit SitesAnswer(const QString &padFile = QString()) {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, padFile] {
-            auto *dialog = qobject_cast<SitesDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_shown = true;
-            dialog->addButton()->click();
-            dialog->folderBrowseButton()->click();
-            if (!padFile.isEmpty())
-                dialog->padEdit()->setText(padFile);
-            dialog->exportButton()->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        m_timer.start();
-    }
-    bool shown() const { return m_shown; }
-
-private:
-    QTimer m_timer;
-    bool m_shown = false;
-};
 
 // The whole visible state of a form, to show that a refused command changed nothing of it.
 struct FormState {
@@ -268,6 +195,29 @@ private:
                         QFile::encodeName(path(QStringLiteral("facts.frm"))).constData()) == 0;
     }
     QString statusMessage() const { return form->statusBar()->message(); }
+    // The New Release dialog as the window would show it, shown beside the window; the author
+    // does what act does, and the dialog's answer is what the window gets.
+    template <class Act>
+    std::optional<NewRelease> releaseDialog(const NewReleaseRequest &request, Act act) {
+        NewReleaseDialog dialog(m_services->services(), form);
+        dialog.setRequest(request);
+        dialog.show();
+        act(dialog);
+        if (dialog.result() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.release();
+    }
+    // What the author confirms in Export for All Sites: the layouts and the folder (and a PAD
+    // file), by their names in the test's folder.
+    Sites sitesOf(const QStringList &layouts, const QString &folder,
+                  const QString &padFile = QString()) const {
+        Sites sites;
+        for (const QString &layout : layouts)
+            sites.layouts << path(layout);
+        sites.folder = path(folder);
+        sites.padFile = padFile.isEmpty() ? QString() : path(padFile);
+        return sites;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -282,6 +232,9 @@ private Q_SLOTS:
         form = nullptr;
         QVERIFY(!m_services->hasQueuedAnswers());
         QCOMPARE(m_services->unansweredDialogs(), 0);
+        QVERIFY(!m_services->hasQueuedBoxAnswers());
+        QVERIFY(!m_services->hasQueuedDialogAnswers());
+        QCOMPARE(m_services->unexpectedBoxes(), 0);
         m_services.reset();
         m_dir.reset();
     }
@@ -695,9 +648,9 @@ private Q_SLOTS:
         category->setText(QStringLiteral("License"));
         QVERIFY(click("UpdateList_SB"));
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("???"));
-        QuestionAnswer discard(QMessageBox::Discard);
+        m_services->answerQuestion(QMessageBox::Discard);
         QVERIFY(click("New_SB"));
-        QVERIFY(discard.asked());
+        QVERIFY(!m_services->hasQueuedBoxAnswers());
         QCOMPARE(form->StringGrid()->cell(GridColumn::Label, key), QStringLiteral("License"));
     }
 
@@ -827,10 +780,10 @@ private Q_SLOTS:
         const FormState before = stateOf(*this->form);
         m_services->clearErrors();
         {
-            QuestionAnswer discard(QMessageBox::Discard);
+            m_services->answerQuestion(QMessageBox::Discard);
             m_services->answerNext(name);
             QVERIFY(click("OpenFile_SB"));
-            QVERIFY(discard.asked());
+            QVERIFY(!m_services->hasQueuedBoxAnswers());
         }
         QCOMPARE(m_services->errorCount(), 1);
         if (message.isEmpty())
@@ -849,7 +802,7 @@ private Q_SLOTS:
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
         QVERIFY(pickTab(T_Form1::LineOrderPage));
         const FormState before = stateOf(*form);
-        QuestionAnswer discard(QMessageBox::Discard);
+        m_services->answerQuestion(QMessageBox::Discard);
         QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->lastError(),
                  QStringLiteral("Cannot open file %1: No such file or directory.")
@@ -886,25 +839,18 @@ private Q_SLOTS:
         const FormState before = stateOf(*form);
         const QByteArray savedBytes = fileBytes(path(QStringLiteral("saved.frm")));
 
-        QString text;
-        bool saveIsDefault = false;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
-            if (answer == Qt::Key_Escape)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer)))
-                button->click();
-        });
+        if (answer == Qt::Key_Escape)
+            m_services->answerEscape();
+        else
+            m_services->answerQuestion(QMessageBox::StandardButton(answer));
         const bool goesOn = answer == QMessageBox::Save || answer == QMessageBox::Discard;
         if (goesOn && command == QLatin1String("OpenFile_SB"))
             m_services->answerNext(path(QStringLiteral("saved.frm")));
         QVERIFY(click(command.toLatin1().constData()));
-        QCOMPARE(text, QStringLiteral("The form has changes that are not saved. Save them first?"));
-        QVERIFY(saveIsDefault);
+        QCOMPARE(m_services->boxCount(), 1);
+        QCOMPARE(m_services->lastBox().text,
+                 QStringLiteral("The form has changes that are not saved. Save them first?"));
+        QCOMPARE(m_services->lastBox().defaultButton, QMessageBox::Save);
         QCOMPARE(m_services->errorCount(), 0);
         if (!goesOn) {
             QVERIFY(stateOf(*form) == before);
@@ -940,9 +886,9 @@ private Q_SLOTS:
             m_services->answerNext(path(QStringLiteral("no such folder/form.frm")));
         else
             m_services->cancelNext();
-        QuestionAnswer save(QMessageBox::Save);
+        m_services->answerQuestion(QMessageBox::Save);
         QVERIFY(click("New_SB"));
-        QVERIFY(save.asked());
+        QVERIFY(!m_services->hasQueuedBoxAnswers());
         QCOMPARE(m_services->errorCount(), fails ? 1 : 0);
         m_services->clearErrors();
         // Nothing was replaced; the failed save may have brought the grid up to date.
@@ -953,20 +899,20 @@ private Q_SLOTS:
 
     void noQuestionWhenNothingIsUnsaved() {
         // Start-up, an export, then a save: none of these asks.
-        QuestionAnswer no(QMessageBox::Cancel);
         QVERIFY(click("New_SB"));
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("a.frm")));
         QVERIFY(click("SaveFile_SB"));
         QVERIFY(click("New_SB"));
-        QVERIFY(!no.asked());
+        QCOMPARE(m_services->boxCount(), 0);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         // An export does not save the form.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("a.txt")));
         QVERIFY(click("Export_SB"));
+        m_services->answerQuestion(QMessageBox::Cancel);
         QVERIFY(click("New_SB"));
-        QVERIFY(no.asked());
+        QCOMPARE(m_services->boxCount(), 1);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
     }
 
@@ -1038,10 +984,10 @@ private Q_SLOTS:
         QVERIFY(form->windowTitle().endsWith(QStringLiteral("  - NEW -")));
         box(58, BoxColumn::Category)->setText(QStringLiteral("changed"));
 
-        QuestionAnswer discard(QMessageBox::Discard);
+        m_services->answerQuestion(QMessageBox::Discard);
         m_services->answerNext(path(QStringLiteral("form.frm")));
         QVERIFY(click("OpenFile_SB"));
-        QVERIFY(discard.asked());
+        QVERIFY(!m_services->hasQueuedBoxAnswers());
         QVERIFY(!form->Modified());
         QCOMPARE(box(1, BoxColumn::Text)->text(), texts[0]);
         QCOMPARE(box(13, BoxColumn::Text)->text(), texts[1]);
@@ -1112,7 +1058,7 @@ private Q_SLOTS:
         QVERIFY(click("SaveFile_SB"));
         QVERIFY(QFile::remove(path(QStringLiteral("old.col"))));
         box(58, BoxColumn::Category)->setText(QStringLiteral("License"));
-        QuestionAnswer discard(QMessageBox::Discard);
+        m_services->answerQuestion(QMessageBox::Discard);
         m_services->answerNext(path(QStringLiteral("old.frm")));
         QVERIFY(click("OpenFile_SB"));
         QCOMPARE(m_services->errorCount(), 0);
@@ -1286,31 +1232,27 @@ private Q_SLOTS:
 
         // A layout that is no form: all or nothing, so nothing is written, and the sites are
         // not kept.
-        m_services->answerNext(QStringList{path(QStringLiteral("a.frm")),
-                                           path(QStringLiteral("b.frm")),
-                                           path(QStringLiteral("c.frm"))});
-        m_services->answerNext(path(QStringLiteral("out")));
-        SitesAnswer refused;
-        QuestionAnswer failure(QMessageBox::Ok);
+        m_services->answerSites(
+            sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm"), QStringLiteral("c.frm")},
+                    QStringLiteral("out")));
+        m_services->closeReport();
         QVERIFY(click("ExportAll_SB"));
-        QVERIFY(refused.shown());
-        QVERIFY2(failure.text().contains(QLatin1String("c.frm")), qPrintable(failure.text()));
-        QVERIFY2(failure.text().contains(QLatin1String("Nothing is written")),
-                 qPrintable(failure.text()));
-        QCOMPARE(failure.icon(), QMessageBox::Warning);
+        QCOMPARE(m_services->sitesShown().size(), 1);
+        const QString failure = m_services->lastBox().text;
+        QVERIFY2(failure.contains(QLatin1String("c.frm")), qPrintable(failure));
+        QVERIFY2(failure.contains(QLatin1String("Nothing is written")), qPrintable(failure));
+        QCOMPARE(m_services->lastBox().icon, QMessageBox::Warning);
         QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("b.sites"))));
 
-        m_services->answerNext(
-            QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
-        m_services->answerNext(path(QStringLiteral("out")));
-        SitesAnswer sites;
-        QuestionAnswer summary(QMessageBox::Ok);
+        m_services->answerSites(
+            sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm")}, QStringLiteral("out")));
+        m_services->closeReport();
         QVERIFY(click("ExportAll_SB"));
-        QVERIFY(sites.shown());
-        QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
-                 qPrintable(summary.text()));
-        QCOMPARE(summary.icon(), QMessageBox::Information);
+        QCOMPARE(m_services->sitesShown().size(), 2);
+        const QString summary = m_services->lastBox().text;
+        QVERIFY2(summary.startsWith(QLatin1String("3 files written.")), qPrintable(summary));
+        QCOMPARE(m_services->lastBox().icon, QMessageBox::Information);
         QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
         QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
         const QByteArray remembered = fileBytes(path(QStringLiteral("b.sites")));
@@ -1321,13 +1263,15 @@ private Q_SLOTS:
         // file too; No writes nothing and keeps the sites as they were.
         QVERIFY(writeBytes(path(QStringLiteral("out/a.txt")), "kept"));
         QVERIFY(writeBytes(path(QStringLiteral("out/pad.xml")), "old pad"));
-        m_services->answerNext(
-            QStringList{path(QStringLiteral("a.frm")), path(QStringLiteral("b.frm"))});
-        m_services->answerNext(path(QStringLiteral("out")));
-        SitesAnswer again(path(QStringLiteral("out/pad.xml")));
-        QuestionAnswer no(QMessageBox::No);
+        m_services->answerSites(sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm")},
+                                        QStringLiteral("out"), QStringLiteral("out/pad.xml")));
+        m_services->answerQuestion(QMessageBox::No);
         QVERIFY(click("ExportAll_SB"));
-        QCOMPARE(no.text(), QStringLiteral("Replace 3 existing files?"));
+        // The dialog showed the sites kept by the export before.
+        QCOMPARE(m_services->sitesShown().constLast().layouts,
+                 sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm")}, QStringLiteral("out"))
+                     .layouts);
+        QCOMPARE(m_services->lastBox().text, QStringLiteral("Replace 3 existing files?"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/pad.xml"))), QByteArray("old pad"));
         QCOMPARE(fileBytes(path(QStringLiteral("b.sites"))), remembered);
@@ -1355,31 +1299,31 @@ private Q_SLOTS:
 
         bool shown = false;
         QString installer;
-        whenModalShows([&](QWidget *modal) {
-            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
-            if (!dialog)
-                return;
-            shown = dialog->writeSitesBox()->isChecked();
-            // The installer follows the version as it is typed.
-            dialog->versionEdit()->setText(QStringLiteral("1.1"));
-            installer = dialog->installerEdit()->text();
-            dialog->okButton()->click();
+        m_services->answerReleaseWith([&](const NewReleaseRequest &request) {
+            return releaseDialog(request, [&](NewReleaseDialog &dialog) {
+                shown = dialog.writeSitesBox()->isChecked();
+                // The installer follows the version as it is typed.
+                dialog.versionEdit()->setText(QStringLiteral("1.1"));
+                installer = dialog.installerEdit()->text();
+                dialog.okButton()->click();
+            });
         });
-        QuestionAnswer summary(QMessageBox::Ok);
+        m_services->closeReport();
         QVERIFY(click("NewRelease_SB"));
         QVERIFY(shown);
+        const AskedBox summary = m_services->lastBox();
         QCOMPARE(installer, QDir::toNativeSeparators(path(QStringLiteral("dist/tool-1.1.zip"))));
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("1.1"));
         QCOMPARE(box(28, BoxColumn::Text)->text(), QStringLiteral("2048 bytes"));
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))),
                  QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
         // One box tells both what was written and which lines still hold the version before.
-        QVERIFY2(summary.text().startsWith(QLatin1String("3 files written.")),
-                 qPrintable(summary.text()));
-        QVERIFY2(summary.text().contains(QLatin1String("line 37")), qPrintable(summary.text()));
+        QVERIFY2(summary.text.startsWith(QLatin1String("3 files written.")),
+                 qPrintable(summary.text));
+        QVERIFY2(summary.text.contains(QLatin1String("line 37")), qPrintable(summary.text));
         // A line still holding the old version is a problem of the list: the box warns and leads
         // on to it.
-        QCOMPARE(summary.icon(), QMessageBox::Warning);
+        QCOMPARE(summary.icon, QMessageBox::Warning);
         QVERIFY(summary.leadsOn());
         // The release saved the form in place.
         QVERIFY(!form->hasUnsavedChanges());
@@ -1391,19 +1335,18 @@ private Q_SLOTS:
         m_services->answerNext(path(QStringLiteral("tool.frm")));
         QVERIFY(click("SaveFile_SB"));
         QString replaced;
-        whenModalShows([&](QWidget *modal) {
-            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
-            if (!dialog)
-                return;
-            replaced = dialog->replacedNote()->isVisible() ? dialog->replacedNote()->text()
-                                                           : QString();
-            dialog->versionEdit()->setText(QStringLiteral("1.2"));
-            dialog->okButton()->click();
+        m_services->answerReleaseWith([&](const NewReleaseRequest &request) {
+            return releaseDialog(request, [&](NewReleaseDialog &dialog) {
+                replaced =
+                    dialog.replacedNote()->isVisible() ? dialog.replacedNote()->text() : QString();
+                dialog.versionEdit()->setText(QStringLiteral("1.2"));
+                dialog.okButton()->click();
+            });
         });
-        QuestionAnswer none(QMessageBox::Ok);
+        const int boxes = m_services->boxCount();
         QVERIFY(click("NewRelease_SB"));
         QCOMPARE(replaced, QStringLiteral("It replaces the site text already there."));
-        QVERIFY2(!none.asked(), qPrintable(none.text()));
+        QCOMPARE(m_services->boxCount(), boxes);
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("3 files written."));
@@ -1413,18 +1356,16 @@ private Q_SLOTS:
 
         // "Write the texts for all sites" unticked: the form is saved, no text is written.
         const QByteArray text = fileBytes(path(QStringLiteral("out/a.txt")));
-        whenModalShows([&](QWidget *modal) {
-            auto *dialog = qobject_cast<NewReleaseDialog *>(modal);
-            if (!dialog)
-                return;
-            dialog->versionEdit()->setText(QStringLiteral("1.3"));
-            dialog->installerEdit()->clear();
-            dialog->writeSitesBox()->setChecked(false);
-            dialog->okButton()->click();
+        m_services->answerReleaseWith([&](const NewReleaseRequest &request) {
+            return releaseDialog(request, [&](NewReleaseDialog &dialog) {
+                dialog.versionEdit()->setText(QStringLiteral("1.3"));
+                dialog.installerEdit()->clear();
+                dialog.writeSitesBox()->setChecked(false);
+                dialog.okButton()->click();
+            });
         });
-        QuestionAnswer unticked(QMessageBox::Ok);
         QVERIFY(click("NewRelease_SB"));
-        QVERIFY2(!unticked.asked(), qPrintable(unticked.text()));
+        QCOMPARE(m_services->boxCount(), boxes);
         QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), text);
         QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("a.txt")});
@@ -1436,18 +1377,12 @@ private Q_SLOTS:
     // NAME.site, Open brings them back.
     void siteSettingsShapeThePreviewAndAreSaved() {
         typeInto(box(1, BoxColumn::Text), QStringLiteral("A & B <c>"));
-        bool shown = false;
-        whenModalShows([&](QWidget *modal) {
-            auto *dialog = qobject_cast<SiteSettingsDialog *>(modal);
-            if (!dialog)
-                return;
-            shown = true;
-            dialog->linesBox()->setValue(2);
-            dialog->escapeBox()->setCurrentIndex(dialog->escapeBox()->findText(QStringLiteral("xml")));
-            dialog->okButton()->click();
-        });
+        SiteSettings settings;
+        settings.lines = 2;
+        settings.escape = SiteSettings::Escape::Xml;
+        m_services->answerSiteSettings(settings);
         QVERIFY(click("SiteSettings_SB"));
-        QVERIFY(shown);
+        QCOMPARE(m_services->siteSettingsShown().size(), 1);
         QCOMPARE(form->Preview_RE()->toPlainText(),
                  QStringLiteral("CompanyName=A &amp; B &lt;c&gt;;\nCompanyShortName=;"));
         m_services->answerNext(path(QStringLiteral("site.frm")));
@@ -1462,20 +1397,19 @@ private Q_SLOTS:
     void exportForAllSitesThatWritesNothingWarns() {
         QVERIFY(writeBytes(path(QStringLiteral("broken.frm")), "not a form\r\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
-        m_services->answerNext(QStringList{path(QStringLiteral("broken.frm"))});
-        m_services->answerNext(path(QStringLiteral("out")));
-        SitesAnswer sites;
-        QuestionAnswer summary(QMessageBox::Ok);
+        m_services->answerSites(sitesOf({QStringLiteral("broken.frm")}, QStringLiteral("out")));
+        m_services->closeReport();
         QVERIFY(click("ExportAll_SB"));
-        QVERIFY(sites.shown());
-        QVERIFY(summary.asked());
-        QVERIFY2(summary.text().startsWith(QLatin1String("'") + path(QStringLiteral("broken.frm")) +
-                                           QLatin1String("' is not a form file.")),
-                 qPrintable(summary.text()));
-        QVERIFY2(summary.text().contains(QLatin1String("Nothing is written")),
-                 qPrintable(summary.text()));
-        QCOMPARE(summary.icon(), QMessageBox::Warning);
-        QCOMPARE(summary.caption(), m_services->services().title);
+        QCOMPARE(m_services->sitesShown().size(), 1);
+        QCOMPARE(m_services->boxCount(), 1);
+        const AskedBox summary = m_services->lastBox();
+        QVERIFY2(summary.text.startsWith(QLatin1String("'") + path(QStringLiteral("broken.frm")) +
+                                         QLatin1String("' is not a form file.")),
+                 qPrintable(summary.text));
+        QVERIFY2(summary.text.contains(QLatin1String("Nothing is written")),
+                 qPrintable(summary.text));
+        QCOMPARE(summary.icon, QMessageBox::Warning);
+        QCOMPARE(summary.caption, m_services->services().title);
         // A layout that cannot be read is no problem of the form: nothing to lead on to.
         QVERIFY(!summary.leadsOn());
     }
@@ -1490,11 +1424,11 @@ private Q_SLOTS:
                  "<Web_Info><Application_URLs><Application_Order_URL>https://acme.example/buy"
                  "</Application_Order_URL></Application_URLs></Web_Info></XML_DIZ_INFO>\n"));
         m_services->answerNext(pad);
-        QuestionAnswer summary(QMessageBox::Ok);
+        m_services->closeReport();
         QVERIFY(click("ImportFacts_SB"));
         QCOMPARE(m_services->errorCount(), 0);
-        QVERIFY(summary.asked());
-        QVERIFY(summary.text().contains(pad));
+        QCOMPARE(m_services->boxCount(), 1);
+        QVERIFY(m_services->lastBox().text.contains(pad));
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme & Sons"));
         QCOMPARE(box(25, BoxColumn::Text)->text(), QStringLiteral("Tool"));
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("2.1"));
@@ -1524,20 +1458,21 @@ private Q_SLOTS:
         box(26, BoxColumn::Text)->setText(QStringLiteral("version two point one"));
         const QString pad = path(QStringLiteral("out.xml"));
         m_services->answerNext(pad);
-        QuestionAnswer summary(QMessageBox::Ok);
+        m_services->closeReport();
         QVERIFY(click("ExportPad_SB"));
         QCOMPARE(m_services->errorCount(), 0);
+        const QString summary = m_services->lastBox().text;
         const QByteArray bytes = fileBytes(pad);
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
-        QVERIFY2(summary.text().contains(
+        QVERIFY2(summary.contains(
                      QLatin1String("Program_Version (Application, Version): 21 characters")),
-                 qPrintable(summary.text()));
+                 qPrintable(summary));
         // The box holds a screenful: a value that breaks its rule comes before those left out,
         // and the rest wait in the list of problems.
-        QVERIFY2(summary.text().count(QLatin1Char('\n')) <= 10, qPrintable(summary.text()));
-        QVERIFY2(summary.text().contains(QLatin1String("more, each in the list of problems.")),
-                 qPrintable(summary.text()));
+        QVERIFY2(summary.count(QLatin1Char('\n')) <= 10, qPrintable(summary));
+        QVERIFY2(summary.contains(QLatin1String("more, each in the list of problems.")),
+                 qPrintable(summary));
     }
 
     // Export PAD proposes the PAD file the form's sites remember, else pad_file.xml beside the
@@ -1562,18 +1497,10 @@ private Q_SLOTS:
 
         box(26, BoxColumn::Text)->setText(QStringLiteral("version two point one"));
         m_services->answerNext(path(QStringLiteral("out.xml")));
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            icon = box->icon();
-            if (auto *leadingOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")))
-                leadingOn->click();
-        });
+        m_services->leadOnFromReport();
         QVERIFY(click("ExportPad_SB"));
+        const QString text = m_services->lastBox().text;
+        const QMessageBox::Icon icon = m_services->lastBox().icon;
         QVERIFY(QFileInfo::exists(path(QStringLiteral("out.xml"))));
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY2(text.contains(QLatin1String("Program_Version")), qPrintable(text));
@@ -1601,29 +1528,19 @@ private Q_SLOTS:
         typeInto(box(26, BoxColumn::Text), QStringLiteral("2.1"));
         const FormState before = stateOf(*form);
         m_services->answerNext(pad);
-        QString question;
-        bool defaultIsNo = false;
-        QString report;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            question = box->text();
-            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
-            if (answer == QMessageBox::Escape) {
-                QTest::keyClick(box, Qt::Key_Escape);
-                return;
-            }
-            if (answer == QMessageBox::Yes)
-                whenModalShows([&](QWidget *shown) {
-                    if (auto *reportBox = qobject_cast<QMessageBox *>(shown))
-                        report = reportBox->text();
-                });
-            if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer)))
-                button->click();
-        });
+        if (answer == QMessageBox::Escape)
+            m_services->answerEscape();
+        else
+            m_services->answerQuestion(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes)
+            m_services->closeReport();
         QVERIFY(click("ImportFacts_SB"));
         QCOMPARE(m_services->errorCount(), 0);
+        const QList<AskedBox> boxes = m_services->boxes();
+        QVERIFY(!boxes.isEmpty());
+        const QString question = boxes.constFirst().text;
+        const bool defaultIsNo = boxes.constFirst().defaultIsNo();
+        const QString report = boxes.size() > 1 ? boxes.at(1).text : QString();
         QCOMPARE(question, QStringLiteral("The file writes over these lines:\nApplication, Name\n\n"
                                           "Write over them?"));
         QVERIFY(defaultIsNo);
@@ -2069,18 +1986,10 @@ private Q_SLOTS:
         typeInto(box(29, BoxColumn::Text), QStringLiteral("{{Nope}}"));
         box(29, BoxColumn::After)->setText(QStringLiteral("{{Nope}};"));
         m_services->answerNext(path(QStringLiteral("out.txt")));
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            icon = box->icon();
-            if (auto *leadingOn = box->findChild<QPushButton *>(QStringLiteral("LeadingOn")))
-                leadingOn->click();
-        });
+        m_services->leadOnFromReport();
         QVERIFY(click("Export_SB"));
+        const QString text = m_services->lastBox().text;
+        const QMessageBox::Icon icon = m_services->lastBox().icon;
         // The preview names them under its text.
         QVERIFY(form->previewNote()->isVisible());
         QCOMPARE(form->previewNote()->text(),
@@ -2125,9 +2034,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(changeFactsOutside(how == QLatin1String("rename")));
         }
-        QuestionAnswer no(QMessageBox::No);
         m_services->fileWatcher()->change(changed);
-        QVERIFY(!no.asked());
+        QCOMPARE(m_services->boxCount(), 0);
         const bool categories = how == QLatin1String("categories");
         QCOMPARE(box(1, BoxColumn::Text)->text(),
                  categories ? QStringLiteral("Acme") : QStringLiteral("Outside Ltd"));
@@ -2157,21 +2065,21 @@ private Q_SLOTS:
         typeInto(box(2, BoxColumn::Text), QStringLiteral("typed"));
         QVERIFY(changeFactsOutside());
         {
-            QuestionAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+            m_services->answerQuestion(yes ? QMessageBox::Yes : QMessageBox::No);
             m_services->fileWatcher()->change(path(QStringLiteral("facts.frm")));
-            QVERIFY(answer.asked());
-            QCOMPARE(answer.text(), QStringLiteral("facts.frm was changed on disk. Read it again "
-                                                   "and lose the changes made here?"));
-            QCOMPARE(answer.caption(), QStringLiteral("Velmora by Zorvel Group"));
+            QCOMPARE(m_services->boxCount(), 1);
+            const AskedBox answer = m_services->lastBox();
+            QCOMPARE(answer.text, QStringLiteral("facts.frm was changed on disk. Read it again "
+                                                 "and lose the changes made here?"));
+            QCOMPARE(answer.caption, QStringLiteral("Velmora by Zorvel Group"));
             QVERIFY(answer.defaultIsNo());
         }
         QCOMPARE(box(1, BoxColumn::Text)->text(),
                  yes ? QStringLiteral("Outside Ltd") : QStringLiteral("Acme"));
         QCOMPARE(box(2, BoxColumn::Text)->text(), yes ? QString() : QStringLiteral("typed"));
         QCOMPARE(form->hasUnsavedChanges(), !yes);
-        QuestionAnswer again(QMessageBox::No);
         m_services->fileWatcher()->change(path(QStringLiteral("facts.col")));
-        QVERIFY(!again.asked());
+        QCOMPARE(m_services->boxCount(), 1);
     }
 
     // Every save over the open form's name checks the file first: changed outside since it was
@@ -2205,21 +2113,10 @@ private Q_SLOTS:
         // The watcher said nothing (a change it missed): the save looks for itself.
         QVERIFY(changeFactsOutside());
         const QByteArray outside = fileBytes(path(QStringLiteral("facts.frm")));
-        QString text;
-        QTimer answering;
-        answering.setInterval(10);
-        connect(&answering, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answering.stop();
-            text = box->text();
-            if (answer == Qt::Key_Escape)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else
-                box->button(QMessageBox::StandardButton(answer))->click();
-        });
-        answering.start();
+        if (asked && answer == Qt::Key_Escape)
+            m_services->answerEscape();
+        else if (asked)
+            m_services->answerQuestion(QMessageBox::StandardButton(answer));
         if (save == QLatin1String("ctrl+s")) {
             QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
         } else if (save == QLatin1String("tick")) {
@@ -2229,10 +2126,11 @@ private Q_SLOTS:
             m_services->answerNext(path(save));
             QVERIFY(click("SaveFile_SB"));
         }
-        QCOMPARE(!text.isNull(), asked);
+        QCOMPARE(m_services->boxCount(), asked ? 1 : 0);
         if (asked)
-            QCOMPARE(text, QStringLiteral("facts.frm was changed on disk since it was read here. "
-                                          "Write over that change?"));
+            QCOMPARE(m_services->lastBox().text,
+                     QStringLiteral("facts.frm was changed on disk since it was read here. "
+                                    "Write over that change?"));
         const QByteArray now = fileBytes(path(QStringLiteral("facts.frm")));
         QCOMPARE(now == outside, !written);
         QCOMPARE(now.contains("\"typed\""), written);
@@ -2240,22 +2138,20 @@ private Q_SLOTS:
         if (!written)
             return;
         // Written, the file is the form's own again: the next save asks nothing.
-        QuestionAnswer none(QMessageBox::No);
         QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!none.asked());
+        QCOMPARE(m_services->boxCount(), 1);
     }
 
     // A form removed from the disk is told; the window keeps its text and Save writes it again.
     void removedFormIsToldAndWrittenAgain() {
         QVERIFY(saveFacts());
         QVERIFY(QFile::remove(path(QStringLiteral("facts.frm"))));
-        QuestionAnswer none(QMessageBox::No);
         m_services->fileWatcher()->change(path(QStringLiteral("facts.frm")));
         QCOMPARE(statusMessage(),
                  QStringLiteral("facts.frm was removed from the disk; Save File writes it again."));
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!none.asked());
+        QCOMPARE(m_services->boxCount(), 0);
         QVERIFY(fileBytes(path(QStringLiteral("facts.frm"))).contains("\"Acme\""));
     }
 
@@ -2271,7 +2167,8 @@ private Q_SLOTS:
         // A running window's autosave is not another's to open.
         other->TimerDeAutoSaveTimer();
         form->TimerDeAutoSaveTimer();
-        QuestionAnswer yes(QMessageBox::Yes);
+        // Asked about its unsaved work, the author keeps it.
+        m_services->answerQuestion(QMessageBox::Cancel);
         other->LastFile_SBClick();
         QCOMPARE(other->lineEdit(1, BoxColumn::Text)->text(), QStringLiteral("second window"));
         QCOMPARE(other->lastFileName(), path(QStringLiteral("LastFile-2.frm")));

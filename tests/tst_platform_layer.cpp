@@ -116,24 +116,18 @@ private Q_SLOTS:
     }
 
     void realErrorBoxShowsTitleAndCriticalIcon() {
-        QString caption, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int width = 0;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            width = box->width();
-            box->accept();
-        });
-        Services().errorReport()(QStringLiteral("Cannot open file a.frm"));
-        QCOMPARE(caption, QStringLiteral("Velmora by Zorvel Group"));
-        QCOMPARE(text, QStringLiteral("Cannot open file a.frm."));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QVERIFY2(width >= ProgramBox::widthForCaption(caption), qPrintable(QString::number(width)));
+        const Services services;
+        const std::unique_ptr<QMessageBox> box = ProgramBox::questionBox(
+            ErrorBox::box(services.title,
+                          ErrorBox::textFor(QStringLiteral("Cannot open file a.frm"))),
+            nullptr);
+        box->show();
+        QCOMPARE(box->windowTitle(), QStringLiteral("Velmora by Zorvel Group"));
+        QCOMPARE(box->text(), QStringLiteral("Cannot open file a.frm."));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(box->width() >= ProgramBox::widthForCaption(box->windowTitle()),
+                 qPrintable(QString::number(box->width())));
     }
 
     // A box with a short text is still wide enough for its caption, which a window manager draws
@@ -154,28 +148,123 @@ private Q_SLOTS:
         titleFont.setBold(true);
         QVERIFY(ProgramBox::widthForCaption(caption) >
                 QFontMetrics(titleFont).horizontalAdvance(caption));
-        int width = 0;
-        QString name;
-        bool defaultIsNo = false;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            width = box->width();
-            name = box->objectName();
-            defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
-                          box->button(QMessageBox::No);
-            box->button(QMessageBox::StandardButton(answer))->click();
-        });
-        QCOMPARE(ProgramBox::show(nullptr, QMessageBox::Question, caption, text,
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                  QStringLiteral("Asked")),
-                 QMessageBox::StandardButton(answer));
+        Question question;
+        question.caption = caption;
+        question.text = text;
+        question.buttons = QMessageBox::Yes | QMessageBox::No;
+        question.defaultButton = QMessageBox::No;
+        question.name = QStringLiteral("Asked");
+        const std::unique_ptr<QMessageBox> box = ProgramBox::questionBox(question, nullptr);
+        QSignalSpy finished(box.get(), &QDialog::finished);
+        box->open();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const int width = box->width();
+        QCOMPARE(box->objectName(), QStringLiteral("Asked"));
+        QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()),
+                 box->button(QMessageBox::No));
+        box->button(QMessageBox::StandardButton(answer))->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), answer);
         QVERIFY2(width >= ProgramBox::widthForCaption(caption),
                  qPrintable(QStringLiteral("%1 < %2").arg(width).arg(
                      ProgramBox::widthForCaption(caption))));
-        QCOMPARE(name, QStringLiteral("Asked"));
-        QVERIFY(defaultIsNo);
+    }
+
+    // Esc answers a question with its escape answer, the one the services' answer for Esc
+    // names too; Enter picks the default. Save and Discard carry their Alt keys.
+    void questionBoxAnswersEscAndEnter_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("escapeButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        const int saveDiscardCancel =
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        const int yesNo = QMessageBox::Yes | QMessageBox::No;
+        QTest::newRow("unsaved work, Esc")
+            << saveDiscardCancel << int(QMessageBox::Save) << int(QMessageBox::Cancel)
+            << int(Qt::Key_Escape) << int(QMessageBox::Cancel);
+        QTest::newRow("unsaved work, Enter")
+            << saveDiscardCancel << int(QMessageBox::Save) << int(QMessageBox::Cancel)
+            << int(Qt::Key_Return) << int(QMessageBox::Save);
+        QTest::newRow("yes or no, Esc") << yesNo << int(QMessageBox::No) << int(QMessageBox::No)
+                                        << int(Qt::Key_Escape) << int(QMessageBox::No);
+        QTest::newRow("yes or no, Enter") << yesNo << int(QMessageBox::No) << int(QMessageBox::No)
+                                          << int(Qt::Key_Return) << int(QMessageBox::No);
+        QTest::newRow("OK alone, Esc")
+            << int(QMessageBox::Ok) << int(QMessageBox::NoButton) << int(QMessageBox::NoButton)
+            << int(Qt::Key_Escape) << int(QMessageBox::Ok);
+    }
+    void questionBoxAnswersEscAndEnter() {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, escapeButton);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        Question question;
+        question.caption = QStringLiteral("Velmora by Zorvel Group");
+        question.text = QStringLiteral("Go on?");
+        question.buttons = QMessageBox::StandardButtons(buttons);
+        question.defaultButton = QMessageBox::StandardButton(defaultButton);
+        question.escapeButton = QMessageBox::StandardButton(escapeButton);
+        if (key == Qt::Key_Escape)
+            QCOMPARE(int(ProgramBox::escapeAnswer(question)), answer);
+        const std::unique_ptr<QMessageBox> box = ProgramBox::questionBox(question, nullptr);
+        QSignalSpy finished(box.get(), &QDialog::finished);
+        box->open();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTest::keyClick(box.get(), Qt::Key(key));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), answer);
+        if (QAbstractButton *save = box->button(QMessageBox::Save))
+            QCOMPARE(save->text(), QStringLiteral("&Save"));
+        if (QAbstractButton *discard = box->button(QMessageBox::Discard))
+            QCOMPARE(discard->text(), QStringLiteral("&Discard"));
+    }
+
+    // A report that leads on has Close (the default, and Esc) beside its own button; only that
+    // button leads on. One that does not lead on has OK alone.
+    void reportBoxLeadsOnOnlyByItsButton_data() {
+        QTest::addColumn<QString>("leadingOn");
+        QTest::addColumn<QString>("how"); // a key, or "lead on"
+        QTest::addColumn<bool>("ledOn");
+        const QString problems = QStringLiteral("&Problems ...");
+        QTest::newRow("leading on, its button") << problems << QStringLiteral("lead on") << true;
+        QTest::newRow("leading on, Esc") << problems << QStringLiteral("Esc") << false;
+        QTest::newRow("leading on, Enter") << problems << QStringLiteral("Enter") << false;
+        QTest::newRow("plain, Esc") << QString() << QStringLiteral("Esc") << false;
+        QTest::newRow("plain, Enter") << QString() << QStringLiteral("Enter") << false;
+    }
+    void reportBoxLeadsOnOnlyByItsButton() {
+        QFETCH(QString, leadingOn);
+        QFETCH(QString, how);
+        QFETCH(bool, ledOn);
+        Report report;
+        report.icon = QMessageBox::Warning;
+        report.caption = QStringLiteral("Velmora by Zorvel Group");
+        report.text = QStringLiteral("3 files written.");
+        report.leadingOn = leadingOn;
+        report.name = QStringLiteral("SitesReport");
+        const std::unique_ptr<QMessageBox> box = ProgramBox::reportBox(report, nullptr);
+        QCOMPARE(box->objectName(), QStringLiteral("SitesReport"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        const QMessageBox::StandardButton plain =
+            leadingOn.isEmpty() ? QMessageBox::Ok : QMessageBox::Close;
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(plain));
+        QCOMPARE(ProgramBox::leadingOnButton(*box) != nullptr, !leadingOn.isEmpty());
+        QSignalSpy finished(box.get(), &QDialog::finished);
+        box->open();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), box->button(plain));
+        if (how == QLatin1String("lead on"))
+            ProgramBox::leadingOnButton(*box)->click();
+        else
+            QTest::keyClick(box.get(),
+                            how == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(ProgramBox::ledOn(*box), ledOn);
+        if (!ledOn)
+            QCOMPARE(box->clickedButton(), box->button(plain));
     }
 
     void programFolderOfTheServices_data() {

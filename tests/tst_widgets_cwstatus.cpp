@@ -418,17 +418,14 @@ private Q_SLOTS:
         QString boxText;
         QMessageBox::StandardButtons boxButtons;
         QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            boxText = box->text();
-            boxButtons = box->standardButtons();
-            boxIcon = box->icon();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        bar.setShowReport([&](const Report &report, QWidget *) {
+            boxText = report.text;
+            // A report that does not lead on has an OK button alone.
+            boxButtons = report.leadingOn.isEmpty() ? QMessageBox::Ok : QMessageBox::Close;
+            boxIcon = report.icon;
+            return false;
         });
         bar.SetPanelText(index, QStringLiteral("changed"));
-        QTest::qWait(10);
 
         for (int i = 0; i < panels.size(); ++i) {
             const bool target = panels[i]->objectName() == panel;

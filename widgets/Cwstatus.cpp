@@ -129,8 +129,11 @@ void TcwStatusBar::SetPanelText(int index, const QString &text) {
     TPanel *panels[] = {StatusPanel->TextPanel, StatusPanel->CapsPanel, StatusPanel->NumPanel,
                         StatusPanel->ScrollPanel, StatusPanel->TimePanel};
     if (index < 0 || index > 4) {
-        ProgramBox::show(this, QMessageBox::Warning, QStringLiteral("Warning"),
-                         QStringLiteral("Invalid Index Value"));
+        Report warning;
+        warning.icon = QMessageBox::Warning;
+        warning.caption = QStringLiteral("Warning");
+        warning.text = QStringLiteral("Invalid Index Value");
+        m_showReport(warning, this);
         return;
     }
     if (panels[index]->caption() != text)
@@ -162,6 +165,10 @@ void TcwStatusBar::showMessage(const QString &text, int milliseconds) {
 
 QString TcwStatusBar::message() const {
     return m_messageUntil.hasExpired() ? QString() : m_message;
+}
+
+void TcwStatusBar::setShowReport(std::function<bool(const Report &, QWidget *)> showReport) {
+    m_showReport = std::move(showReport);
 }
 
 void TcwStatusBar::setLockKeyState(std::function<bool(LockKey)> lockKeyOn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyState.h"
+#include "platform/ProgramBox.h"
 #include "widgets/Panel.h"
 
 #include <QDeadlineTimer>
@@ -70,6 +71,8 @@ public:
 
     // Where the lock indicators come from: the keyboard's own state unless replaced.
     void setLockKeyState(std::function<bool(LockKey)> lockKeyOn);
+    // Where the bar's own warnings go (the window's services); the real box by default.
+    void setShowReport(std::function<bool(const Report &, QWidget *)> showReport);
 
     bool Visible_Caps() const;
     void setVisible_Caps(bool visible);
@@ -102,6 +105,7 @@ private:
     TAlign m_align = alNone;
     QPointer<QWidget> m_followed;
     std::function<bool(LockKey)> m_lockKeyOn = &KeyState::isOn;
+    std::function<bool(const Report &, QWidget *)> m_showReport = &ProgramBox::showReport;
     QString m_message;
     QString m_hintAtMessage;
     QDeadlineTimer m_messageUntil;

@@ -1,0 +1,34 @@
+#include "dialogs/WindowServices.h"
+
+#include "dialogs/SiteSettingsDialog.h"
+#include "dialogs/SitesDialog.h"
+
+namespace velmora {
+
+CommandDialogs::CommandDialogs()
+    : chooseSites([](const Sites &remembered, const Services &services,
+                     QWidget *parent) -> std::optional<Sites> {
+          SitesDialog dialog(services, parent);
+          dialog.setSites(remembered);
+          if (dialog.exec() != QDialog::Accepted)
+              return std::nullopt;
+          return dialog.sites();
+      }),
+      askRelease([](const NewReleaseRequest &request, const Services &services,
+                    QWidget *parent) -> std::optional<NewRelease> {
+          NewReleaseDialog dialog(services, parent);
+          dialog.setRequest(request);
+          if (dialog.exec() != QDialog::Accepted)
+              return std::nullopt;
+          return dialog.release();
+      }),
+      editSiteSettings(
+          [](const SiteSettingsRequest &request, QWidget *parent) -> std::optional<SiteSettings> {
+              SiteSettingsDialog dialog(parent);
+              dialog.setRequest(request);
+              if (dialog.exec() != QDialog::Accepted)
+                  return std::nullopt;
+              return dialog.settings();
+          }) {}
+
+} // namespace velmora
