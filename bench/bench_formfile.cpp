@@ -87,6 +87,12 @@ void measure(int rows, const QString &folder) {
                     syncToDisk(file);
             }));
         }
+        // The save hands its bytes on in pieces; the file holds what write gives at once.
+        {
+            QFile saved(form);
+            const bool same = saved.open(QIODevice::ReadOnly) && saved.readAll() == bytes;
+            std::printf("save writes the bytes of write: %s\n", same ? "yes" : "NO");
+        }
         const double build = median(builds), safeWrite = median(safeWrites),
                      save = median(saves), rawWrite = median(rawWrites),
                      synced = median(syncedWrites);

@@ -5,6 +5,11 @@
 
 namespace velmora {
 
+bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *reason) {
+    return add(
+        fileName, [&bytes](const Sink &sink) { sink(bytes.constData(), bytes.size()); }, reason);
+}
+
 QList<bool> FileBatch::commit() {
     const QStringList failures = syncAll();
     QList<bool> done;

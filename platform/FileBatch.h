@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,16 @@ public:
     // when that cannot be done or the file may not be written. With reason, why it failed in
     // the system's words ("No space left on device").
     bool add(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr);
+
+    // A file's bytes in pieces: the producer is called once, with a sink that takes each piece
+    // in turn. The sink gives false once the file cannot take more (the disk is full); the
+    // producer may stop then, and whatever it still hands over is dropped. The same rules as
+    // for whole bytes: false with the reason, and nothing left behind, when a piece cannot be
+    // written; the target is refused before the producer is called. A producer that throws
+    // leaves nothing behind either.
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+    using Producer = std::function<void(const Sink &sink)>;
+    bool add(const QString &fileName, const Producer &produce, QString *reason = nullptr);
     int count() const { return int(m_files.size()); }
 
     // Each file on its own: one that fails does not stop the others. Waits until every temporary

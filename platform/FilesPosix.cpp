@@ -306,7 +306,7 @@ void FileBatch::discard() {
     m_files.clear();
 }
 
-bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *reason) {
+bool FileBatch::add(const QString &fileName, const Producer &produce, QString *reason) {
     const auto fail = [reason](int error) {
         if (reason)
             *reason = FileFailure::ofError(error);
@@ -353,8 +353,13 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *r
     int error = 0;
     if (exists && ::fchmod(file->fd, existing.st_mode & 07777) != 0)
         error = errno;
-    if (error == 0)
-        Files::writeAllTo(file->fd, bytes.constData(), bytes.size(), &error);
+    if (error == 0) {
+        // The first failure is kept; the pieces after it are dropped.
+        const Sink sink = [&file, &error](const char *data, qint64 size) {
+            return error == 0 && Files::writeAllTo(file->fd, data, size, &error);
+        };
+        produce(sink);
+    }
     if (error != 0)
         return fail(error); // the temporary file goes with file
 #ifdef Q_OS_LINUX

@@ -240,7 +240,7 @@ void FileBatch::discard() {
     m_files.clear();
 }
 
-bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *reason) {
+bool FileBatch::add(const QString &fileName, const Producer &produce, QString *reason) {
     const auto fail = [reason](const QString &why) {
         if (reason)
             *reason = why;
@@ -261,15 +261,23 @@ bool FileBatch::add(const QString &fileName, const QByteArray &bytes, QString *r
         return fail(folderError != 0 ? FileFailure::ofError(folderError)
                                      : Files::reasonOf(file->save, EACCES));
     }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file->save.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString why = Files::reasonOf(file->save, ENOSPC);
-            file->save.cancelWriting();
-            return fail(why);
+    // The first failure is kept; the pieces after it are dropped.
+    QString why;
+    const Sink sink = [&file, &why](const char *data, qint64 size) {
+        qint64 done = 0;
+        while (why.isEmpty() && done < size) {
+            const qint64 written = file->save.write(data + done, size - done);
+            if (written <= 0)
+                why = Files::reasonOf(file->save, ENOSPC);
+            else
+                done += written;
         }
-        done += written;
+        return why.isEmpty();
+    };
+    produce(sink);
+    if (!why.isEmpty()) {
+        file->save.cancelWriting();
+        return fail(why);
     }
     m_files.push_back(std::move(file));
     return true;

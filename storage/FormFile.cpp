@@ -195,20 +195,46 @@ private:
 namespace {
 
 // The bytes of a file being written, in a buffer that grows as it fills: room is asked for
-// before each piece and written through a pointer, without a size check per byte.
+// before each piece and written through a pointer, without a size check per byte. With a sink,
+// the buffer keeps its size instead: when it is full, what it holds is handed on and it is
+// filled again. Room is asked for a whole cell at once, so a cell (and a character) is never
+// split between two pieces, unless it alone is longer than the buffer, which then grows for it.
 class ByteWriter {
 public:
+    ByteWriter() = default;
+    ByteWriter(const FileBatch::Sink &sink, qsizetype pieceSize) : m_sink(&sink) {
+        m_bytes.resize(pieceSize);
+        m_at = m_bytes.data();
+        m_end = m_at + m_bytes.size();
+    }
+
     // Makes room for at least more bytes at at().
     void reserve(qsizetype more) {
         if (m_end - m_at >= more)
             return;
+        if (m_sink) {
+            flush();
+            if (m_end - m_at >= more)
+                return;
+        }
         const qsizetype used = m_at ? m_at - m_bytes.data() : 0;
-        m_bytes.resize(std::max({qsizetype(4096), 2 * m_bytes.size(), used + more}));
+        m_bytes.resize(m_sink ? used + more
+                              : std::max({qsizetype(4096), 2 * m_bytes.size(), used + more}));
         m_at = m_bytes.data() + used;
         m_end = m_bytes.data() + m_bytes.size();
     }
     char *&at() { return m_at; }
     void put(char c) { *m_at++ = c; }
+
+    // Hands what the buffer holds to the sink. Once the sink refused a piece, the rest is
+    // dropped.
+    void flush() {
+        const qsizetype used = m_at - m_bytes.constData();
+        if (used > 0 && m_ok)
+            m_ok = (*m_sink)(m_bytes.constData(), used);
+        m_at = m_bytes.data();
+    }
+    bool ok() const { return m_ok; }
 
     QByteArray take() {
         m_bytes.resize(m_at ? m_at - m_bytes.constData() : 0);
@@ -217,6 +243,8 @@ public:
     }
 
 private:
+    const FileBatch::Sink *m_sink = nullptr;
+    bool m_ok = true;
     QByteArray m_bytes;
     char *m_at = nullptr;
     char *m_end = nullptr;
@@ -245,19 +273,17 @@ void putCell(ByteWriter &out, QAnyStringView text) {
     });
 }
 
-} // namespace
-
-QByteArray write(const GridCells &grid) {
+// Writes every row of the grid; stops early when the sink refuses a piece.
+void putRows(ByteWriter &out, const GridCells &grid) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
     if (rows <= 0 || columns <= 0)
-        return QByteArray();
+        return;
     // The Line Order's own store is read without a copy of each cell; another grid's cells are
     // taken one by one.
     const auto *const store = dynamic_cast<const CellStore *>(&grid);
-    ByteWriter out;
     QString held;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && out.ok(); ++row) {
         for (int column = 0; column < columns; ++column) {
             if (column > 0) {
                 out.reserve(1);
@@ -274,7 +300,20 @@ QByteArray write(const GridCells &grid) {
         out.put('\r');
         out.put('\n');
     }
+}
+
+} // namespace
+
+QByteArray write(const GridCells &grid) {
+    ByteWriter out;
+    putRows(out, grid);
     return out.take();
+}
+
+void writeTo(const GridCells &grid, const FileBatch::Sink &sink, qsizetype pieceSize) {
+    ByteWriter out(sink, std::max(pieceSize, qsizetype(16)));
+    putRows(out, grid);
+    out.flush();
 }
 
 namespace {
@@ -553,16 +592,29 @@ void read(const QByteArray &bytes, GridCells &grid) {
     fill(text, shape, grid);
 }
 
+namespace {
+
+// The form's bytes made while the file is written, a piece at a time, so that no buffer the
+// size of the file is made.
+TextFile::Producer producer(const GridCells &grid) {
+    return [&grid](const FileBatch::Sink &sink) { writeTo(grid, sink); };
+}
+
+} // namespace
+
 void save(const QString &fileName, const GridCells &grid) {
-    const QByteArray bytes = write(grid);
-    if (!bytes.isEmpty())
-        TextFile::writeFile(fileName, bytes);
+    if (grid.rowCount() > 0 && grid.columnCount() > 0)
+        TextFile::writeFile(fileName, producer(grid));
 }
 
 void saveWithCategories(const QString &fileName, const GridCells &grid,
                         const QStringList &categories) {
-    TextFile::writeFiles({{fileName, write(grid)},
-                          {categoryFileName(fileName), CategoryFile::write(categories)}});
+    const QByteArray categoryBytes = CategoryFile::write(categories);
+    TextFile::writeFiles(QList<QPair<QString, TextFile::Producer>>{
+        {fileName, producer(grid)},
+        {categoryFileName(fileName), [&categoryBytes](const FileBatch::Sink &sink) {
+             sink(categoryBytes.constData(), categoryBytes.size());
+         }}});
 }
 
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid) {

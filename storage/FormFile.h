@@ -2,6 +2,7 @@
 
 #include "model/CellStore.h"
 #include "model/GridCells.h"
+#include "platform/FileBatch.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,12 @@ namespace FormFile {
 
 // The file's bytes for the grid, in UTF-8; empty when the grid has no rows or no columns.
 QByteArray write(const GridCells &grid);
+
+// The same bytes handed to the sink in pieces of about pieceSize bytes, from one buffer that is
+// filled again for each piece; a cell is never split between two pieces unless it alone is
+// longer than a piece. Stops once the sink refuses a piece.
+constexpr qsizetype PieceSize = 1 << 20;
+void writeTo(const GridCells &grid, const FileBatch::Sink &sink, qsizetype pieceSize = PieceSize);
 
 // Fills the grid from a file's bytes. The first line's items give the column count, the lines
 // the row count; a line's missing items leave their cells as they were, extra items are

@@ -105,7 +105,7 @@ struct Output {
 
 // Opens what is written into (standard output, a pipe, a device) or hands a regular file, new or
 // old, to the batch; raises CannotCreateFile when the name is neither.
-Output openOutput(const QString &fileName, const QByteArray &bytes, FileBatch &batch) {
+Output openOutput(const QString &fileName, const Producer &produce, FileBatch &batch) {
     Output output{fileName, false, {}};
     if (isStandardStream(fileName)) {
         output.standard = true;
@@ -130,21 +130,31 @@ Output openOutput(const QString &fileName, const QByteArray &bytes, FileBatch &b
         throw CannotCreateFile(fileName, Files::kindReason(found.kind));
     }
     QString reason;
-    if (!batch.add(fileName, bytes, &reason))
+    if (!batch.add(fileName, produce, &reason))
         throw CannotCreateFile(fileName, reason);
     return output;
 }
 
-void writeInto(Output &output, const QByteArray &bytes) {
+void writeInto(Output &output, const Producer &produce) {
     QString reason;
-    if (output.standard) {
-        Files::Stream console = Files::Stream::standardOutput();
-        if (!console.writeAll(bytes, &reason))
-            throw StandardStreamError::output(reason);
+    Files::Stream console;
+    if (output.standard)
+        console = Files::Stream::standardOutput();
+    Files::Stream &stream = output.standard ? console : output.stream;
+    // The first failure stops the writing; the producer is told so and may stop too.
+    produce([&stream, &reason](const char *data, qint64 size) {
+        return reason.isEmpty() && stream.writeAll(QByteArray::fromRawData(data, size), &reason);
+    });
+    if (reason.isEmpty())
         return;
-    }
-    if (!output.stream.writeAll(bytes, &reason))
-        throw CannotCreateFile(output.fileName, reason);
+    if (output.standard)
+        throw StandardStreamError::output(reason);
+    throw CannotCreateFile(output.fileName, reason);
+}
+
+// Whole bytes as one piece.
+Producer piece(const QByteArray &bytes) {
+    return [bytes](const FileBatch::Sink &sink) { sink(bytes.constData(), bytes.size()); };
 }
 
 } // namespace
@@ -211,10 +221,22 @@ QByteArray readFile(const QString &fileName, qint64 maxBytes) {
 }
 
 void writeFile(const QString &fileName, const QByteArray &bytes) {
-    writeFiles({{fileName, bytes}});
+    writeFiles(QList<QPair<QString, Producer>>{{fileName, piece(bytes)}});
+}
+
+void writeFile(const QString &fileName, const Producer &produce) {
+    writeFiles(QList<QPair<QString, Producer>>{{fileName, produce}});
 }
 
 void writeFiles(const QList<QPair<QString, QByteArray>> &files) {
+    QList<QPair<QString, Producer>> pieces;
+    pieces.reserve(files.size());
+    for (const QPair<QString, QByteArray> &file : files)
+        pieces.append({file.first, piece(file.second)});
+    writeFiles(pieces);
+}
+
+void writeFiles(const QList<QPair<QString, Producer>> &files) {
     // The regular files' temporaries are made and written first, while a pipe or device is only
     // opened; what cannot be taken back (a pipe, standard output) is written once they are
     // whole; then every temporary is put in place. A failure before that leaves every file as

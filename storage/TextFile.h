@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Errors.h"
+#include "platform/FileBatch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -110,10 +111,17 @@ bool writesDirectly(const QString &fileName);
 // Raises CannotCreateFile (a FileCreateError) with the reason.
 void writeFile(const QString &fileName, const QByteArray &bytes);
 
+// A file's bytes made while they are written, in pieces (FileBatch::Producer): called once,
+// with a sink that takes each piece and gives false once the file cannot take more. No buffer
+// the size of the file is needed; a failure on any piece leaves every file as it was.
+using Producer = FileBatch::Producer;
+void writeFile(const QString &fileName, const Producer &produce);
+
 // Writes several files all or none, as one batch: each regular file is written whole to its
 // temporary file first, a named pipe or device among them is written once those are complete,
 // then one wait for the disk holds them all and they are put in place.
 void writeFiles(const QList<QPair<QString, QByteArray>> &files);
+void writeFiles(const QList<QPair<QString, Producer>> &files);
 
 } // namespace TextFile
 } // namespace velmora

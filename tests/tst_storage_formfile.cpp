@@ -537,6 +537,81 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("form.frm")});
     }
 
+    // The save hands its bytes on in pieces from one reused buffer: together they are the bytes
+    // of write, and no piece ends inside a character. A cell longer than a piece still goes whole.
+    void piecesMakeTheSameBytes_data() {
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("small") << 24;
+        QTest::newRow("odd") << 37;
+        QTest::newRow("a few rows") << 200;
+        QTest::newRow("the save's") << int(FormFile::PieceSize);
+    }
+    void piecesMakeTheSameBytes() {
+        QFETCH(int, pieceSize);
+        CellStore grid;
+        grid.setColumnCount(3);
+        grid.setRowCount(40);
+        for (int r = 0; r < 40; ++r) {
+            grid.setCell(0, r, QString::number(r));
+            grid.setCell(1, r, QString::fromUtf8("Größe \"€\" 😀").repeated(r % 4));
+            grid.setCell(2, r, r == 7 ? QString::fromUtf8("é\"\r\n").repeated(30) : QString());
+        }
+        QByteArray joined;
+        QList<QByteArray> pieces;
+        FormFile::writeTo(
+            grid,
+            [&](const char *data, qint64 size) {
+                pieces.append(QByteArray(data, size));
+                joined.append(data, size);
+                return true;
+            },
+            pieceSize);
+        QCOMPARE(joined, FormFile::write(grid));
+        QVERIFY(pieces.size() > 1 || pieceSize > joined.size());
+        for (const QByteArray &piece : pieces) {
+            // A character cut in two would not come back from its own piece.
+            QCOMPARE(QString::fromUtf8(piece).toUtf8(), piece);
+        }
+    }
+
+    // A save that fails after some of its pieces were written (the file size limit falls past
+    // the first piece) tells why, leaves the old file whole and no temporary file behind.
+    void saveFailingInThePiecesLeavesOldFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("form.frm"));
+        QVERIFY(putFile(name, "old contents\r\n"));
+        CellStore grid;
+        grid.setColumnCount(2);
+        grid.setRowCount(40000);
+        for (int r = 0; r < 40000; ++r) {
+            grid.setCell(0, r, QString::number(r));
+            grid.setCell(1, r, QStringLiteral("x").repeated(80));
+        }
+        QVERIFY(FormFile::write(grid).size() > 3 * FormFile::PieceSize);
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(FormFile::PieceSize + FormFile::PieceSize / 2);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QString message;
+        QString reason;
+        try {
+            FormFile::save(name, grid);
+        } catch (const FileCreateError &e) {
+            message = e.message();
+            if (const auto *failure = dynamic_cast<const FileFailure *>(&e))
+                reason = failure->reason();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(message, QStringLiteral("Cannot create file ") + name);
+        QCOMPARE(reason, QStringLiteral("File too large"));
+        QCOMPARE(readBack(name), QByteArray("old contents\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("form.frm")});
+    }
+
     // The form and its category file both or neither: a category file that cannot be written
     // leaves the old form whole.
     void saveWithCategoriesWritesBothOrNeither() {
