@@ -36,6 +36,11 @@ void FileDialog::setFileNames(const QStringList &names) {
 
 bool FileDialog::execute(QWidget *parent) {
     QFileDialog dialog(parent);
+    prepare(dialog);
+    return dialog.exec() == QDialog::Accepted && take(dialog);
+}
+
+void FileDialog::prepare(QFileDialog &dialog) const {
     if (!m_title.isEmpty())
         dialog.setWindowTitle(m_title);
     dialog.setObjectName(m_mode == Mode::Save ? QStringLiteral("SaveFileDialog")
@@ -66,11 +71,15 @@ bool FileDialog::execute(QWidget *parent) {
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+}
+
+bool FileDialog::take(const QFileDialog &dialog) {
+    if (dialog.selectedFiles().isEmpty())
         return false;
     m_fileNames = dialog.selectedFiles();
     m_fileName = m_fileNames.constFirst();
     // With the details hidden the dialog may answer with the name alone.
+    const QStringList filters = qtFilters(m_filter);
     const QString pickedFilter = dialog.selectedNameFilter();
     qsizetype picked = filters.indexOf(pickedFilter);
     if (picked < 0)

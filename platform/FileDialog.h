@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace velmora {
@@ -19,6 +20,11 @@ public:
 
     // Shows the dialog; true with fileName() set when the user confirmed a name.
     bool execute(QWidget *parent);
+    // The two halves of execute around the dialog's own run: prepare sets up a Qt dialog as this
+    // one shows (caption, mode, filters, the filter picked last, the name); take keeps what an
+    // accepted dialog leaves (the names and the filter picked), false when it holds no name.
+    void prepare(QFileDialog &dialog) const;
+    bool take(const QFileDialog &dialog);
 
     QString fileName() const { return m_fileName; }
     // Every name picked: several for OpenMany, else fileName() alone.

@@ -49,7 +49,8 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 // file or unreadable, and FormFileError when it holds no line, its first line has fewer than 5
 // items, it stops inside a quoted item (a file cut short), no line follows the first, or a row
 // that the transfers would reach (up to the first empty key) holds a key that is not a number.
-// The file is parsed twice: once to count and check, once to fill.
+// A store without rows, as here, is filled in the same pass that checks and is emptied again when
+// the file is refused; a store that holds rows is checked in a first pass and filled in a second.
 CellStore readForm(const QString &fileName);
 
 // What a form of fewer rows than the 81 lines says when it is opened: "NAME holds N of the 81

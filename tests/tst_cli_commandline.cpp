@@ -6,6 +6,7 @@
 #include "model/Facts.h"
 #include "model/LineOrder.h"
 #include "model/SiteText.h"
+#include "platform/Files.h"
 #include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
 
@@ -1234,6 +1235,8 @@ void TestCommandLine::quietSilencesWarnings() {
 
 // A name whose bytes are not UTF-8 (made in a Latin-1 locale) is read and written by its bytes.
 void TestCommandLine::fileNamesNotValidInTheEncoding() {
+    if (!Files::SystemCalls)
+        QSKIP("Qt's file classes open names as UTF-8 only: a name in another encoding cannot be");
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     {

@@ -1,6 +1,7 @@
 // Many files written safely with one wait for the disk: each replaced whole or left as it was,
 // one failure not stopping the others, nothing left behind.
 #include "platform/FileBatch.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -92,14 +93,19 @@ void TestFileBatch::failuresDoNotStopTheOthers() {
 // Stopped before the commit: the old file is whole and no temporary file is left.
 void TestFileBatch::notCommittedLeavesTheOldFiles() {
     QVERIFY(putFile(path(QStringLiteral("a.txt")), "old"));
+    qsizetype during = 0;
     {
         FileBatch batch;
         QVERIFY(batch.add(path(QStringLiteral("a.txt")), "new"));
         QVERIFY(batch.add(path(QStringLiteral("b.txt")), "new"));
-        QCOMPARE(entries().size(), 3); // a.txt and the two temporary files
+        during = entries().size(); // a.txt and the two temporary files
     }
     QCOMPARE(entries(), QStringList{QStringLiteral("a.txt")});
     QCOMPARE(readBack(path(QStringLiteral("a.txt"))), QByteArray("old"));
+    if (!Files::SystemCalls)
+        QSKIP("Qt's save files keep their temporary files nameless where the system can: none "
+              "shows in the folder while the batch lives");
+    QCOMPARE(during, 3);
 }
 
 void TestFileBatch::keepsRightsAndFollowsLinks() {

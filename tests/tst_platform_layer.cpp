@@ -1,6 +1,5 @@
 // The thin platform layer: number conversion, the error box's text and guard, hints, the file
 // dialog's filters and the real services.
-#include "ModalAnswer.h"
 #include "platform/Application.h"
 #include "platform/Display.h"
 #include "platform/ErrorBox.h"
@@ -23,7 +22,6 @@
 #include <cstdio>
 
 using namespace velmora;
-using velmora::testing::whenModalShows;
 
 class TestPlatformLayer : public QObject {
     Q_OBJECT
@@ -330,69 +328,65 @@ private Q_SLOTS:
         dialog.setFileName(dir.filePath(QStringLiteral("start")));
         QStringList seen;
         QString pickedFilter;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QFileDialog *>(modal);
-            if (!box)
-                return;
-            auto *filters = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            if (!filters)
-                return;
+        {
+            // The dialog as execute shows it, opened without a modal loop of its own.
+            QFileDialog box;
+            dialog.prepare(box);
+            box.open();
+            auto *filters = box.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(filters);
             for (int i = 0; i < filters->count(); ++i)
                 seen << filters->itemText(i);
             // The user picks the second entry, types a name and presses Enter.
             filters->setFocus();
             QTest::keyClick(filters, Qt::Key_Down);
-            pickedFilter = box->selectedNameFilter();
-            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name)
-                return;
+            pickedFilter = box.selectedNameFilter();
+            auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
             name->setText(typed);
             QTest::keyClick(name, Qt::Key_Return);
-            if (box->isVisible())
-                box->reject();
-        });
-        QVERIFY(dialog.execute(nullptr));
+            QVERIFY(!box.isVisible());
+            QCOMPARE(box.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.take(box));
+        }
         QCOMPARE(seen, shown);
         QCOMPARE(pickedFilter.simplified(), shown.at(1));
         QCOMPARE(dialog.filterIndex(), 2);
         QCOMPARE(dialog.fileName(), dir.filePath(chosen));
 
-        // The next showing starts with the filter picked last.
-        QString current;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QFileDialog *>(modal);
-            if (!box)
-                return;
-            current = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
-            box->reject();
-        });
-        QVERIFY(!dialog.execute(nullptr));
+        // The next showing starts with the filter picked last; Esc leaves the names and the
+        // filter as they were.
+        QFileDialog again;
+        dialog.prepare(again);
+        again.open();
+        const QString current =
+            again.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        QTest::keyClick(&again, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(again.result(), int(QDialog::Rejected));
         QCOMPARE(current, shown.at(1));
         QCOMPARE(dialog.filterIndex(), 2);
+        QCOMPARE(dialog.fileName(), dir.filePath(chosen));
     }
 
-    // The real services run the desktop's own dialog, which leaves the picked name behind.
-    void realServicesRunTheFileDialog() {
+    // The desktop's own dialog leaves the picked name behind, with the default extension added.
+    // (The real services run it with its modal loop; the end-to-end test answers that one with
+    // real keys.)
+    void fileDialogLeavesThePickedName() {
         QTemporaryDir dir;
         FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("Text Files ( *.txt )|*.txt"),
                           QStringLiteral("*.txt"), true);
         dialog.setFileName(dir.filePath(QStringLiteral("start")));
-        bool shown = false;
-        whenModalShows([&](QWidget *modal) {
-            auto *box = qobject_cast<QFileDialog *>(modal);
-            if (!box)
-                return;
-            shown = true;
-            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name)
-                return;
-            name->setText(QStringLiteral("picked"));
-            QTest::keyClick(name, Qt::Key_Return);
-            if (box->isVisible())
-                box->reject();
-        });
-        QVERIFY(Services().runFileDialog(dialog, nullptr));
-        QVERIFY(shown);
+        QFileDialog box;
+        dialog.prepare(box);
+        box.open();
+        QVERIFY(box.isVisible());
+        auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("picked"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.take(box));
         QCOMPARE(dialog.fileName(), dir.filePath(QStringLiteral("picked.txt")));
         QCOMPARE(dialog.fileNames(), QStringList({dir.filePath(QStringLiteral("picked.txt"))}));
     }
