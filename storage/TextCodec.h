@@ -44,7 +44,9 @@ void appendUtf8(QByteArray &out, QStringView text, bool doubleQuotes = false);
 // a writer that fills one buffer of its own. The room must hold utf8Room(text.size()) bytes.
 char *encodeUtf8To(char *out, QStringView text, bool doubleQuotes = false);
 constexpr qsizetype utf8Room(qsizetype utf16Units) {
-    return 3 * utf16Units; // a quote written twice fits in the room of its unit too
+    // What Qt's encoder asks for: three bytes a unit and three more. A quote written twice fits
+    // in the room of its unit too.
+    return 3 * (utf16Units + 1);
 }
 // The same for Latin-1 text, which needs at most two bytes a character: latin1Utf8Room.
 char *encodeUtf8To(char *out, QLatin1StringView text, bool doubleQuotes = false);
