@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -63,7 +65,20 @@ struct Item {
 
 class Parser {
 public:
-    Parser(const char *text, qsizetype size) : m_text(text), m_size(size) {}
+    // final: the text ends with these bytes. Otherwise more of it is still to come, and a row
+    // that needs to look past them runs short (see ranShort).
+    Parser(const char *text, qsizetype size, bool final = true)
+        : m_text(text), m_size(size), m_final(final) {}
+
+    // The same parser over other bytes of the text; nothing found in the earlier ones is kept.
+    void reset(const char *text, qsizetype size, bool final) {
+        *this = Parser(text, size, final);
+    }
+
+    // Whether a row since clearShort had to look past the bytes at hand while more of the text
+    // is to come: what it found may change once they are in, so it is read again then.
+    bool ranShort() const { return m_short; }
+    void clearShort() { m_short = false; }
 
     // Splits the logical line starting at pos into items, calling onItem(index, item), and
     // returns the start of the next line.
@@ -89,7 +104,7 @@ public:
                     item = {open, end, true, true, true};
                     p = end;
                     // No quote up to the end of the text closes it: the file stops inside it.
-                    if (close >= m_size)
+                    if (close >= m_size && m_final)
                         m_endsInsideQuote = true;
                 }
             } else {
@@ -109,6 +124,8 @@ public:
         }
         if (end >= m_size)
             return m_size;
+        if (t[end] == '\r' && end + 1 >= m_size)
+            markShort(); // an LF may come next
         return t[end] == '\r' && end + 1 < m_size && t[end + 1] == '\n' ? end + 2 : end + 1;
     }
 
@@ -116,7 +133,7 @@ public:
     bool endsInsideQuote() const { return m_endsInsideQuote; }
 
 private:
-    qsizetype lineEnd(qsizetype pos) const {
+    qsizetype lineEnd(qsizetype pos) {
         // Eight bytes a turn while none of them is a CR or an LF: a word holds a byte b when
         // the word XOR b in every byte has a zero byte.
         constexpr quint64 ones = 0x0101010101010101ULL;
@@ -130,21 +147,32 @@ private:
         }
         while (pos < m_size && !isLineEnd(m_text[pos]))
             ++pos;
+        if (pos >= m_size)
+            markShort();
         return pos;
     }
 
-    bool endsQuotedItem(qsizetype after) const {
-        if (after >= m_size)
+    bool endsQuotedItem(qsizetype after) {
+        if (after >= m_size) {
+            markShort();
             return true;
+        }
         const char c = m_text[after];
         return c == ',' || isLineEnd(c) || isBlank(c);
     }
 
-    qsizetype quoteRun(qsizetype pos) const {
+    qsizetype quoteRun(qsizetype pos) {
         qsizetype length = 0;
         while (pos + length < m_size && m_text[pos + length] == '"')
             ++length;
+        if (pos + length >= m_size)
+            markShort();
         return length;
+    }
+
+    void markShort() {
+        if (!m_final)
+            m_short = true;
     }
 
     // The quote that closes an item opened just before pos: the last quote of the first run of
@@ -160,8 +188,11 @@ private:
         qsizetype i = pos + run;
         // Each unclosed item would otherwise search the rest of the file again; between the
         // last search's start and its result every run is even, so that result still holds.
-        if (m_searchedFrom >= 0 && m_searchedFrom <= i && i <= m_searchResult)
+        if (m_searchedFrom >= 0 && m_searchedFrom <= i && i <= m_searchResult) {
+            if (m_searchResult >= m_size)
+                markShort();
             return m_searchResult;
+        }
         const qsizetype from = i;
         qsizetype result = m_size;
         bool pairsSeen = run > 0;
@@ -180,11 +211,15 @@ private:
         }
         m_searchedFrom = from;
         m_searchResult = result;
+        if (result >= m_size)
+            markShort();
         return result;
     }
 
     const char *m_text;
     qsizetype m_size;
+    bool m_final;
+    bool m_short = false;
     qsizetype m_searchedFrom = -1;
     qsizetype m_searchResult = -1;
     bool m_endsInsideQuote = false;
@@ -318,17 +353,149 @@ void writeTo(const GridCells &grid, const FileBatch::Sink &sink, qsizetype piece
 
 namespace {
 
-// A file's text once the NUL that ends it and an opening byte-order mark are taken off.
+// A form file's text, or the part of it at hand: the bytes, and the encoding they are read in.
 struct FileText {
     const char *data = nullptr;
     qsizetype size = 0;
     TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
 };
 
-FileText fileText(const QByteArray &bytes) {
-    const TextCodec::FileText text = TextCodec::fileText(bytes, '\0');
-    return {text.bytes.data(), text.bytes.size(), text.encoding};
-}
+// A form file's text in a window of its bytes: all of them when they are in memory already, else
+// a part of the file that moves on as its rows are read, so that no buffer of the file's size is
+// ever made. The text ends at its first NUL; an opening byte-order mark is no part of it in
+// UTF-8.
+//
+// The encoding of the whole text is known only once every byte of it has been seen: a single
+// byte that is not UTF-8 makes all of it Windows-1252. Read in pieces, the bytes are taken for
+// ASCII, then for UTF-8 once one of them is not ASCII. When a later byte shows that they are not
+// UTF-8 either, the rows read so far still hold if they were all ASCII (the two encodings read
+// ASCII alike); otherwise the file must be read again from its start, in Windows-1252.
+class TextWindow {
+public:
+    // Bytes in memory: all of the text at once.
+    explicit TextWindow(const QByteArray &bytes) : m_final(true), m_empty(bytes.isEmpty()) {
+        const TextCodec::FileText whole = TextCodec::fileText(bytes, '\0');
+        m_text = {whole.bytes.data(), whole.bytes.size(), whole.encoding};
+    }
+
+    // A file, read pieceSize bytes at a time. known: the encoding when it is known already.
+    TextWindow(TextFile::Reader &reader, std::optional<TextCodec::Encoding> known,
+               qsizetype pieceSize)
+        : m_reader(&reader), m_known(known.has_value()),
+          // Room for a byte-order mark at least, so that the first piece shows whether it is one.
+          m_capacity(std::max(pieceSize, kByteOrderMark.size())),
+          m_buffer(new char[std::size_t(m_capacity)]) {
+        m_text = {m_buffer.get(), 0, known.value_or(TextCodec::Encoding::Ascii)};
+        fill();
+        if (m_text.encoding != TextCodec::Encoding::Windows1252 &&
+            QByteArrayView(m_text.data, m_text.size).startsWith(kByteOrderMark))
+            m_start = kByteOrderMark.size();
+    }
+
+    // The bytes at hand, changed in place by more().
+    const FileText &text() const { return m_text; }
+    // Where the text starts in the window at first: after a byte-order mark.
+    qsizetype start() const { return m_start; }
+    // Whether the text ends with the bytes at hand.
+    bool final() const { return m_final; }
+    // Whether the file holds no byte at all (a NUL is a byte).
+    bool empty() const { return m_empty; }
+
+    // Keeps the bytes from keep on, at the front of the window, and reads more of the text behind
+    // them: at least as many as it keeps, so that a row longer than a piece is read again no
+    // more than a few times. False when the rows before keep no longer hold: the text turned out
+    // to be Windows-1252 after one of them held a byte that is not ASCII.
+    bool more(qsizetype keep) {
+        Q_ASSERT(!m_final && keep <= m_checked);
+        const qsizetype kept = m_text.size - keep;
+        if (kept > m_capacity / 2) {
+            m_capacity *= 2;
+            std::unique_ptr<char[]> larger(new char[std::size_t(m_capacity)]);
+            std::memcpy(larger.get(), m_buffer.get() + keep, std::size_t(kept));
+            m_buffer = std::move(larger);
+        } else {
+            std::memmove(m_buffer.get(), m_buffer.get() + keep, std::size_t(kept));
+        }
+        m_offset += keep;
+        m_checked -= keep;
+        m_text.data = m_buffer.get();
+        m_text.size = kept;
+        const bool wasWindows1252 = m_text.encoding == TextCodec::Encoding::Windows1252;
+        fill();
+        const bool turned = !wasWindows1252 && m_text.encoding == TextCodec::Encoding::Windows1252;
+        return !turned || m_firstNonAscii < 0 || m_firstNonAscii >= m_offset;
+    }
+
+private:
+    // U+FEFF in UTF-8.
+    static constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF", 3};
+
+    // Reads until the window is full or the text has ended, and learns the encoding of the
+    // bytes read.
+    void fill() {
+        char *const buffer = m_buffer.get();
+        qsizetype size = m_text.size;
+        while (size < m_capacity) {
+            const qint64 count = m_reader->read(buffer + size, m_capacity - size);
+            if (count <= 0) {
+                m_final = true;
+                break;
+            }
+            m_empty = false;
+            if (const void *nul = std::memchr(buffer + size, '\0', std::size_t(count))) {
+                size = static_cast<const char *>(nul) - buffer;
+                m_final = true;
+                break;
+            }
+            size += qsizetype(count);
+        }
+        m_text.size = size;
+        learnEncoding();
+    }
+
+    // Looks at the bytes read since the last time, up to the last whole character unless the
+    // text has ended: a character cut off by the end of the window is looked at once it is
+    // whole.
+    void learnEncoding() {
+        qsizetype end = m_text.size;
+        if (!m_final) {
+            for (qsizetype back = 1; back <= 3 && back <= end - m_checked; ++back) {
+                const auto byte = static_cast<unsigned char>(m_text.data[end - back]);
+                if ((byte & 0xC0) == 0x80)
+                    continue; // a continuation byte: its lead byte comes before it
+                const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                if (back < length)
+                    end -= back;
+                break;
+            }
+        }
+        const QByteArrayView part(m_text.data + m_checked, end - m_checked);
+        if (!m_known && m_text.encoding != TextCodec::Encoding::Windows1252 && !part.isEmpty()) {
+            const TextCodec::Encoding found = TextCodec::detect(part);
+            if (found != TextCodec::Encoding::Ascii && m_firstNonAscii < 0) {
+                const auto *bytes = reinterpret_cast<const unsigned char *>(part.data());
+                const auto *first = std::find_if(bytes, bytes + part.size(),
+                                                 [](unsigned char b) { return b >= 0x80; });
+                m_firstNonAscii = m_offset + m_checked + (first - bytes);
+            }
+            if (found != TextCodec::Encoding::Ascii)
+                m_text.encoding = found;
+        }
+        m_checked = end;
+    }
+
+    FileText m_text;
+    qsizetype m_start = 0;
+    bool m_final = false;
+    bool m_empty = true;
+    TextFile::Reader *m_reader = nullptr;
+    bool m_known = true;
+    qsizetype m_capacity = 0;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_offset = 0;        // of the window in the file
+    qsizetype m_checked = 0;       // in the window: the bytes before it are looked at
+    qsizetype m_firstNonAscii = -1; // in the file
+};
 
 // Decodes items one after the other into one text, with each pair of quotes inside a quoted
 // item read as one quote, and remembers where each item ends in it: a row's cells, put in the
@@ -400,8 +567,8 @@ bool plainNumber(const FileText &text, const Item &item) {
     return true;
 }
 
-// What the counting pass learns of a file: its counts, whether it stops inside a quoted item,
-// and the first row the transfers would reach whose key is not a number.
+// What reading a file learns of it: its counts, whether it stops inside a quoted item, and the
+// first row the transfers would reach whose key is not a number.
 struct Shape {
     int columns = 0;
     int rows = 0;
@@ -439,64 +606,6 @@ private:
     Shape &m_shape;
 };
 
-Shape countRows(const FileText &text, bool checkKeys) {
-    Shape shape;
-    if (text.size == 0)
-        return shape;
-    Parser counter(text.data, text.size);
-    ItemText key(text);
-    KeyCheck keys(checkKeys, shape);
-    qsizetype pos = 0;
-    while (pos < text.size) {
-        const int row = shape.rows;
-        bool hasKey = false;
-        pos = counter.row(pos, [&](int index, const Item &item) {
-            if (row == 0) {
-                shape.columns = index + 1;
-            } else if (index == GridColumn::Key && keys.wanted()) {
-                hasKey = true;
-                keys.key(row, text, item, [&] {
-                    key.clear();
-                    key.append(item);
-                    return key.text().toString();
-                });
-            }
-        });
-        if (row == 0 && shape.columns == 0)
-            return shape;
-        if (row > 0 && !hasKey && keys.wanted())
-            keys.noKey();
-        ++shape.rows;
-    }
-    shape.endsInsideQuote = counter.endsInsideQuote();
-    return shape;
-}
-
-void fill(const FileText &text, const Shape &shape, GridCells &grid) {
-    // The counts are set before any cell, as a grid may keep only cells inside its counts.
-    grid.setColumnCount(shape.columns);
-    grid.setRowCount(shape.rows);
-    // The Line Order's own store takes a row at once; another grid takes the cells one by one.
-    auto *const store = dynamic_cast<CellStore *>(&grid);
-    Parser parser(text.data, text.size);
-    ItemText cells(text);
-    qsizetype pos = 0;
-    for (int row = 0; row < shape.rows; ++row) {
-        cells.clear();
-        pos = parser.row(pos, [&](int index, const Item &item) {
-            if (index < shape.columns)
-                cells.append(item);
-        });
-        const std::vector<qsizetype> &ends = cells.ends();
-        if (store) {
-            store->setRow(row, cells.text(), ends.data(), int(ends.size()));
-        } else {
-            for (std::size_t c = 0; c < ends.size(); ++c)
-                grid.setCell(int(c), row, cells.item(c));
-        }
-    }
-}
-
 // At least as many as the lines of the text: one more than its CR and LF bytes.
 int mostRows(const FileText &text) {
     // Eight bytes a turn: a byte of the word XOR b is zero where the word holds b, and each
@@ -520,49 +629,101 @@ int mostRows(const FileText &text) {
     return int(std::min<qsizetype>(breaks + 1, std::numeric_limits<int>::max()));
 }
 
-// Counts and fills in one pass, for the Line Order's own store: the same cells as fill after
-// countRows. The store is left unchanged only when the first line has no items, or, with
-// minColumns, fewer than that many; the caller puts back what it held when it refuses the file.
-Shape countAndFill(const FileText &text, CellStore &store, bool checkKeys, int minColumns = 0) {
-    Shape shape;
-    if (text.size == 0)
-        return shape;
-    Parser parser(text.data, text.size);
+// The rows a store is made ready for at first when the text comes in pieces; it grows as they
+// come.
+constexpr int FirstRows = 4096;
+
+// Reads the text's rows into the store in one pass, each row made once (setRow). The store gets
+// the first line's item count as its column count before any cell, and at the end the row
+// count; its cells past that count are dropped. It is left unchanged only when the text has no
+// line, or its first line has no items or, with minColumns, fewer than that many; the caller
+// puts back what it held when it refuses the file. checkKeys follows the keys the transfers
+// would reach. False when the text must be read again from its start (see TextWindow::more):
+// the store then holds some of its rows.
+bool readRows(TextWindow &window, CellStore &store, bool checkKeys, int minColumns,
+              Shape &shape) {
+    shape = Shape();
+    const FileText &text = window.text();
+    Parser parser(text.data, text.size, window.final());
     ItemText cells(text);
     KeyCheck keys(checkKeys, shape);
-    qsizetype pos = 0;
-    while (pos < text.size) {
+    qsizetype pos = window.start();
+    // Keeps the bytes of the row at pos and reads on.
+    const auto readOn = [&] {
+        if (!window.more(pos))
+            return false;
+        pos = 0;
+        parser.reset(text.data, text.size, window.final());
+        return true;
+    };
+    for (;;) {
+        if (pos >= text.size) {
+            if (window.final())
+                break;
+            if (!readOn())
+                return false;
+            continue;
+        }
         const int row = shape.rows;
         bool hasKey = false;
+        Item key{};
         cells.clear();
-        pos = parser.row(pos, [&](int index, const Item &item) {
+        parser.clearShort();
+        const qsizetype next = parser.row(pos, [&](int index, const Item &item) {
             if (row == 0)
                 shape.columns = index + 1;
             else if (index >= shape.columns)
                 return;
             cells.append(item);
-            if (row > 0 && index == GridColumn::Key && keys.wanted()) {
+            if (row > 0 && index == GridColumn::Key) {
                 hasKey = true;
-                keys.key(row, text, item, [&] { return cells.item(std::size_t(index)); });
+                key = item;
             }
         });
+        if (parser.ranShort()) {
+            // The row goes on past the bytes at hand: it is read again once more are in.
+            if (!readOn())
+                return false;
+            continue;
+        }
         if (row == 0) {
             if (shape.columns == 0 || shape.columns < minColumns)
-                return shape;
-            // The counts come before any cell, as in fill; the rows are not known yet, so the
-            // row count is one that surely holds them all, and the table grows once.
+                return true;
+            // The counts come before any cell; the rows are not known yet, so the row count is
+            // one that surely holds those at hand, and the table grows as more come.
             store.setColumnCount(shape.columns);
-            store.setRowCount(mostRows(text));
+            store.setRowCount(window.final() ? mostRows(text) : FirstRows);
+        } else if (keys.wanted()) {
+            if (hasKey)
+                keys.key(row, text, key,
+                         [&] { return cells.item(std::size_t(GridColumn::Key)); });
+            else
+                keys.noKey();
         }
-        if (row > 0 && !hasKey && keys.wanted())
-            keys.noKey();
+        if (row >= store.rowCount())
+            store.setRowCount(std::max(2 * row, row + 1));
         const std::vector<qsizetype> &ends = cells.ends();
         store.setRow(row, cells.text(), ends.data(), int(ends.size()));
         ++shape.rows;
+        pos = next;
     }
+    if (shape.rows == 0)
+        return true; // no line: nothing is changed
     store.setRowCount(shape.rows);
     shape.endsInsideQuote = parser.endsInsideQuote();
-    return shape;
+    return true;
+}
+
+// Puts the cells read into another grid: the counts first, as a grid may keep only cells inside
+// its counts, then each cell a row holds, in turn.
+void copyCells(const CellStore &cells, const Shape &shape, GridCells &grid) {
+    grid.setColumnCount(shape.columns);
+    grid.setRowCount(shape.rows);
+    for (int row = 0; row < shape.rows; ++row) {
+        for (int column = 0; column < shape.columns && !cells.cellView(column, row).isNull();
+             ++column)
+            grid.setCell(column, row, cells.cell(column, row));
+    }
 }
 
 // Raises the error a refused form file gets, in the order the checks are made.
@@ -581,15 +742,16 @@ void check(const Shape &shape, const QString &fileName) {
 } // namespace
 
 void read(const QByteArray &bytes, GridCells &grid) {
-    const FileText text = fileText(bytes);
+    TextWindow text(bytes);
+    Shape shape;
     if (auto *const store = dynamic_cast<CellStore *>(&grid)) {
-        countAndFill(text, *store, false);
+        readRows(text, *store, false, 0, shape);
         return;
     }
-    const Shape shape = countRows(text, false);
-    if (shape.columns == 0)
-        return;
-    fill(text, shape, grid);
+    CellStore cells;
+    readRows(text, cells, false, 0, shape);
+    if (shape.columns > 0)
+        copyCells(cells, shape, grid);
 }
 
 namespace {
@@ -620,29 +782,47 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid) {
     if (bytes.isEmpty())
         throw FormFileError::empty(fileName);
-    const FileText text = fileText(bytes);
+    TextWindow text(bytes);
+    Shape shape;
     // A store without rows, as an open fills, is filled while the file is read and given back
     // what it held when the file is refused: all it can hold are cells past its row count.
     auto *const store = dynamic_cast<CellStore *>(&grid);
     if (store && store->rowCount() == 0) {
         CellStore before = *store;
         try {
-            check(countAndFill(text, *store, true, GridColumn::Count), fileName);
+            readRows(text, *store, true, GridColumn::Count, shape);
+            check(shape, fileName);
         } catch (...) {
             *store = std::move(before);
             throw;
         }
         return;
     }
-    const Shape shape = countRows(text, true);
+    // Any other grid is changed only once the file is found to be a form.
+    CellStore cells;
+    readRows(text, cells, true, GridColumn::Count, shape);
     check(shape, fileName);
-    fill(text, shape, grid);
+    copyCells(cells, shape, grid);
 }
 
-CellStore readForm(const QString &fileName) {
-    CellStore grid;
-    readChecked(TextFile::readFile(fileName), fileName, grid);
-    return grid;
+CellStore readForm(const QString &fileName, qsizetype pieceSize) {
+    TextFile::Reader reader(fileName);
+    // Read in pieces, the encoding shows only as the bytes come: a file that turns out to be
+    // Windows-1252 after rows holding other bytes were read is read again, knowing it.
+    std::optional<TextCodec::Encoding> known;
+    for (;;) {
+        TextWindow text(reader, known, pieceSize);
+        if (text.empty())
+            throw FormFileError::empty(fileName);
+        CellStore grid;
+        Shape shape;
+        if (readRows(text, grid, true, GridColumn::Count, shape)) {
+            check(shape, fileName);
+            return grid;
+        }
+        reader.rewind();
+        known = TextCodec::Encoding::Windows1252;
+    }
 }
 
 QString shortFormWarning(const QString &name, int rowCount) {

@@ -49,16 +49,18 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 // file or unreadable, and FormFileError when it holds no line, its first line has fewer than 5
 // items, it stops inside a quoted item (a file cut short), no line follows the first, or a row
 // that the transfers would reach (up to the first empty key) holds a key that is not a number.
-// A store without rows, as here, is filled in the same pass that checks and is emptied again when
-// the file is refused; a store that holds rows is checked in a first pass and filled in a second.
-CellStore readForm(const QString &fileName);
+// The file is read a piece at a time (TextFile::Reader) and its rows are made as it comes, in
+// one pass that checks them too: no buffer of the file's size is made.
+// pieceSize: the bytes read at a time (a row longer than that is read in several).
+CellStore readForm(const QString &fileName, qsizetype pieceSize = PieceSize);
 
 // What a form of fewer rows than the 81 lines says when it is opened: "NAME holds N of the 81
 // lines." (a copy that lost its end opens all the same); empty for a form
 // that holds them all. rowCount counts the header row.
 QString shortFormWarning(const QString &name, int rowCount);
 
-// The same check on bytes already read; grid is filled only when they pass.
+// The same check on bytes already read; grid is filled only when they pass (a store without
+// rows is filled as they are read and given back what it held when they do not).
 void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &grid);
 
 } // namespace FormFile

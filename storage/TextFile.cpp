@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -218,6 +219,38 @@ QByteArray readFile(const QString &fileName, qint64 maxBytes) {
     if (file.error() != QFileDevice::NoError)
         throw CannotOpenFile(fileName, file.errorString());
     return bytes;
+}
+
+Reader::Reader(const QString &fileName) : m_fileName(fileName) {
+    if (isStandardStream(fileName) || (StreamInputs::allowed() && isStreamInput(fileName))) {
+        m_whole = readFile(fileName);
+        return;
+    }
+    m_file = std::make_unique<QFile>();
+    const QString reason = Files::openRegular(*m_file, fileName);
+    if (!reason.isEmpty())
+        throw CannotOpenFile(fileName, reason);
+}
+
+Reader::~Reader() = default;
+
+qint64 Reader::read(char *to, qint64 max) {
+    if (!m_file) {
+        const qint64 count = std::min(max, qint64(m_whole.size()) - m_at);
+        std::memcpy(to, m_whole.constData() + m_at, std::size_t(count));
+        m_at += count;
+        return count;
+    }
+    const qint64 count = m_file->read(to, max);
+    if (count < 0)
+        throw CannotOpenFile(m_fileName, m_file->errorString());
+    return count;
+}
+
+void Reader::rewind() {
+    m_at = 0;
+    if (m_file && !m_file->seek(0))
+        throw CannotOpenFile(m_fileName, m_file->errorString());
 }
 
 void writeFile(const QString &fileName, const QByteArray &bytes) {

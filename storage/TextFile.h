@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <limits>
+#include <memory>
 
 class QFile;
 
@@ -72,6 +73,31 @@ constexpr qint64 NoLimit = std::numeric_limits<qint64>::max();
 // StreamInputs lives, a named pipe or character device (/dev/stdin, a process substitution's
 // /dev/fd/63) is read as standard input is: to its end or to maxBytes, once, and kept.
 QByteArray readFile(const QString &fileName, qint64 maxBytes = NoLimit);
+
+// A file read a piece at a time, for a reader that never needs all of it in memory at once: the
+// same bytes readFile gives, from the same names. A regular file is read from the disk as the
+// pieces are asked for; standard input and stream inputs are read whole when the reader is made
+// (readFile keeps them, so that they read like a file however often they are read).
+class Reader {
+public:
+    // Raises what readFile raises for a name it cannot read.
+    explicit Reader(const QString &fileName);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // The next bytes, at most max of them, into to; 0 once the file has no more. Raises
+    // CannotOpenFile when the file cannot be read.
+    qint64 read(char *to, qint64 max);
+    // Reads from the start again.
+    void rewind();
+
+private:
+    QString m_fileName;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_whole;
+    qint64 m_at = 0;
+};
 
 // Whether the name is a named pipe or a character device: an input that is read as a stream.
 bool isStreamInput(const QString &fileName);

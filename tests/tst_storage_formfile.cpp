@@ -3,6 +3,7 @@
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +36,24 @@ QByteArray readBack(const QString &fileName) {
 [[nodiscard]] bool putFile(const QString &fileName, const QByteArray &bytes) {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What reading gave: every cell the store holds (a cell never written apart from an empty one),
+// or the error it raised.
+template <typename Read> QString outcome(Read read) {
+    CellStore grid;
+    try {
+        read(grid);
+    } catch (const PlatformError &e) {
+        return QStringLiteral("error: ") + e.message();
+    }
+    QString text = QStringLiteral("%1 columns, %2 rows\n").arg(grid.columnCount()).arg(grid.rowCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int column = 0; !grid.cellView(column, row).isNull(); ++column)
+            text += QLatin1Char('[') + grid.cell(column, row) + QLatin1Char(']');
+        text += QLatin1Char('\n');
+    }
+    return text;
 }
 
 // A grid that is not the Line Order's store: the reader fills it a cell at a time.
@@ -486,6 +505,92 @@ private Q_SLOTS:
         const QString name = dir.filePath(QStringLiteral("x.frm"));
         QVERIFY(putFile(name, bytes));
         QCOMPARE(FormFile::readForm(name).rowCount(), rows);
+    }
+
+    // A form read a few bytes at a time gives what the same bytes read whole give, cells and
+    // refusals alike, wherever the pieces happen to end: inside a quoted item or a pair of
+    // quotes, between CR and LF, inside a character, at a NUL, or with the encoding showing
+    // itself only late in the file.
+    void readingInPiecesMatchesReadingWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        QByteArray rows;
+        for (int key = 1; key <= 12; ++key)
+            rows += "\"" + QByteArray::number(key) + "\",\"l\",\"say \"\"" +
+                    QByteArray::number(key) + "\"\"\",\"t\",\"a\"\r\n";
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("plain rows") << header + rows;
+        QTest::newRow("LF and CR alone") << QByteArray(header + rows).replace("\r\n", "\n") +
+                                                "\"13\",\"x\"\r\"14\",\"y\"\r";
+        QTest::newRow("a text over lines, closed later")
+            << header + "\"1\",\"l\",\"First\r\n\r\nSecond \"\"q\"\"\",\"t\",\"a\"\r\n" + rows;
+        QTest::newRow("never closed, a quote far later")
+            << header + "\"1\",\"abc\r\n" + rows + "\"20\",\"x\"y\r\n";
+        QTest::newRow("cut inside a text") << header + rows + "\"13\",\"cut";
+        QTest::newRow("a key that is no number late") << header + rows + "\"1x\"\r\n";
+        QTest::newRow("an empty key ends the walk") << header + "\"\"\r\n\"abc\"\r\n" + rows;
+        QTest::newRow("NUL late") << header + rows + QByteArray("\"13\",\"a\0\"b\r\n", 12);
+        QTest::newRow("UTF-8 throughout")
+            << header + "\"1\",\"Gr\xc3\xb6\xc3\x9f\xe2\x82\xac \xf0\x9f\x98\x80\"\r\n" + rows;
+        QTest::newRow("a byte-order mark") << bom + header + rows;
+        QTest::newRow("a byte-order mark, Windows-1252 late")
+            << bom + header + rows + "\"13\",\"Caf\xe9\"\r\n";
+        QTest::newRow("ASCII, then Windows-1252 late") << header + rows + "\"13\",\"Caf\xe9\"\r\n";
+        QTest::newRow("UTF-8, then Windows-1252 late")
+            << header + "\"1\",\"Gr\xc3\xb6\xc3\x9f\"\r\n" + rows + "\"13\",\"Caf\xe9\"\r\n";
+        QTest::newRow("a character cut short at the end")
+            << header + rows + "\"13\",\"x\xe2\x82";
+        QTest::newRow("a stray continuation byte") << header + rows + "\"13\",\"\x82\"\r\n";
+        QTest::newRow("not a form") << QByteArray("a,b\r\n") + rows;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a mark alone") << bom;
+    }
+    void readingInPiecesMatchesReadingWhole() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("x.frm"));
+        QVERIFY(putFile(name, bytes));
+        const QString whole = outcome([&](CellStore &grid) {
+            FormFile::readChecked(TextFile::readFile(name), name, grid);
+        });
+        for (qsizetype piece : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1 << 20}) {
+            const QString inPieces =
+                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, piece); });
+            if (inPieces != whole)
+                QFAIL(qPrintable(QStringLiteral("pieces of %1: %2\nwhole: %3")
+                                     .arg(QString::number(piece), inPieces, whole)));
+        }
+    }
+
+    // Random texts of the bytes that matter to the reader, read in random pieces.
+    void readingInPiecesMatchesReadingWholeAtRandom() {
+        const QByteArrayList parts{"\"",   "\"\"", ",",        "\r",   "\n",   "\r\n",  " ",
+                                   "1",    "12",   "abc",      "\xc3", "\xa9", "\xe2\x82\xac",
+                                   "\xe9", "\x82", "\xEF\xBB\xBF", QByteArray(1, '\0')};
+        const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("x.frm"));
+        QRandomGenerator random(33);
+        for (int round = 0; round < 1500; ++round) {
+            QByteArray bytes = random.bounded(4) == 0 ? QByteArray() : header;
+            const int count = random.bounded(40);
+            for (int i = 0; i < count; ++i) {
+                // Mostly the bytes of ordinary rows, now and then one that is not UTF-8 or a NUL.
+                const int pick = random.bounded(parts.size() + 6);
+                bytes += pick < parts.size() ? parts.at(pick) : QByteArray("\",\"x");
+            }
+            QVERIFY(putFile(name, bytes));
+            const QString whole = outcome([&](CellStore &grid) {
+                FormFile::readChecked(TextFile::readFile(name), name, grid);
+            });
+            const qsizetype piece = 1 + random.bounded(16);
+            const QString inPieces =
+                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, piece); });
+            if (inPieces != whole)
+                QFAIL(qPrintable(QStringLiteral("bytes %1 in pieces of %2: %3\nwhole: %4")
+                                     .arg(QString::fromLatin1(bytes.toPercentEncoding()),
+                                          QString::number(piece), inPieces, whole)));
+        }
     }
 
     void readFormOfMissingFileOrFolder() {
