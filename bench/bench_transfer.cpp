@@ -1,7 +1,8 @@
 // The work of one tab pick while Modified is set (BuildPreview, then FieldsToGrid over the 81
 // lines) and one export of a full form, each against a baseline measured in the same run: for the
 // pick, the same number of plain cell reads and writes on the grid; for the export, the same bytes
-// written with one plain file write, with the export's text in memory and the safe write alone.
+// written with one plain file write and its sync (and without it), with the export's text in
+// memory and the safe write alone.
 
 #include "BenchSupport.h"
 
@@ -99,10 +100,20 @@ int main(int argc, char **argv) {
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
     });
+    // An export is on the disk before it replaces the old file, so the plain write it is set
+    // against waits for the disk too; the ratio to a write that does not wait is shown beside it.
+    const double syncedTime = perCall(20, [&](int) {
+        QFile file(raw);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            syncToDisk(file);
+    });
     std::printf("export of a full form (%lld bytes), median per export\n", qlonglong(bytes.size()));
     std::printf("  velmora  : %8.3f ms\n", exportTime * 1e3);
-    std::printf("  baseline : %8.3f ms  (one plain file write of the same bytes)\n", rawTime * 1e3);
-    std::printf("  ratio    : %8.2f x\n", exportTime / rawTime);
+    std::printf("  baseline : %8.3f ms  (one plain file write of the same bytes, and its sync)\n",
+                syncedTime * 1e3);
+    std::printf("  ratio    : %8.2f x\n", exportTime / syncedTime);
+    std::printf("  without the sync: %.3f ms, ratio %.2f x\n", rawTime * 1e3,
+                exportTime / rawTime);
     // What the export is made of: its text in memory (the grid brought up to date, the preview
     // built, its bytes) and the safe write of the bytes (temporary file, synced, put in place),
     // each alone.

@@ -363,8 +363,10 @@ bool FileBatch::add(const QString &fileName, const Producer &produce, QString *r
     if (error != 0)
         return fail(error); // the temporary file goes with file
 #ifdef Q_OS_LINUX
-    // The disk starts on it now, while the next files are being made.
-    ::sync_file_range(file->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // With a file after it, the disk starts on the one before now, while the next are made. A
+    // batch's last file (a single save's only one) is waited for at once by commit.
+    if (!m_files.empty())
+        ::sync_file_range(m_files.back()->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     m_files.push_back(std::move(file));
     return true;
