@@ -11,6 +11,7 @@
 #include "storage/SiteSettingsFile.h"
 #include "storage/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -163,14 +164,12 @@ void FormDocument::update() {
 }
 
 QByteArray FormDocument::readInto(const QString &fileName) {
-    QByteArray bytes = TextFile::readFile(fileName);
-    CellStore cells;
-    FormFile::readChecked(bytes, fileName, cells);
-    m_lineOrder.setCells(std::move(cells));
+    QCryptographicHash hash(FileStamp::HashAlgorithm);
+    m_lineOrder.setCells(FormFile::readForm(fileName, &hash));
     m_heldRows = std::max(grid().rowCount() - 1, 0);
     m_appliedLayout.clear();
     m_own.reset();
-    return bytes;
+    return hash.result();
 }
 
 int FormDocument::siteLines() const {
@@ -256,14 +255,14 @@ void FormDocument::open(const QString &fileName) {
     // The settings are read before anything changes: a file that cannot be read refuses the form.
     const SiteSettingsFile::Loaded settings =
         SiteSettingsFile::load(SiteSettingsFile::fileFor(fileName));
-    const QByteArray bytes = readInto(fileName);
+    const QByteArray hash = readInto(fileName);
     m_siteSettings = settings.settings;
     showSiteLines();
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     m_versionBefore.clear();
-    stampFiles(FileStamp::of(m_fileName, bytes));
+    stampFiles(FileStamp::ofHash(m_fileName, hash));
     m_status.opened();
     Q_EMIT shownChanged();
 }

@@ -169,7 +169,8 @@ Q_SIGNALS:
 private:
     // Announces every text that differs from before.
     void announce(const LineTexts &before);
-    // Reads and checks a form file into the grid; its bytes.
+    // Reads and checks a form file into the grid, a piece at a time; the hash of its bytes, as
+    // its stamp keeps it.
     QByteArray readInto(const QString &fileName);
     void loadSiteSettings(const QString &formFile);
     void saveSiteSettings(const QString &formFile, const SiteSettings &settings) const;

@@ -19,10 +19,6 @@ qint64 nowNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
 }
 
-QByteArray hashOf(const QByteArray &bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
 // The regular file's status; false for a missing name or one that is no regular file.
 bool statusOf(const QString &fileName, Files::Status &info) {
     info = Files::status(fileName);
@@ -32,6 +28,10 @@ bool statusOf(const QString &fileName, Files::Status &info) {
 } // namespace
 
 FileStamp FileStamp::of(const QString &fileName, const QByteArray &bytes) {
+    return ofHash(fileName, QCryptographicHash::hash(bytes, HashAlgorithm));
+}
+
+FileStamp FileStamp::ofHash(const QString &fileName, const QByteArray &hash) {
     FileStamp stamp;
     stamp.m_fileName = fileName;
     stamp.m_taken = nowNs();
@@ -43,7 +43,7 @@ FileStamp FileStamp::of(const QString &fileName, const QByteArray &bytes) {
     stamp.m_modified = info.modified;
     stamp.m_device = info.device;
     stamp.m_inode = info.inode;
-    stamp.m_hash = hashOf(bytes);
+    stamp.m_hash = hash;
     return stamp;
 }
 
@@ -55,7 +55,10 @@ FileStamp FileStamp::of(const QString &fileName) {
         missing.m_taken = nowNs();
         return missing;
     }
-    return of(fileName, file.readAll());
+    // Hashed as it is read, a piece at a time.
+    QCryptographicHash hash(HashAlgorithm);
+    hash.addData(&file);
+    return ofHash(fileName, hash.result());
 }
 
 FileStamp::Change FileStamp::compare() const {

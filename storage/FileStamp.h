@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 namespace velmora {
@@ -26,6 +27,9 @@ public:
     static FileStamp of(const QString &fileName);
     // The file whose bytes were just read or written, without reading it again.
     static FileStamp of(const QString &fileName, const QByteArray &bytes);
+    // The same from the hash of those bytes, for a reader that never held them all at once.
+    static constexpr QCryptographicHash::Algorithm HashAlgorithm = QCryptographicHash::Sha256;
+    static FileStamp ofHash(const QString &fileName, const QByteArray &hash);
 
     bool isNull() const { return m_fileName.isEmpty(); }
     QString fileName() const { return m_fileName; }

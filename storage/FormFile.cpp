@@ -805,8 +805,12 @@ void readChecked(const QByteArray &bytes, const QString &fileName, GridCells &gr
     copyCells(cells, shape, grid);
 }
 
-CellStore readForm(const QString &fileName, qsizetype pieceSize) {
-    TextFile::Reader reader(fileName);
+CellStore readForm(const QString &fileName) {
+    return readForm(fileName, nullptr);
+}
+
+CellStore readForm(const QString &fileName, QCryptographicHash *hash, qsizetype pieceSize) {
+    TextFile::Reader reader(fileName, hash);
     // Read in pieces, the encoding shows only as the bytes come: a file that turns out to be
     // Windows-1252 after rows holding other bytes were read is read again, knowing it.
     std::optional<TextCodec::Encoding> known;
@@ -818,6 +822,8 @@ CellStore readForm(const QString &fileName, qsizetype pieceSize) {
         Shape shape;
         if (readRows(text, grid, true, GridColumn::Count, shape)) {
             check(shape, fileName);
+            if (hash)
+                reader.readToEnd(); // the text may have ended at a NUL
             return grid;
         }
         reader.rewind();

@@ -5,6 +5,7 @@
 #include "platform/FileBatch.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 
@@ -51,8 +52,11 @@ void saveWithCategories(const QString &fileName, const GridCells &grid,
 // that the transfers would reach (up to the first empty key) holds a key that is not a number.
 // The file is read a piece at a time (TextFile::Reader) and its rows are made as it comes, in
 // one pass that checks them too: no buffer of the file's size is made.
-// pieceSize: the bytes read at a time (a row longer than that is read in several).
-CellStore readForm(const QString &fileName, qsizetype pieceSize = PieceSize);
+CellStore readForm(const QString &fileName);
+// The same, with every byte of the file (past a NUL too) put into hash as it is read, and
+// pieceSize bytes read at a time (a row longer than that is read in several).
+CellStore readForm(const QString &fileName, QCryptographicHash *hash,
+                   qsizetype pieceSize = PieceSize);
 
 // What a form of fewer rows than the 81 lines says when it is opened: "NAME holds N of the 81
 // lines." (a copy that lost its end opens all the same); empty for a form

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 
@@ -221,7 +222,8 @@ QByteArray readFile(const QString &fileName, qint64 maxBytes) {
     return bytes;
 }
 
-Reader::Reader(const QString &fileName) : m_fileName(fileName) {
+Reader::Reader(const QString &fileName, QCryptographicHash *hash)
+    : m_fileName(fileName), m_hash(hash) {
     if (isStandardStream(fileName) || (StreamInputs::allowed() && isStreamInput(fileName))) {
         m_whole = readFile(fileName);
         return;
@@ -235,19 +237,30 @@ Reader::Reader(const QString &fileName) : m_fileName(fileName) {
 Reader::~Reader() = default;
 
 qint64 Reader::read(char *to, qint64 max) {
+    qint64 count = 0;
     if (!m_file) {
-        const qint64 count = std::min(max, qint64(m_whole.size()) - m_at);
+        count = std::min(max, qint64(m_whole.size()) - m_at);
         std::memcpy(to, m_whole.constData() + m_at, std::size_t(count));
         m_at += count;
-        return count;
+    } else {
+        count = m_file->read(to, max);
+        if (count < 0)
+            throw CannotOpenFile(m_fileName, m_file->errorString());
     }
-    const qint64 count = m_file->read(to, max);
-    if (count < 0)
-        throw CannotOpenFile(m_fileName, m_file->errorString());
+    if (m_hash && count > 0)
+        m_hash->addData(QByteArrayView(to, qsizetype(count)));
     return count;
 }
 
+void Reader::readToEnd() {
+    std::vector<char> piece(std::size_t(64) << 10);
+    while (read(piece.data(), qint64(piece.size())) > 0) {
+    }
+}
+
 void Reader::rewind() {
+    if (m_hash)
+        m_hash->reset();
     m_at = 0;
     if (m_file && !m_file->seek(0))
         throw CannotOpenFile(m_fileName, m_file->errorString());

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 
+class QCryptographicHash;
 class QFile;
 
 namespace velmora {
@@ -80,8 +81,9 @@ QByteArray readFile(const QString &fileName, qint64 maxBytes = NoLimit);
 // (readFile keeps them, so that they read like a file however often they are read).
 class Reader {
 public:
-    // Raises what readFile raises for a name it cannot read.
-    explicit Reader(const QString &fileName);
+    // Raises what readFile raises for a name it cannot read. With a hash, every byte read goes
+    // into it too.
+    explicit Reader(const QString &fileName, QCryptographicHash *hash = nullptr);
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -89,11 +91,14 @@ public:
     // The next bytes, at most max of them, into to; 0 once the file has no more. Raises
     // CannotOpenFile when the file cannot be read.
     qint64 read(char *to, qint64 max);
-    // Reads from the start again.
+    // Reads from the start again; the hash starts again too.
     void rewind();
+    // Reads the bytes left, for the hash alone.
+    void readToEnd();
 
 private:
     QString m_fileName;
+    QCryptographicHash *m_hash;
     std::unique_ptr<QFile> m_file;
     QByteArray m_whole;
     qint64 m_at = 0;

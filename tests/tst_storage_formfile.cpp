@@ -3,6 +3,7 @@
 #include "storage/FormFile.h"
 #include "storage/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -530,6 +531,7 @@ private Q_SLOTS:
         QTest::newRow("a key that is no number late") << header + rows + "\"1x\"\r\n";
         QTest::newRow("an empty key ends the walk") << header + "\"\"\r\n\"abc\"\r\n" + rows;
         QTest::newRow("NUL late") << header + rows + QByteArray("\"13\",\"a\0\"b\r\n", 12);
+        QTest::newRow("NUL after a row") << header + rows + QByteArray("\0\"13\",\"cut", 8);
         QTest::newRow("UTF-8 throughout")
             << header + "\"1\",\"Gr\xc3\xb6\xc3\x9f\xe2\x82\xac \xf0\x9f\x98\x80\"\r\n" + rows;
         QTest::newRow("a byte-order mark") << bom + header + rows;
@@ -554,11 +556,15 @@ private Q_SLOTS:
             FormFile::readChecked(TextFile::readFile(name), name, grid);
         });
         for (qsizetype piece : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1 << 20}) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
             const QString inPieces =
-                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, piece); });
+                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, &hash, piece); });
             if (inPieces != whole)
                 QFAIL(qPrintable(QStringLiteral("pieces of %1: %2\nwhole: %3")
                                      .arg(QString::number(piece), inPieces, whole)));
+            // Every byte went into the hash once, those after a NUL too, when the file is a form.
+            if (!inPieces.startsWith(QLatin1String("error")))
+                QCOMPARE(hash.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         }
     }
 
@@ -585,7 +591,7 @@ private Q_SLOTS:
             });
             const qsizetype piece = 1 + random.bounded(16);
             const QString inPieces =
-                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, piece); });
+                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, nullptr, piece); });
             if (inPieces != whole)
                 QFAIL(qPrintable(QStringLiteral("bytes %1 in pieces of %2: %3\nwhole: %4")
                                      .arg(QString::fromLatin1(bytes.toPercentEncoding()),
