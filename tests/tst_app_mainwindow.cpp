@@ -48,24 +48,17 @@
 #include <sys/stat.h>
 
 #include "tests/GridTestSupport.h"
+#include "tests/TestFiles.h"
 #include "tests/TestServices.h"
 
 using namespace velmora;
 using velmora::test::AskedBox;
 using velmora::test::cellCentre;
 using velmora::test::TestServices;
+using velmora::testing::putFile;
+using velmora::testing::readOrEmpty;
 
 namespace {
-
-QByteArray fileBytes(const QString &name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-[[nodiscard]] bool writeBytes(const QString &name, const QByteArray &bytes) {
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Presses, moves and releases the mouse on the part of the grid under the point, as a pointer
 // held down would.
@@ -184,13 +177,13 @@ private:
     // Another program changes facts.frm: line 1 becomes "Outside Ltd", written in place or into
     // a new file renamed over it (as safe writers and the command line's set do).
     [[nodiscard]] bool changeFactsOutside(bool byRename = false) {
-        QByteArray bytes = fileBytes(path(QStringLiteral("facts.frm")));
+        QByteArray bytes = readOrEmpty(path(QStringLiteral("facts.frm")));
         if (!bytes.contains("\"Acme\""))
             return false;
         bytes.replace("\"Acme\"", "\"Outside Ltd\"");
         if (!byRename)
-            return writeBytes(path(QStringLiteral("facts.frm")), bytes);
-        return writeBytes(path(QStringLiteral("facts.frm.new")), bytes) &&
+            return putFile(path(QStringLiteral("facts.frm")), bytes);
+        return putFile(path(QStringLiteral("facts.frm.new")), bytes) &&
                ::rename(QFile::encodeName(path(QStringLiteral("facts.frm.new"))).constData(),
                         QFile::encodeName(path(QStringLiteral("facts.frm"))).constData()) == 0;
     }
@@ -373,22 +366,22 @@ private Q_SLOTS:
         if (command == QLatin1String("save")) {
             m_services->answerNext(path(QStringLiteral("site.frm")));
             QVERIFY(click("SaveFile_SB"));
-            QVERIFY(
-                fileBytes(path(QStringLiteral("site.frm"))).contains("\"AppVersion=\",\"2.0.1\""));
+            QVERIFY(readOrEmpty(path(QStringLiteral("site.frm")))
+                        .contains("\"AppVersion=\",\"2.0.1\""));
             QVERIFY(!form->Modified());
         } else if (command == QLatin1String("tick")) {
             form->TimerDeAutoSaveTimer();
-            QVERIFY(fileBytes(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
+            QVERIFY(readOrEmpty(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
         } else if (command == QLatin1String("close")) {
             form->close();
-            QVERIFY(fileBytes(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
+            QVERIFY(readOrEmpty(form->lastFileName()).contains("\"AppVersion=\",\"2.0.1\""));
         } else if (command == QLatin1String("preview")) {
             QVERIFY(click("Preview_SB"));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         } else if (command == QLatin1String("export")) {
             m_services->answerNext(path(QStringLiteral("site.txt")));
             QVERIFY(click("Export_SB"));
-            QVERIFY(fileBytes(path(QStringLiteral("site.txt"))).contains("\r\n" + line + "\r\n"));
+            QVERIFY(readOrEmpty(path(QStringLiteral("site.txt"))).contains("\r\n" + line + "\r\n"));
             QVERIFY(form->Preview_RE()->toPlainText().contains(QLatin1String(line)));
         } else {
             QVERIFY(pickTab(T_Form1::PreviewPage));
@@ -411,7 +404,7 @@ private Q_SLOTS:
             form->Preview_RE()->toPlainText().startsWith(QStringLiteral("CompanyName=Site B;")));
         m_services->answerNext(path(QStringLiteral("B.txt")));
         QVERIFY(click("Export_SB"));
-        QVERIFY(fileBytes(path(QStringLiteral("B.txt"))).startsWith("CompanyName=Site B;\r\n"));
+        QVERIFY(readOrEmpty(path(QStringLiteral("B.txt"))).startsWith("CompanyName=Site B;\r\n"));
     }
 
     void keyboardTabSwitchRunsPageChange() {
@@ -438,7 +431,7 @@ private Q_SLOTS:
 
         m_services->answerNext(path(QStringLiteral("out.txt")));
         QVERIFY(click("Export_SB"));
-        const QList<QByteArray> lines = fileBytes(path(QStringLiteral("out.txt"))).split('\n');
+        const QList<QByteArray> lines = readOrEmpty(path(QStringLiteral("out.txt"))).split('\n');
         QCOMPARE(lines.size(), 82); // 81 lines, each ended by CR LF
         QCOMPARE(lines.at(4), QByteArray("CompanyName=Acme;\r"));
         QVERIFY(!form->Modified());
@@ -668,7 +661,7 @@ private Q_SLOTS:
         QVERIFY(click("Preview_SB"));
         m_services->answerNext(path(QStringLiteral("desc.txt")));
         QVERIFY(click("Export_SB"));
-        const QByteArray bytes = fileBytes(path(QStringLiteral("desc.txt")));
+        const QByteArray bytes = readOrEmpty(path(QStringLiteral("desc.txt")));
         QVERIFY(bytes.contains("\r\nAppDescription=First paragraph.\r\nSecond paragraph.;\r\n"));
         QCOMPARE(bytes.count("\r\n"), 82);
     }
@@ -676,7 +669,7 @@ private Q_SLOTS:
     void exportRightAfterStartUp() {
         m_services->answerNext(path(QStringLiteral("empty.txt")));
         QVERIFY(click("Export_SB"));
-        QCOMPARE(fileBytes(path(QStringLiteral("empty.txt"))), QByteArray("\r\n").repeated(81));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("empty.txt"))), QByteArray("\r\n").repeated(81));
     }
 
     void exportCancelledOrFailing() {
@@ -707,7 +700,7 @@ private Q_SLOTS:
         for (int r = 1; r <= 89; ++r)
             bytes +=
                 QStringLiteral("\"%1\",\"L\",\"\",\"t%1\",\"\"\r\n").arg(r <= 81 ? r : 0).toUtf8();
-        QVERIFY(writeBytes(path(QStringLiteral("big.frm")), bytes));
+        QVERIFY(putFile(path(QStringLiteral("big.frm")), bytes));
         m_services->answerNext(path(QStringLiteral("big.frm")));
         QVERIFY(click("OpenFile_SB"));
         QCOMPARE(form->StringGrid()->rowCount(), 90);
@@ -758,20 +751,20 @@ private Q_SLOTS:
                 seed = seed * 1103515245u + 12345u;
                 bytes += char(seed >> 16);
             }
-            QVERIFY(writeBytes(name, bytes));
+            QVERIFY(putFile(name, bytes));
         } else if (kind == QLatin1String("export")) {
             typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
             m_services->answerNext(name);
             QVERIFY(click("Export_SB"));
         } else if (kind == QLatin1String("three")) {
-            QVERIFY(writeBytes(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n"));
+            QVERIFY(putFile(name, "\"Nr.\",\"\",\"Before Text\"\r\n\"1\",\"a\",\"b\"\r\n"));
         } else if (kind == QLatin1String("header")) {
-            QVERIFY(writeBytes(name, form.left(form.indexOf("\r\n") + 2)));
+            QVERIFY(putFile(name, form.left(form.indexOf("\r\n") + 2)));
         } else if (kind == QLatin1String("letters")) {
-            QVERIFY(writeBytes(
-                name, form.replace("\"10\",\"Comp. e-mail\"", "\"abc\",\"Comp. e-mail\"")));
+            QVERIFY(
+                putFile(name, form.replace("\"10\",\"Comp. e-mail\"", "\"abc\",\"Comp. e-mail\"")));
         } else if (kind == QLatin1String("empty")) {
-            QVERIFY(writeBytes(name, QByteArray()));
+            QVERIFY(putFile(name, QByteArray()));
         }
         // Something typed and copied, categories typed, a page picked: all of it must stay.
         typeInto(box(9, BoxColumn::Text), QStringLiteral("typed"));
@@ -837,7 +830,7 @@ private Q_SLOTS:
         typeInto(box(2, BoxColumn::Text), QStringLiteral("unsaved"));
         QVERIFY(form->hasUnsavedChanges());
         const FormState before = stateOf(*form);
-        const QByteArray savedBytes = fileBytes(path(QStringLiteral("saved.frm")));
+        const QByteArray savedBytes = readOrEmpty(path(QStringLiteral("saved.frm")));
 
         if (answer == Qt::Key_Escape)
             m_services->answerEscape();
@@ -854,15 +847,15 @@ private Q_SLOTS:
         QCOMPARE(m_services->errorCount(), 0);
         if (!goesOn) {
             QVERIFY(stateOf(*form) == before);
-            QCOMPARE(fileBytes(path(QStringLiteral("saved.frm"))), savedBytes);
+            QCOMPARE(readOrEmpty(path(QStringLiteral("saved.frm"))), savedBytes);
             return;
         }
         QVERIFY(!form->hasUnsavedChanges());
         if (answer == QMessageBox::Save) {
             // Saved in place, without a dialog, before the command went on.
-            QVERIFY(fileBytes(path(QStringLiteral("saved.frm"))).contains("\"unsaved\""));
+            QVERIFY(readOrEmpty(path(QStringLiteral("saved.frm"))).contains("\"unsaved\""));
         } else {
-            QCOMPARE(fileBytes(path(QStringLiteral("saved.frm"))), savedBytes);
+            QCOMPARE(readOrEmpty(path(QStringLiteral("saved.frm"))), savedBytes);
         }
         if (command == QLatin1String("OpenFile_SB"))
             QCOMPARE(box(2, BoxColumn::Text)->text(),
@@ -947,11 +940,11 @@ private Q_SLOTS:
         QTest::keyClicks(version, QStringLiteral("1"));
         m_services->answerNext(path(QStringLiteral("mine.frm")));
         QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier); // no name yet: the dialog
-        QVERIFY(fileBytes(path(QStringLiteral("mine.frm"))).contains("\"AppVersion=\",\"1\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("mine.frm"))).contains("\"AppVersion=\",\"1\""));
         QTest::keyClicks(version, QStringLiteral("2"));
         QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier); // no dialog: none is answered
         QCOMPARE(m_services->errorCount(), 0);
-        QVERIFY(fileBytes(path(QStringLiteral("mine.frm"))).contains(version->text().toUtf8()));
+        QVERIFY(readOrEmpty(path(QStringLiteral("mine.frm"))).contains(version->text().toUtf8()));
         QVERIFY(!form->hasUnsavedChanges());
         m_services->cancelNext();
         QTest::keyClick(version, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -972,7 +965,7 @@ private Q_SLOTS:
         QVERIFY(click("SaveFile_SB"));
         QVERIFY(!form->Modified());
         QVERIFY(QFileInfo::exists(path(QStringLiteral("form.col"))));
-        const QByteArray saved = fileBytes(path(QStringLiteral("form.frm")));
+        const QByteArray saved = readOrEmpty(path(QStringLiteral("form.frm")));
         QVERIFY(saved.startsWith("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"2\","));
 
         QVERIFY(click("New_SB")); // just saved: no question
@@ -1002,7 +995,7 @@ private Q_SLOTS:
         // Saving again writes the same bytes.
         m_services->answerNext(path(QStringLiteral("again.frm")));
         QVERIFY(click("SaveFile_SB"));
-        QCOMPARE(fileBytes(path(QStringLiteral("again.frm"))), saved);
+        QCOMPARE(readOrEmpty(path(QStringLiteral("again.frm"))), saved);
     }
 
     void millionRowFormOpensShowsSavesAndReopens() {
@@ -1019,7 +1012,7 @@ private Q_SLOTS:
             bytes += QByteArray::number(r);
             bytes += "\",\";\"\r\n";
         }
-        QVERIFY(writeBytes(path(QStringLiteral("million.frm")), bytes));
+        QVERIFY(putFile(path(QStringLiteral("million.frm")), bytes));
         QElapsedTimer timer;
         timer.start();
         m_services->answerNext(path(QStringLiteral("million.frm")));
@@ -1045,7 +1038,7 @@ private Q_SLOTS:
         m_services->answerNext(path(QStringLiteral("million-again.frm")));
         QVERIFY(click("SaveFile_SB"));
         const qint64 saveMs = timer.restart();
-        QCOMPARE(fileBytes(path(QStringLiteral("million-again.frm"))), shown);
+        QCOMPARE(readOrEmpty(path(QStringLiteral("million-again.frm"))), shown);
         m_services->answerNext(path(QStringLiteral("million-again.frm")));
         QVERIFY(click("OpenFile_SB"));
         QCOMPARE(form->StringGrid()->rowCount(), rows);
@@ -1088,7 +1081,7 @@ private Q_SLOTS:
         QVERIFY(click("SaveFile_SB"));
         QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1: Is a directory.")
                                               .arg(path(QStringLiteral("form.col"))));
-        QVERIFY(fileBytes(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
         QVERIFY(form->hasUnsavedChanges());
     }
 
@@ -1137,7 +1130,7 @@ private Q_SLOTS:
         QVERIFY(!form->Modified());
         m_services->answerNext(path(QStringLiteral("u.txt")));
         QVERIFY(click("Export_SB"));
-        const QByteArray bytes = fileBytes(path(QStringLiteral("u.txt")));
+        const QByteArray bytes = readOrEmpty(path(QStringLiteral("u.txt")));
         QCOMPARE(bytes.count("\r\n"), 82);
         QVERIFY(bytes.startsWith("CompanyName=" + oneLine.toUtf8() + ";\r\n"));
         QVERIFY2(bytes.contains("AppDescription=d\xc2\xa0"
@@ -1162,7 +1155,7 @@ private Q_SLOTS:
                       "\"1\",\"Comp. Name\",\"CompanyName=\",\"other\"");
         bytes.replace("\"2\",\"Comp. Short Name\",\"CompanyShortName=\",\"\"",
                       "\"1\",\"Comp. Name\",\"CompanyName=\",\"\"");
-        QVERIFY(writeBytes(form->lastFileName(), bytes));
+        QVERIFY(putFile(form->lastFileName(), bytes));
         QVERIFY(!form->Modified());
         QVERIFY(click("LastFile_SB"));
         QCOMPARE(m_services->errorCount(), 0);
@@ -1172,7 +1165,7 @@ private Q_SLOTS:
 
     void unchangedFormOpenedAgainStaysUnmodified() {
         QVERIFY(click("UpdateList_SB"));
-        QVERIFY(writeBytes(form->lastFileName(), FormFile::write(form->document().grid())));
+        QVERIFY(putFile(form->lastFileName(), FormFile::write(form->document().grid())));
         QVERIFY(click("LastFile_SB"));
         QVERIFY(!form->Modified());
     }
@@ -1207,7 +1200,7 @@ private Q_SLOTS:
                 QStringLiteral("Vendor: Acme;"));
 
         // A layout that is not a form changes nothing.
-        QVERIFY(writeBytes(path(QStringLiteral("broken.frm")), "not a form"));
+        QVERIFY(putFile(path(QStringLiteral("broken.frm")), "not a form"));
         const FormState before = stateOf(*form);
         m_services->answerNext(path(QStringLiteral("broken.frm")));
         QVERIFY(click("ApplyLayout_SB"));
@@ -1223,8 +1216,8 @@ private Q_SLOTS:
             m_services->answerNext(path(QString::fromLatin1(site) + QStringLiteral(".frm")));
             QVERIFY(click("SaveFile_SB"));
         }
-        QVERIFY(writeBytes(path(QStringLiteral("c.frm")),
-                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n"));
+        QVERIFY(
+            putFile(path(QStringLiteral("c.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"x\"\r\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
         // Typed, not yet in the grid: it counts.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
@@ -1253,16 +1246,16 @@ private Q_SLOTS:
         const QString summary = m_services->lastBox().text;
         QVERIFY2(summary.startsWith(QLatin1String("3 files written.")), qPrintable(summary));
         QCOMPARE(m_services->lastBox().icon, QMessageBox::Information);
-        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
-        QVERIFY(fileBytes(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
-        const QByteArray remembered = fileBytes(path(QStringLiteral("b.sites")));
+        QVERIFY(readOrEmpty(path(QStringLiteral("out/a.txt"))).startsWith("a: Acme;\r\n"));
+        QVERIFY(readOrEmpty(path(QStringLiteral("out/b.txt"))).startsWith("b: Acme;\r\n"));
+        const QByteArray remembered = readOrEmpty(path(QStringLiteral("b.sites")));
         QCOMPARE(remembered, QByteArray("folder=out\nlayout=a.frm\nlayout=b.frm\n"));
         QVERIFY(stateOf(*form) == before);
 
         // Again, with a PAD file: one question counting every file it would replace, the PAD
         // file too; No writes nothing and keeps the sites as they were.
-        QVERIFY(writeBytes(path(QStringLiteral("out/a.txt")), "kept"));
-        QVERIFY(writeBytes(path(QStringLiteral("out/pad.xml")), "old pad"));
+        QVERIFY(putFile(path(QStringLiteral("out/a.txt")), "kept"));
+        QVERIFY(putFile(path(QStringLiteral("out/pad.xml")), "old pad"));
         m_services->answerSites(sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm")},
                                         QStringLiteral("out"), QStringLiteral("out/pad.xml")));
         m_services->answerQuestion(QMessageBox::No);
@@ -1272,9 +1265,9 @@ private Q_SLOTS:
                  sitesOf({QStringLiteral("a.frm"), QStringLiteral("b.frm")}, QStringLiteral("out"))
                      .layouts);
         QCOMPARE(m_services->lastBox().text, QStringLiteral("Replace 3 existing files?"));
-        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
-        QCOMPARE(fileBytes(path(QStringLiteral("out/pad.xml"))), QByteArray("old pad"));
-        QCOMPARE(fileBytes(path(QStringLiteral("b.sites"))), remembered);
+        QCOMPARE(readOrEmpty(path(QStringLiteral("out/a.txt"))), QByteArray("kept"));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("out/pad.xml"))), QByteArray("old pad"));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("b.sites"))), remembered);
     }
 
     // New Release: the version, the date and the installer's size go in as typed, the texts of
@@ -1288,14 +1281,14 @@ private Q_SLOTS:
         typeInto(box(38, BoxColumn::Text), QStringLiteral("https://acme.example/tool-{{26}}.zip"));
         m_services->answerNext(path(QStringLiteral("tool.frm")));
         QVERIFY(click("SaveFile_SB"));
-        QVERIFY(writeBytes(path(QStringLiteral("a.frm")),
-                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"26\",\"\",\"v=\",\"\",\";\"\r\n"
-                           "\"28\",\"\",\"size=\",\"\",\";\"\r\n\"38\",\"\",\"url=\",\"\",\";\"\r\n"));
-        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")),
-                           "folder=out\nlayout=a.frm\ninstaller=dist/tool-{{AppVersion}}.zip\n"));
+        QVERIFY(putFile(path(QStringLiteral("a.frm")),
+                        "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n\"26\",\"\",\"v=\",\"\",\";\"\r\n"
+                        "\"28\",\"\",\"size=\",\"\",\";\"\r\n\"38\",\"\",\"url=\",\"\",\";\"\r\n"));
+        QVERIFY(putFile(path(QStringLiteral("tool.sites")),
+                        "folder=out\nlayout=a.frm\ninstaller=dist/tool-{{AppVersion}}.zip\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dist")));
-        QVERIFY(writeBytes(path(QStringLiteral("dist/tool-1.1.zip")), QByteArray(2048, 'x')));
-        QVERIFY(writeBytes(path(QStringLiteral("dist/tool-1.2.zip")), QByteArray(1, 'x')));
+        QVERIFY(putFile(path(QStringLiteral("dist/tool-1.1.zip")), QByteArray(2048, 'x')));
+        QVERIFY(putFile(path(QStringLiteral("dist/tool-1.2.zip")), QByteArray(1, 'x')));
 
         bool shown = false;
         QString installer;
@@ -1315,8 +1308,9 @@ private Q_SLOTS:
         QCOMPARE(installer, QDir::toNativeSeparators(path(QStringLiteral("dist/tool-1.1.zip"))));
         QCOMPARE(box(26, BoxColumn::Text)->text(), QStringLiteral("1.1"));
         QCOMPARE(box(28, BoxColumn::Text)->text(), QStringLiteral("2048 bytes"));
-        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))),
-                 QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
+        QCOMPARE(
+            readOrEmpty(path(QStringLiteral("out/a.txt"))),
+            QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
         // One box tells both what was written and which lines still hold the version before.
         QVERIFY2(summary.text.startsWith(QLatin1String("3 files written.")),
                  qPrintable(summary.text));
@@ -1327,7 +1321,7 @@ private Q_SLOTS:
         QVERIFY(summary.leadsOn());
         // The release saved the form in place.
         QVERIFY(!form->hasUnsavedChanges());
-        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.1\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("tool.frm"))).contains("\"1.1\""));
 
         // The next release replaces the texts of this one: the dialog says so, and with nothing
         // to look at no box follows.
@@ -1350,12 +1344,13 @@ private Q_SLOTS:
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("3 files written."));
-        QVERIFY(fileBytes(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;\r\nsize=1 bytes;"));
+        QVERIFY(
+            readOrEmpty(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;\r\nsize=1 bytes;"));
         QVERIFY(!form->hasUnsavedChanges());
-        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.2\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("tool.frm"))).contains("\"1.2\""));
 
         // "Write the texts for all sites" unticked: the form is saved, no text is written.
-        const QByteArray text = fileBytes(path(QStringLiteral("out/a.txt")));
+        const QByteArray text = readOrEmpty(path(QStringLiteral("out/a.txt")));
         m_services->answerReleaseWith([&](const NewReleaseRequest &request) {
             return releaseDialog(request, [&](NewReleaseDialog &dialog) {
                 dialog.versionEdit()->setText(QStringLiteral("1.3"));
@@ -1366,10 +1361,10 @@ private Q_SLOTS:
         });
         QVERIFY(click("NewRelease_SB"));
         QCOMPARE(m_services->boxCount(), boxes);
-        QCOMPARE(fileBytes(path(QStringLiteral("out/a.txt"))), text);
+        QCOMPARE(readOrEmpty(path(QStringLiteral("out/a.txt"))), text);
         QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("a.txt")});
-        QVERIFY(fileBytes(path(QStringLiteral("tool.frm"))).contains("\"1.3\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("tool.frm"))).contains("\"1.3\""));
         QCOMPARE(bar->message(), QStringLiteral("2 files written."));
     }
 
@@ -1387,7 +1382,8 @@ private Q_SLOTS:
                  QStringLiteral("CompanyName=A &amp; B &lt;c&gt;;\nCompanyShortName=;"));
         m_services->answerNext(path(QStringLiteral("site.frm")));
         QVERIFY(click("SaveFile_SB"));
-        QCOMPARE(fileBytes(path(QStringLiteral("site.site"))), QByteArray("lines=2\nescape=xml\n"));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("site.site"))),
+                 QByteArray("lines=2\nescape=xml\n"));
         QVERIFY(click("New_SB"));
         m_services->answerNext(path(QStringLiteral("site.frm")));
         QVERIFY(click("OpenFile_SB"));
@@ -1395,7 +1391,7 @@ private Q_SLOTS:
     }
 
     void exportForAllSitesThatWritesNothingWarns() {
-        QVERIFY(writeBytes(path(QStringLiteral("broken.frm")), "not a form\r\n"));
+        QVERIFY(putFile(path(QStringLiteral("broken.frm")), "not a form\r\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
         m_services->answerSites(sitesOf({QStringLiteral("broken.frm")}, QStringLiteral("out")));
         m_services->closeReport();
@@ -1416,7 +1412,7 @@ private Q_SLOTS:
 
     void importFactsFillsTheBoxesAsTyping() {
         const QString pad = path(QStringLiteral("pad_file.xml"));
-        QVERIFY(writeBytes(
+        QVERIFY(putFile(
             pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
                  "<Company_Info><Company_Name>Acme &amp; Sons</Company_Name></Company_Info>"
                  "<Program_Info><Program_Name>Tool</Program_Name>"
@@ -1443,7 +1439,7 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::CompanyPage));
 
         // A file of another kind changes nothing.
-        QVERIFY(writeBytes(pad, "<?xml version=\"1.0\"?><html/>"));
+        QVERIFY(putFile(pad, "<?xml version=\"1.0\"?><html/>"));
         const FormState before = stateOf(*form);
         m_services->answerNext(pad);
         QVERIFY(click("ImportFacts_SB"));
@@ -1462,7 +1458,7 @@ private Q_SLOTS:
         QVERIFY(click("ExportPad_SB"));
         QCOMPARE(m_services->errorCount(), 0);
         const QString summary = m_services->lastBox().text;
-        const QByteArray bytes = fileBytes(pad);
+        const QByteArray bytes = readOrEmpty(pad);
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<Company_Name>Acme</Company_Name>"));
         QVERIFY2(summary.contains(
@@ -1489,7 +1485,7 @@ private Q_SLOTS:
         QVERIFY(click("ExportPad_SB"));
         QCOMPARE(m_services->lastProposed(), path(QStringLiteral("pad_file.xml")));
 
-        QVERIFY(writeBytes(path(QStringLiteral("tool.sites")), "folder=out\npad=pads/tool.xml\n"));
+        QVERIFY(putFile(path(QStringLiteral("tool.sites")), "folder=out\npad=pads/tool.xml\n"));
         m_services->cancelNext();
         QVERIFY(click("ExportPad_SB"));
         QCOMPARE(m_services->lastProposed(), path(QStringLiteral("pads/tool.xml")));
@@ -1519,11 +1515,11 @@ private Q_SLOTS:
     void importFactsAsksBeforeWritingOverText() {
         QFETCH(int, answer);
         const QString pad = path(QStringLiteral("facts.xml"));
-        QVERIFY(writeBytes(
-            pad, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
-                 "<Company_Info><Company_Name>Acme</Company_Name></Company_Info>"
-                 "<Program_Info><Program_Name>Tool</Program_Name>"
-                 "<Program_Version>2.1</Program_Version></Program_Info></XML_DIZ_INFO>\n"));
+        QVERIFY(putFile(pad,
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>"
+                        "<Company_Info><Company_Name>Acme</Company_Name></Company_Info>"
+                        "<Program_Info><Program_Name>Tool</Program_Name>"
+                        "<Program_Version>2.1</Program_Version></Program_Info></XML_DIZ_INFO>\n"));
         typeInto(box(25, BoxColumn::Text), QStringLiteral("Old tool"));
         typeInto(box(26, BoxColumn::Text), QStringLiteral("2.1"));
         const FormState before = stateOf(*form);
@@ -1589,7 +1585,7 @@ private Q_SLOTS:
         typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
         m_services->answerNext(path(QStringLiteral("keys.frm")));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(fileBytes(path(QStringLiteral("keys.frm"))).contains("\"Acme\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("keys.frm"))).contains("\"Acme\""));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(box(1, BoxColumn::Text)->text(), QString());
         m_services->answerNext(path(QStringLiteral("keys.frm")));
@@ -1604,7 +1600,7 @@ private Q_SLOTS:
         QSignalSpy closed(form, &T_Form1::closed);
         form->close();
         QCOMPARE(closed.count(), 1);
-        const QByteArray last = fileBytes(path(QStringLiteral("LastFile.frm")));
+        const QByteArray last = readOrEmpty(path(QStringLiteral("LastFile.frm")));
         QCOMPARE(last.count("\r\n"), 82);
         {
             QSettings stored(Settings(QStringLiteral("Zorvel"), QStringLiteral("Velmora"),
@@ -1663,7 +1659,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(form->lastFileName()));
         form->TimerDeAutoSaveTimer();
         QCOMPARE(form->StringGrid()->cell(GridColumn::Text, 1), QStringLiteral("Acme"));
-        QCOMPARE(fileBytes(form->lastFileName()), FormFile::write(form->document().grid()));
+        QCOMPARE(readOrEmpty(form->lastFileName()), FormFile::write(form->document().grid()));
         // The tick leaves Modified alone.
         QVERIFY(form->Modified());
     }
@@ -1676,18 +1672,18 @@ private Q_SLOTS:
     }
     void autosaveKeepsTheLastRunsWorkUntilThereIsNew() {
         QFETCH(QString, ending);
-        QVERIFY(writeBytes(form->lastFileName(), "last run's work"));
+        QVERIFY(putFile(form->lastFileName(), "last run's work"));
         if (ending == QLatin1String("tick"))
             form->TimerDeAutoSaveTimer();
         else
             form->close();
-        QCOMPARE(fileBytes(form->lastFileName()), QByteArray("last run's work"));
+        QCOMPARE(readOrEmpty(form->lastFileName()), QByteArray("last run's work"));
         if (ending == QLatin1String("close"))
             return;
         // From the first change on, it writes as before.
         typeInto(box(1, BoxColumn::Text), QStringLiteral("x"));
         form->TimerDeAutoSaveTimer();
-        QVERIFY(fileBytes(form->lastFileName()).startsWith("\"Nr.\""));
+        QVERIFY(readOrEmpty(form->lastFileName()).startsWith("\"Nr.\""));
     }
 
     void dialogsWriteTheirLines() {
@@ -1784,12 +1780,12 @@ private Q_SLOTS:
             form->setText(key, BoxColumn::Text, QStringLiteral("fact %1").arg(key));
         m_services->answerNext(path(QStringLiteral("facts.frm")));
         QVERIFY(click("SaveFile_SB"));
-        const QByteArray facts = fileBytes(path(QStringLiteral("facts.frm")));
+        const QByteArray facts = readOrEmpty(path(QStringLiteral("facts.frm")));
         QCOMPARE(form->windowTitle(),
                  QStringLiteral("Velmora v1.0       by Zorvel Group  - facts.frm"));
-        QVERIFY(writeBytes(path(QStringLiteral("site.frm")),
-                           "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
-                           "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"));
+        QVERIFY(putFile(path(QStringLiteral("site.frm")),
+                        "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
+                        "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"));
         TPanel *line = panel("ShownLayout_Panel");
         QVERIFY(line);
         QVERIFY(!line->isVisible());
@@ -1807,7 +1803,7 @@ private Q_SLOTS:
 
         QTest::keyClick(box(26, BoxColumn::Before), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_services->errorCount(), 0);
-        QCOMPARE(fileBytes(path(QStringLiteral("facts.frm"))), facts);
+        QCOMPARE(readOrEmpty(path(QStringLiteral("facts.frm"))), facts);
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("facts.site"))));
         QVERIFY(!form->hasUnsavedChanges());
 
@@ -1833,7 +1829,7 @@ private Q_SLOTS:
         QByteArray bytes = "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n";
         for (int key = 1; key <= 39; ++key)
             bytes += QStringLiteral("\"%1\",\"L\",\"\",\"fact %1\",\"\"\r\n").arg(key).toUtf8();
-        QVERIFY(writeBytes(path(QStringLiteral("cut.frm")), bytes));
+        QVERIFY(putFile(path(QStringLiteral("cut.frm")), bytes));
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         m_services->answerNext(path(QStringLiteral("cut.frm")));
         QVERIFY(click("OpenFile_SB"));
@@ -2030,7 +2026,7 @@ private Q_SLOTS:
         QString changed = path(QStringLiteral("facts.frm"));
         if (how == QLatin1String("categories")) {
             changed = path(QStringLiteral("facts.col"));
-            QVERIFY(writeBytes(changed, "Shade\r\n"));
+            QVERIFY(putFile(changed, "Shade\r\n"));
         } else {
             QVERIFY(changeFactsOutside(how == QLatin1String("rename")));
         }
@@ -2112,7 +2108,7 @@ private Q_SLOTS:
         typeInto(box(2, BoxColumn::Text), QStringLiteral("typed"));
         // The watcher said nothing (a change it missed): the save looks for itself.
         QVERIFY(changeFactsOutside());
-        const QByteArray outside = fileBytes(path(QStringLiteral("facts.frm")));
+        const QByteArray outside = readOrEmpty(path(QStringLiteral("facts.frm")));
         if (asked && answer == Qt::Key_Escape)
             m_services->answerEscape();
         else if (asked)
@@ -2121,7 +2117,7 @@ private Q_SLOTS:
             QTest::keyClick(box(2, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
         } else if (save == QLatin1String("tick")) {
             form->TimerDeAutoSaveTimer();
-            QVERIFY(fileBytes(form->lastFileName()).contains("\"typed\""));
+            QVERIFY(readOrEmpty(form->lastFileName()).contains("\"typed\""));
         } else {
             m_services->answerNext(path(save));
             QVERIFY(click("SaveFile_SB"));
@@ -2131,7 +2127,7 @@ private Q_SLOTS:
             QCOMPARE(m_services->lastBox().text,
                      QStringLiteral("facts.frm was changed on disk since it was read here. "
                                     "Write over that change?"));
-        const QByteArray now = fileBytes(path(QStringLiteral("facts.frm")));
+        const QByteArray now = readOrEmpty(path(QStringLiteral("facts.frm")));
         QCOMPARE(now == outside, !written);
         QCOMPARE(now.contains("\"typed\""), written);
         QCOMPARE(form->hasUnsavedChanges(), !written && save != QLatin1String("other.frm"));
@@ -2152,7 +2148,7 @@ private Q_SLOTS:
         QCOMPARE(box(1, BoxColumn::Text)->text(), QStringLiteral("Acme"));
         QTest::keyClick(box(1, BoxColumn::Text), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_services->boxCount(), 0);
-        QVERIFY(fileBytes(path(QStringLiteral("facts.frm"))).contains("\"Acme\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("facts.frm"))).contains("\"Acme\""));
     }
 
     // Two windows from one folder keep their own autosaves; once both have ended, Open Last File
@@ -2175,8 +2171,8 @@ private Q_SLOTS:
         form->close();
         other->close();
         second.reset();
-        QVERIFY(fileBytes(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
-        QVERIFY(fileBytes(path(QStringLiteral("LastFile-2.frm"))).contains("\"second window\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("LastFile-2.frm"))).contains("\"second window\""));
         // The first window's autosave is made the older one.
         QFile first(path(QStringLiteral("LastFile.frm")));
         QVERIFY(first.open(QIODevice::ReadWrite));
@@ -2194,8 +2190,8 @@ private Q_SLOTS:
         QCOMPARE(form->lastFileName(), path(QStringLiteral("LastFile-2.frm")));
         typeInto(box(2, BoxColumn::Text), QStringLiteral("more"));
         form->TimerDeAutoSaveTimer();
-        QVERIFY(fileBytes(path(QStringLiteral("LastFile-2.frm"))).contains("\"more\""));
-        QVERIFY(fileBytes(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("LastFile-2.frm"))).contains("\"more\""));
+        QVERIFY(readOrEmpty(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
     }
 
     void aboutLinksGoToTheShell() {

@@ -23,6 +23,7 @@
 
 #include "FormBuilders.h"
 #include "tests/PreviewTexts.h"
+#include "tests/TestFiles.h"
 #include "tst_interchange_padform.h"
 
 #include <csignal>
@@ -36,7 +37,10 @@
 #include <unistd.h>
 
 using namespace velmora;
+using velmora::testing::entries;
 using velmora::testing::formBytes;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
 
@@ -120,16 +124,6 @@ Run runVelmora(const QString &folder, const QStringList &arguments,
     return run;
 }
 
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The window's form after start-up, then opening a form, as Open File does it.
 struct Window {
     Window() { doc.start(); }
@@ -191,14 +185,6 @@ bool canRunAsNobody(const QString &file) {
                              {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                               QStringLiteral("--clear-groups"), QStringLiteral("test"),
                               QStringLiteral("-r"), file}) == 0;
-}
-
-// The files of a folder, hidden ones too.
-QStringList entries(const QString &folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
 }
 
 bool isFifo(const QString &name) {

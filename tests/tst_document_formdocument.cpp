@@ -14,21 +14,14 @@
 
 #include "FormBuilders.h"
 #include "tests/PreviewTexts.h"
+#include "tests/TestFiles.h"
 
 using namespace velmora;
 using velmora::testing::formBytes;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
-
-QByteArray fileBytes(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every line as "key|Lkey|Bkey=|factkey|;".
 QStringList factRows() {
@@ -214,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(m_doc->appliedLayout(), QFileInfo(layout).absoluteFilePath());
         QCOMPARE(m_doc->siteSettings().lines, 3);
         m_doc->save(facts);
-        QCOMPARE(fileBytes(facts), formBytes(rows));
+        QCOMPARE(readBack(facts), formBytes(rows));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("facts.site"))));
         QVERIFY(!m_doc->status().unsaved());
         QCOMPARE(m_doc->appliedLayout(), QFileInfo(layout).absoluteFilePath());
@@ -223,7 +216,7 @@ private Q_SLOTS:
         m_doc->setText(26, BoxColumn::Before, QStringLiteral("typed wrapper: "));
         m_doc->save(facts);
         rows[25] = QStringLiteral("26|L26|B26=|2.0|;");
-        QCOMPARE(fileBytes(facts), formBytes(rows));
+        QCOMPARE(readBack(facts), formBytes(rows));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("facts.site"))));
         // The layout is still shown, with the wrapper typed.
         QCOMPARE(m_doc->text(26, BoxColumn::Before), QStringLiteral("typed wrapper: "));
@@ -234,7 +227,7 @@ private Q_SLOTS:
         m_doc->setText(1, BoxColumn::Text, QStringLiteral("Acme"));
         m_doc->saveLast(last);
         rows[40] = QStringLiteral("1|L1|B1=|Acme|;");
-        QCOMPARE(fileBytes(last), formBytes(rows));
+        QCOMPARE(readBack(last), formBytes(rows));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.site"))));
     }
 
@@ -274,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(written.cell(GridColumn::Before, 2), QStringLiteral("Maker: "));
         QCOMPARE(written.cell(GridColumn::Text, 1), QStringLiteral("2.0"));
         // The facts form itself is as it was.
-        QCOMPARE(fileBytes(facts), formBytes(factRows()));
+        QCOMPARE(readBack(facts), formBytes(factRows()));
     }
 
     // Back to the form's own order: its rows, wrappers and settings, with the texts as typed.
@@ -401,7 +394,7 @@ private Q_SLOTS:
         const QString last = m_dir->filePath(QStringLiteral("LastFile.frm"));
         QVERIFY(putFile(last, "kept"));
         m_doc->saveLast(last);
-        QCOMPARE(fileBytes(last), QByteArray("kept"));
+        QCOMPARE(readBack(last), QByteArray("kept"));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("LastFile.col"))));
     }
 
@@ -466,7 +459,7 @@ private Q_SLOTS:
         settings.lines = 2;
         m_doc->setSiteSettings(settings);
         m_doc->save(form);
-        QCOMPARE(fileBytes(site), QByteArray("lines=2\n"));
+        QCOMPARE(readBack(site), QByteArray("lines=2\n"));
         m_doc->setSiteSettings(SiteSettings());
         m_doc->save(form);
         QVERIFY(!QFileInfo::exists(site));
@@ -524,7 +517,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         SitesExport sites({layout}, folder, opened.facts());
         sites.writeAll();
-        QCOMPARE(fileBytes(folder + QStringLiteral("/json.txt")), expected);
+        QCOMPARE(readBack(folder + QStringLiteral("/json.txt")), expected);
         QCOMPARE(sites.sites().value(0).checks,
                  QStringList({QStringLiteral("line 25 (Name): 4 characters, at most 2.")}));
 
@@ -612,14 +605,16 @@ private Q_SLOTS:
     }
 
 private:
-    // A site's layout of three rows (26, 1, 25) with its wrappers, its labels and its settings.
+    // A site's layout of three rows (26, 1, 25) with its wrappers, its labels and its settings;
+    // an empty name, which opens no layout, when the files could not be written.
     QString siteLayout(const QString &name = QStringLiteral("site")) {
         const QString layout = m_dir->filePath(name + QStringLiteral(".frm"));
-        putFile(layout, formBytes({QStringLiteral("26|Version|V: |x|!"),
-                                   QStringLiteral("1|Maker|M: |x|!"),
-                                   QStringLiteral("25|Name|N: |x|!")}));
-        putFile(m_dir->filePath(name + QStringLiteral(".site")), "lines=3\nmaxlength.25=40\n");
-        return layout;
+        const bool written =
+            putFile(layout, formBytes({QStringLiteral("26|Version|V: |x|!"),
+                                       QStringLiteral("1|Maker|M: |x|!"),
+                                       QStringLiteral("25|Name|N: |x|!")})) &&
+            putFile(m_dir->filePath(name + QStringLiteral(".site")), "lines=3\nmaxlength.25=40\n");
+        return written ? layout : QString();
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "storage/TextFile.h"
 #include "tests/PreviewTexts.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,18 +24,10 @@
 
 using namespace velmora;
 using namespace velmora::UseCases;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
-
-bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Every entry below the folder with its bytes (a folder or a pipe by its kind): what "nothing
 // changed" is held to.

@@ -1,6 +1,7 @@
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
 #include "interchange/PadFormat.h"
+#include "tests/TestFiles.h"
 #include "tst_interchange_padfiles.h"
 #include "tst_interchange_padform.h"
 
@@ -120,11 +121,6 @@ QStringList coveredPaths() {
         if (e.part != Pad::Part::Fixed && !paths.contains(QLatin1String(e.path)))
             paths << QLatin1String(e.path);
     return paths;
-}
-
-QByteArray fileOf(const QString &name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Facts imported(const QByteArray &file) {
@@ -624,14 +620,14 @@ private Q_SLOTS:
         QTest::newRow("every element, PAD 4.0") << QByteArray(kFullPad40) << true
                                                 << QStringList{};
         QTest::newRow("PAD 3.11 without a general e-mail and telephone")
-            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/pad311.xml")) << false
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/pad311.xml")) << false
             << QStringList{u"Program_Info/Program_Release_Month=09"_s,
                            u"Program_Info/File_Info/File_Size_K=32227"_s};
         QTest::newRow("PAD 4.0 with a contact alone")
-            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/pad40-contact.xml")) << false
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/pad40-contact.xml")) << false
             << QStringList{};
         QTest::newRow("PAD 3.11 with entities")
-            << fileOf(QFINDTESTDATA("../fuzz/corpus/padimport/entities.xml")) << false
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/entities.xml")) << false
             << QStringList{};
     }
     void aPadFileComesBackAsItWentIn() {
@@ -685,7 +681,7 @@ private Q_SLOTS:
     void anAppStreamFormTakesItsPadFileBack() {
         QFETCH(QString, name);
         Facts facts = Facts::defaults();
-        applyImport(readFacts(fileOf(name), name), facts);
+        applyImport(readFacts(readOrEmpty(name), name), facts);
         const QStringList names{u"City_Town"_s, u"Program_Release_Status"_s, u"sales email"_s};
         const QStringList texts{u"Bristol"_s, u"New Release"_s, u"shop@example.org"_s};
         const QList<LineNames::Place> places = LineNames::findAll(names, facts, Pad::lineNames());

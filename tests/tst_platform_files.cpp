@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -17,28 +19,15 @@
 #include <unistd.h>
 
 using namespace velmora;
+using velmora::testing::entries;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
+using velmora::testing::unreadable;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(velmora::Files::Kind)
 
 namespace {
-
-[[nodiscard]] bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString &folder) {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // A folder with one name of each kind; the socket's descriptor stays open while it lives.
 class Fixture {
@@ -262,12 +251,14 @@ private Q_SLOTS:
         QTest::newRow("all written") << QString()
                                      << QStringList{u"new a"_s, u"new b"_s, u"new c"_s} << -1 << QString();
         QTest::newRow("a file size limit at the third")
-            << u"limit"_s << QStringList{u"old a"_s, u"old b"_s, u"<unreadable>"_s} << -1
-            << u"File too large"_s;
+            << u"limit"_s << QStringList{u"old a"_s, u"old b"_s, QString::fromLatin1(unreadable)}
+            << -1 << u"File too large"_s;
         QTest::newRow("a target turned into a folder meanwhile")
-            << u"folder"_s << QStringList{u"new a"_s, u"<unreadable>"_s, u"new c"_s} << 1 << QString();
+            << u"folder"_s << QStringList{u"new a"_s, QString::fromLatin1(unreadable), u"new c"_s}
+            << 1 << QString();
         QTest::newRow("not committed")
-            << u"discard"_s << QStringList{u"old a"_s, u"old b"_s, u"<unreadable>"_s} << -1 << QString();
+            << u"discard"_s << QStringList{u"old a"_s, u"old b"_s, QString::fromLatin1(unreadable)}
+            << -1 << QString();
     }
     void batch() {
         QFETCH(QString, trouble);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -24,6 +26,7 @@
 #endif
 
 using namespace velmora;
+using velmora::testing::entries;
 
 namespace {
 
@@ -31,12 +34,6 @@ QStringList padded(QStringList texts) {
     while (texts.size() < CategoryFile::Count)
         texts << QString();
     return texts;
-}
-
-// The names in a folder, hidden and temporary files included.
-QStringList entries(const QString &folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 #ifdef Q_OS_UNIX

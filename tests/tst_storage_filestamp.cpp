@@ -6,22 +6,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <cstdio>
 
 #include <sys/stat.h>
 
 using namespace velmora;
+using velmora::testing::putFile;
 
 Q_DECLARE_METATYPE(FileStamp::Change)
-
-namespace {
-
-[[nodiscard]] bool put(const QString &name, const QByteArray &bytes) {
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestFileStamp : public QObject {
     Q_OBJECT
@@ -55,20 +49,20 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(FileStamp::Change, expected);
         const QString name = path(QStringLiteral("facts.frm"));
-        QVERIFY(put(name, "\"1\",\"Acme\"\r\n"));
+        QVERIFY(putFile(name, "\"1\",\"Acme\"\r\n"));
         const FileStamp stamp = FileStamp::of(name);
         QVERIFY(stamp.exists());
         const auto renameOver = [&](const QByteArray &bytes) {
-            return put(name + QStringLiteral(".new"), bytes) &&
+            return putFile(name + QStringLiteral(".new"), bytes) &&
                    std::rename(QFile::encodeName(name + QStringLiteral(".new")).constData(),
                                QFile::encodeName(name).constData()) == 0;
         };
         if (change == QLatin1String("same bytes"))
-            QVERIFY(put(name, "\"1\",\"Acme\"\r\n"));
+            QVERIFY(putFile(name, "\"1\",\"Acme\"\r\n"));
         else if (change == QLatin1String("same size"))
-            QVERIFY(put(name, "\"1\",\"Acne\"\r\n"));
+            QVERIFY(putFile(name, "\"1\",\"Acne\"\r\n"));
         else if (change == QLatin1String("longer"))
-            QVERIFY(put(name, "\"1\",\"Acme Ltd\"\r\n"));
+            QVERIFY(putFile(name, "\"1\",\"Acme Ltd\"\r\n"));
         else if (change == QLatin1String("rename"))
             QVERIFY(renameOver("\"1\",\"Other\"\r\n"));
         else if (change == QLatin1String("rename same"))
@@ -81,7 +75,7 @@ private Q_SLOTS:
     // A stamp of the bytes just read or written compares as one taken from the file.
     void stampOfBytesReadIsTheFilesStamp() {
         const QString name = path(QStringLiteral("facts.frm"));
-        QVERIFY(put(name, "bytes"));
+        QVERIFY(putFile(name, "bytes"));
         QVERIFY(FileStamp::of(name, "bytes").sameAs(FileStamp::of(name)));
         QCOMPARE(FileStamp::of(name, "bytes").compare(), FileStamp::Change::None);
         QCOMPARE(FileStamp::of(name, "other").compare(), FileStamp::Change::Changed);
@@ -94,7 +88,7 @@ private Q_SLOTS:
         const FileStamp missing = FileStamp::of(name);
         QVERIFY(!missing.exists());
         QCOMPARE(missing.compare(), FileStamp::Change::None);
-        QVERIFY(put(name, "Colour\r\n"));
+        QVERIFY(putFile(name, "Colour\r\n"));
         QCOMPARE(missing.compare(), FileStamp::Change::Changed);
         QVERIFY(FileStamp().isNull());
         QCOMPARE(FileStamp().compare(), FileStamp::Change::None);
@@ -103,11 +97,11 @@ private Q_SLOTS:
     // A stamp kept as a line compares as the stamp itself; a line that is no stamp gives none.
     void stampKeptAsALine() {
         const QString name = path(QStringLiteral("facts.frm"));
-        QVERIFY(put(name, "bytes"));
+        QVERIFY(putFile(name, "bytes"));
         const FileStamp kept = FileStamp::fromLine(name, FileStamp::of(name).toLine());
         QVERIFY(kept.sameAs(FileStamp::of(name)));
         QCOMPARE(kept.compare(), FileStamp::Change::None);
-        QVERIFY(put(name, "other"));
+        QVERIFY(putFile(name, "other"));
         QCOMPARE(kept.compare(), FileStamp::Change::Changed);
         const FileStamp missing =
             FileStamp::fromLine(name, FileStamp::of(path(QStringLiteral("none"))).toLine());

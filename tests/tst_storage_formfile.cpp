@@ -8,10 +8,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace velmora;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
 
@@ -27,16 +31,6 @@ QList<QStringList> rowsOf(const CellStore &grid) {
     for (int r = 0; r < grid.rowCount(); ++r)
         rows << cellsOf(grid, r);
     return rows;
-}
-
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-[[nodiscard]] bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What reading gave: every cell the store holds (a cell never written apart from an empty one),

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <memory>
 #include <utility>
 
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 using namespace velmora;
+using velmora::testing::entries;
 
 namespace {
 
@@ -46,11 +49,6 @@ class TestLastFileLocation : public QObject {
     bool m_ownMountNamespace = false;
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
-
-    static QStringList entries(const QString &folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot);
-    }
 
     // Mounts the folder read-only onto itself, in a mount namespace of this test process alone,
     // so nothing outside the test sees it. False where mounting is not permitted.

@@ -6,24 +6,17 @@
 #include "storage/FormFile.h"
 #include "storage/SitesExport.h"
 #include "tests/PreviewTexts.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
-
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A layout of the 81 lines in reverse order, wrapped in its own before text.
 QByteArray layoutBytes(const QString &before) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/TestFiles.h"
+
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -20,18 +22,10 @@
 #include <unistd.h>
 
 using namespace velmora;
+using velmora::testing::putFile;
+using velmora::testing::readBack;
 
 namespace {
-
-[[nodiscard]] bool putFile(const QString &fileName, const QByteArray &bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBack(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Every name in the folder, as bytes, hidden ones too.
 QList<QByteArray> namesIn(const QString &folder) {
