@@ -3,8 +3,8 @@
 // same cells, or the same refusal, as read whole.
 
 #include "model/CellStore.h"
-#include "platform/Errors.h"
 #include "storage/FormFile.h"
+#include "tests/ReadOutcome.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,27 +13,6 @@
 #include <cstdlib>
 
 using namespace velmora;
-
-namespace {
-
-// The cells a store holds (a cell never written apart from an empty one), or the error.
-template <typename Read> QString outcome(Read read) {
-    CellStore grid;
-    try {
-        read(grid);
-    } catch (const PlatformError &e) {
-        return QStringLiteral("error: ") + e.message();
-    }
-    QString text = QStringLiteral("%1 %2\n").arg(grid.columnCount()).arg(grid.rowCount());
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        for (int column = 0; !grid.cellView(column, row).isNull(); ++column)
-            text += QLatin1Char('[') + grid.cell(column, row) + QLatin1Char(']');
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -56,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::abort();
     }
-    const QString whole =
-        outcome([&](CellStore &store) { FormFile::readChecked(bytes, name, store); });
+    const QString whole = velmora::testing::readOutcome(
+        [&](CellStore &store) { FormFile::readChecked(bytes, name, store); });
     const qsizetype piece = 1 + (size > 0 ? data[0] % 16 : 0);
-    const QString inPieces =
-        outcome([&](CellStore &store) { store = FormFile::readForm(name, nullptr, piece); });
+    const QString inPieces = velmora::testing::readOutcome(
+        [&](CellStore &store) { store = FormFile::readForm(name, nullptr, piece); });
     if (inPieces != whole)
         std::abort();
     return 0;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/ReadOutcome.h"
 #include "tests/TestFiles.h"
 
 #include <csignal>
@@ -16,6 +17,7 @@
 using namespace velmora;
 using velmora::testing::putFile;
 using velmora::testing::readBack;
+using velmora::testing::readOutcome;
 
 namespace {
 
@@ -31,24 +33,6 @@ QList<QStringList> rowsOf(const CellStore &grid) {
     for (int r = 0; r < grid.rowCount(); ++r)
         rows << cellsOf(grid, r);
     return rows;
-}
-
-// What reading gave: every cell the store holds (a cell never written apart from an empty one),
-// or the error it raised.
-template <typename Read> QString outcome(Read read) {
-    CellStore grid;
-    try {
-        read(grid);
-    } catch (const PlatformError &e) {
-        return QStringLiteral("error: ") + e.message();
-    }
-    QString text = QStringLiteral("%1 columns, %2 rows\n").arg(grid.columnCount()).arg(grid.rowCount());
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        for (int column = 0; !grid.cellView(column, row).isNull(); ++column)
-            text += QLatin1Char('[') + grid.cell(column, row) + QLatin1Char(']');
-        text += QLatin1Char('\n');
-    }
-    return text;
 }
 
 // A grid that is not the Line Order's store: the reader fills it a cell at a time.
@@ -216,10 +200,10 @@ private Q_SLOTS:
         QTest::newRow("NUL") << QString(QChar(0)) << QByteArray("\"\0\"", 3);
         QTest::newRow("pair") << QString::fromUtf8("a\"😀\"")
                               << QByteArray("\"a\"\"\xf0\x9f\x98\x80\"\"\"");
-        QTest::newRow("lone high half") << QString(QChar(0xD800)) + QStringLiteral("\"")
-                                        << QByteArray("\"\xef\xbf\xbd\"\"\"");
-        QTest::newRow("lone low half at end") << QStringLiteral("x") + QString(QChar(0xDC00))
-                                              << QByteArray("\"x\xef\xbf\xbd\"");
+        QTest::newRow("lone high half")
+            << QString(QChar(0xD800)) + QStringLiteral("\"") << QByteArray("\"\xef\xbf\xbd\"\"\"");
+        QTest::newRow("lone low half at end")
+            << QStringLiteral("x") + QString(QChar(0xDC00)) << QByteArray("\"x\xef\xbf\xbd\"");
     }
     void writesQuotedItems() {
         QFETCH(QString, cell);
@@ -353,13 +337,15 @@ private Q_SLOTS:
 
     // Any grid gets the same cells as the Line Order's own store, old cells kept alike.
     void readsIntoAnyGrid() {
-        const QByteArray bytes = "\"Nr.\",\"\",\"Before\",\"TEXT\",\"After\"\r\n"
-                                 "\"1\",\"a\"\"b\",\"c\r\nd\",\"Gr\xc3\xb6\xc3\x9f\xe2\x82\xac\",x,y\r\n"
-                                 "\"2\"\r\n"
-                                 "\"3\",\"unclosed\r\n";
+        const QByteArray bytes =
+            "\"Nr.\",\"\",\"Before\",\"TEXT\",\"After\"\r\n"
+            "\"1\",\"a\"\"b\",\"c\r\nd\",\"Gr\xc3\xb6\xc3\x9f\xe2\x82\xac\",x,y\r\n"
+            "\"2\"\r\n"
+            "\"3\",\"unclosed\r\n";
         CellStore store;
         MapGrid other;
-        for (GridCells *grid : {static_cast<GridCells *>(&store), static_cast<GridCells *>(&other)}) {
+        for (GridCells *grid :
+             {static_cast<GridCells *>(&store), static_cast<GridCells *>(&other)}) {
             grid->setCell(1, 2, QStringLiteral("old"));
             FormFile::read(bytes, *grid);
         }
@@ -418,7 +404,8 @@ private Q_SLOTS:
             << header + "\"1\"\r\n\"12345678901\"\r\n"
             << QStringLiteral("'%1', line 3: the key '12345678901' is not a number");
         QTest::newRow("a key with a blank after it")
-            << header + "\"1 \"\r\n" << QStringLiteral("'%1', line 2: the key '1 ' is not a number");
+            << header + "\"1 \"\r\n"
+            << QStringLiteral("'%1', line 2: the key '1 ' is not a number");
         QTest::newRow("a key of another encoding")
             << header + "\"1\"\r\n\"\xe9\"\r\n"
             << QString::fromUtf8("'%1', line 3: the key '\xc3\xa9' is not a number");
@@ -432,7 +419,7 @@ private Q_SLOTS:
         QTest::newRow("cut after an opening quote") << header + "\"1\",\"" << cutOff;
         QTest::newRow("cut inside a doubled quote") << header + "\"1\",\"say \"\"" << cutOff;
         QTest::newRow("cut inside the header") << QByteArray("\"Nr.\",\"\",\"Before Text\",\"TE")
-                                              << QStringLiteral("'%1' is not a form file");
+                                               << QStringLiteral("'%1' is not a form file");
     }
     void readFormRefuses() {
         QFETCH(QByteArray, bytes);
@@ -483,13 +470,15 @@ private Q_SLOTS:
         QTest::newRow("an empty key ends the walk") << header + "\"1\"\r\n\"\"\r\n\"abc\"\r\n" << 4;
         QTest::newRow("six columns") << QByteArray("a,b,c,d,e,f\r\n1,x\r\n") << 2;
         QTest::newRow("keys of leading zeros, blanks and signs")
-            << header + "\"007\"\r\n\"  12\"\r\n\"-3\"\r\n\"2147483647\"\r\n\"$1F\"\r\n" << 6;
+            << header + "\"007\"\r\n\"  12\"\r\n\"-3\"\r\n\"2147483647\"\r\n\"$1F\"\r\n"
+            << 6;
         // The item's last character goes with its lost closing quote: the key is empty.
-        QTest::newRow("an unclosed key ends the walk")
-            << header + "\"1\"\r\n\"7\r\n\"abc\"\r\n" << 4;
+        QTest::newRow("an unclosed key ends the walk") << header + "\"1\"\r\n\"7\r\n\"abc\"\r\n"
+                                                       << 4;
         // A line that ends its quoted item early, closed by a later line's quote, is no cut.
         QTest::newRow("a short row's unclosed item")
-            << header + "\"1\",\"l\",\"b\",\"t\r\n\"2\",\"l\",\"b\",\"t\",\"a\"\r\n" << 3;
+            << header + "\"1\",\"l\",\"b\",\"t\r\n\"2\",\"l\",\"b\",\"t\",\"a\"\r\n"
+            << 3;
         QTest::newRow("no line end after the last row")
             << header + "\"1\",\"l\",\"b\",\"t\",\"a\"" << 2;
     }
@@ -515,8 +504,8 @@ private Q_SLOTS:
                     QByteArray::number(key) + "\"\"\",\"t\",\"a\"\r\n";
         const QByteArray bom = "\xEF\xBB\xBF";
         QTest::newRow("plain rows") << header + rows;
-        QTest::newRow("LF and CR alone") << QByteArray(header + rows).replace("\r\n", "\n") +
-                                                "\"13\",\"x\"\r\"14\",\"y\"\r";
+        QTest::newRow("LF and CR alone")
+            << QByteArray(header + rows).replace("\r\n", "\n") + "\"13\",\"x\"\r\"14\",\"y\"\r";
         QTest::newRow("a text over lines, closed later")
             << header + "\"1\",\"l\",\"First\r\n\r\nSecond \"\"q\"\"\",\"t\",\"a\"\r\n" + rows;
         QTest::newRow("never closed, a quote far later")
@@ -534,8 +523,7 @@ private Q_SLOTS:
         QTest::newRow("ASCII, then Windows-1252 late") << header + rows + "\"13\",\"Caf\xe9\"\r\n";
         QTest::newRow("UTF-8, then Windows-1252 late")
             << header + "\"1\",\"Gr\xc3\xb6\xc3\x9f\"\r\n" + rows + "\"13\",\"Caf\xe9\"\r\n";
-        QTest::newRow("a character cut short at the end")
-            << header + rows + "\"13\",\"x\xe2\x82";
+        QTest::newRow("a character cut short at the end") << header + rows + "\"13\",\"x\xe2\x82";
         QTest::newRow("a stray continuation byte") << header + rows + "\"13\",\"\x82\"\r\n";
         QTest::newRow("not a form") << QByteArray("a,b\r\n") + rows;
         QTest::newRow("empty") << QByteArray();
@@ -546,27 +534,41 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("x.frm"));
         QVERIFY(putFile(name, bytes));
-        const QString whole = outcome([&](CellStore &grid) {
-            FormFile::readChecked(TextFile::readFile(name), name, grid);
-        });
+        const QString whole = readOutcome(
+            [&](CellStore &grid) { FormFile::readChecked(TextFile::readFile(name), name, grid); });
         for (qsizetype piece : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1 << 20}) {
             QCryptographicHash hash(QCryptographicHash::Sha256);
-            const QString inPieces =
-                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, &hash, piece); });
+            const QString inPieces = readOutcome(
+                [&](CellStore &grid) { grid = FormFile::readForm(name, &hash, piece); });
             if (inPieces != whole)
                 QFAIL(qPrintable(QStringLiteral("pieces of %1: %2\nwhole: %3")
                                      .arg(QString::number(piece), inPieces, whole)));
             // Every byte went into the hash once, those after a NUL too, when the file is a form.
             if (!inPieces.startsWith(QLatin1String("error")))
-                QCOMPARE(hash.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+                QCOMPARE(hash.result(),
+                         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         }
     }
 
     // Random texts of the bytes that matter to the reader, read in random pieces.
     void readingInPiecesMatchesReadingWholeAtRandom() {
-        const QByteArrayList parts{"\"",   "\"\"", ",",        "\r",   "\n",   "\r\n",  " ",
-                                   "1",    "12",   "abc",      "\xc3", "\xa9", "\xe2\x82\xac",
-                                   "\xe9", "\x82", "\xEF\xBB\xBF", QByteArray(1, '\0')};
+        const QByteArrayList parts{"\"",
+                                   "\"\"",
+                                   ",",
+                                   "\r",
+                                   "\n",
+                                   "\r\n",
+                                   " ",
+                                   "1",
+                                   "12",
+                                   "abc",
+                                   "\xc3",
+                                   "\xa9",
+                                   "\xe2\x82\xac",
+                                   "\xe9",
+                                   "\x82",
+                                   "\xEF\xBB\xBF",
+                                   QByteArray(1, '\0')};
         const QByteArray header = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n";
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("x.frm"));
@@ -580,12 +582,12 @@ private Q_SLOTS:
                 bytes += pick < parts.size() ? parts.at(pick) : QByteArray("\",\"x");
             }
             QVERIFY(putFile(name, bytes));
-            const QString whole = outcome([&](CellStore &grid) {
+            const QString whole = readOutcome([&](CellStore &grid) {
                 FormFile::readChecked(TextFile::readFile(name), name, grid);
             });
             const qsizetype piece = 1 + random.bounded(16);
-            const QString inPieces =
-                outcome([&](CellStore &grid) { grid = FormFile::readForm(name, nullptr, piece); });
+            const QString inPieces = readOutcome(
+                [&](CellStore &grid) { grid = FormFile::readForm(name, nullptr, piece); });
             if (inPieces != whole)
                 QFAIL(qPrintable(QStringLiteral("bytes %1 in pieces of %2: %3\nwhole: %4")
                                      .arg(QString::fromLatin1(bytes.toPercentEncoding()),
@@ -726,7 +728,8 @@ private Q_SLOTS:
         QVERIFY(putFile(name, "old form\r\n"));
         QVERIFY(QDir().mkdir(categories));
         CellStore grid;
-        FormFile::read("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"1\",\"x\"\r\n", grid);
+        FormFile::read("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n\"1\",\"x\"\r\n",
+                       grid);
         try {
             FormFile::saveWithCategories(name, grid, {QStringLiteral("Own")});
             QFAIL("no error raised");
