@@ -112,8 +112,7 @@ int main(int argc, char **argv) {
     std::printf("  baseline : %8.3f ms  (one plain file write of the same bytes, and its sync)\n",
                 syncedTime * 1e3);
     std::printf("  ratio    : %8.2f x\n", exportTime / syncedTime);
-    std::printf("  without the sync: %.3f ms, ratio %.2f x\n", rawTime * 1e3,
-                exportTime / rawTime);
+    std::printf("  without the sync: %.3f ms, ratio %.2f x\n", rawTime * 1e3, exportTime / rawTime);
     // What the export is made of: its text in memory (the grid brought up to date, the preview
     // built, its bytes) and the safe write of the bytes (temporary file, synced, put in place),
     // each alone.

@@ -71,9 +71,7 @@ public:
         : m_text(text), m_size(size), m_final(final) {}
 
     // The same parser over other bytes of the text; nothing found in the earlier ones is kept.
-    void reset(const char *text, qsizetype size, bool final) {
-        *this = Parser(text, size, final);
-    }
+    void reset(const char *text, qsizetype size, bool final) { *this = Parser(text, size, final); }
 
     // Whether a row since clearShort had to look past the bytes at hand while more of the text
     // is to come: what it found may change once they are in, so it is read again then.
@@ -492,8 +490,8 @@ private:
     bool m_known = true;
     qsizetype m_capacity = 0;
     std::unique_ptr<char[]> m_buffer;
-    qsizetype m_offset = 0;        // of the window in the file
-    qsizetype m_checked = 0;       // in the window: the bytes before it are looked at
+    qsizetype m_offset = 0;         // of the window in the file
+    qsizetype m_checked = 0;        // in the window: the bytes before it are looked at
     qsizetype m_firstNonAscii = -1; // in the file
 };
 
@@ -531,7 +529,8 @@ public:
         }
         out = TextCodec::decodeTo(out, m_file.encoding, bytes);
         if (item.unclosed && out != first) {
-            const bool pair = out - first > 1 && out[-1].isLowSurrogate() && out[-2].isHighSurrogate();
+            const bool pair =
+                out - first > 1 && out[-1].isLowSurrogate() && out[-2].isHighSurrogate();
             out -= pair ? 2 : 1;
         }
         m_length = out - m_buffer.data();
@@ -640,8 +639,7 @@ constexpr int FirstRows = 4096;
 // puts back what it held when it refuses the file. checkKeys follows the keys the transfers
 // would reach. False when the text must be read again from its start (see TextWindow::more):
 // the store then holds some of its rows.
-bool readRows(TextWindow &window, CellStore &store, bool checkKeys, int minColumns,
-              Shape &shape) {
+bool readRows(TextWindow &window, CellStore &store, bool checkKeys, int minColumns, Shape &shape) {
     shape = Shape();
     const FileText &text = window.text();
     Parser parser(text.data, text.size, window.final());
@@ -695,8 +693,7 @@ bool readRows(TextWindow &window, CellStore &store, bool checkKeys, int minColum
             store.setRowCount(window.final() ? mostRows(text) : FirstRows);
         } else if (keys.wanted()) {
             if (hasKey)
-                keys.key(row, text, key,
-                         [&] { return cells.item(std::size_t(GridColumn::Key)); });
+                keys.key(row, text, key, [&] { return cells.item(std::size_t(GridColumn::Key)); });
             else
                 keys.noKey();
         }
