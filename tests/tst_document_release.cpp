@@ -9,6 +9,7 @@
 #include "document/Report.h"
 #include "platform/Files.h"
 #include "storage/TextFile.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/PreviewTexts.h"
 #include "tests/TestFiles.h"
 
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,22 +76,6 @@ struct Folder {
 };
 
 const QByteArray allSites = "folder=out\npad=out/pad.xml\nlayout=sites/a.frm\nlayout=sites/b.frm\n";
-
-// Sets a limit to the size of any file the program writes, for a disk that is full part of
-// the way; lifted again when it goes.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        const rlimit limit{bytes, m_old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
@@ -275,9 +258,11 @@ void TestUseCases::refusalsLeaveEveryFileAsItWas() {
     Report report;
     {
         // The site texts are small; the PAD file is not.
-        std::optional<FullDisk> full;
-        if (setup == "full disk")
+        std::optional<testing::FileSizeLimit> full;
+        if (setup == "full disk") {
             full.emplace(600);
+            QVERIFY(full->active());
+        }
         report = release(document, request);
     }
     const QString text = reportText(report);

@@ -8,11 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -277,15 +276,12 @@ private Q_SLOTS:
             QVERIFY(batch.add(a, "new a"));
             QVERIFY(batch.add(b, "new b"));
             if (trouble == QLatin1String("limit")) {
-                rlimit old{};
-                QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
-                const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-                rlimit small = old;
-                small.rlim_cur = 64;
-                QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-                const bool added = batch.add(c, QByteArray(4096, 'c'), &why);
-                ::setrlimit(RLIMIT_FSIZE, &old);
-                std::signal(SIGXFSZ, oldHandler);
+                bool added = false;
+                {
+                    const testing::FileSizeLimit limit(64);
+                    QVERIFY(limit.active());
+                    added = batch.add(c, QByteArray(4096, 'c'), &why);
+                }
                 QVERIFY(!added);
                 QCOMPARE(why, reason);
                 QCOMPARE(batch.count(), 2);

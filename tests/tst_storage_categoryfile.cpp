@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 
 #include <chrono>
@@ -15,10 +16,8 @@
 #include <future>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -232,19 +231,16 @@ private Q_SLOTS:
         QStringList longer;
         for (int i = 0; i < CategoryFile::Count; ++i)
             longer << QString(20, QLatin1Char('n'));
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
-        try {
-            CategoryFile::save(name, longer);
-        } catch (const FileCreateError &e) {
-            message = e.message();
+        {
+            const testing::FileSizeLimit limit(100);
+            QVERIFY(limit.active());
+            try {
+                CategoryFile::save(name, longer);
+            } catch (const FileCreateError &e) {
+                message = e.message();
+            }
         }
-        ::setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(message, QStringLiteral("Cannot create file ") + name);
         QCOMPARE(CategoryFile::load(name), padded({QStringLiteral("old")}));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("form.col")});

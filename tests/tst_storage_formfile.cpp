@@ -8,11 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/FileSizeLimit.h"
 #include "tests/ReadOutcome.h"
 #include "tests/TestFiles.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace velmora;
 using velmora::testing::putFile;
@@ -625,20 +623,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("form.frm"));
         QVERIFY(putFile(name, "old contents\r\n"));
-        rlimit old{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
         bool raised = false;
-        try {
-            TextFile::writeFile(name, QByteArray(4096, 'n'));
-        } catch (const FileCreateError &) {
-            raised = true;
+        {
+            const testing::FileSizeLimit limit(64);
+            QVERIFY(limit.active());
+            try {
+                TextFile::writeFile(name, QByteArray(4096, 'n'));
+            } catch (const FileCreateError &) {
+                raised = true;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(raised);
         QCOMPARE(readBack(name), QByteArray("old contents\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("form.frm")});
@@ -695,23 +689,20 @@ private Q_SLOTS:
             grid.setCell(1, r, QStringLiteral("x").repeated(80));
         }
         QVERIFY(FormFile::write(grid).size() > 3 * FormFile::PieceSize);
-        rlimit old{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(FormFile::PieceSize + FormFile::PieceSize / 2);
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
         QString message;
         QString reason;
-        try {
-            FormFile::save(name, grid);
-        } catch (const FileCreateError &e) {
-            message = e.message();
-            if (const auto *failure = dynamic_cast<const FileFailure *>(&e))
-                reason = failure->reason();
+        {
+            const testing::FileSizeLimit limit(
+                rlim_t(FormFile::PieceSize + FormFile::PieceSize / 2));
+            QVERIFY(limit.active());
+            try {
+                FormFile::save(name, grid);
+            } catch (const FileCreateError &e) {
+                message = e.message();
+                if (const auto *failure = dynamic_cast<const FileFailure *>(&e))
+                    reason = failure->reason();
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(message, QStringLiteral("Cannot create file ") + name);
         QCOMPARE(reason, QStringLiteral("File too large"));
         QCOMPARE(readBack(name), QByteArray("old contents\r\n"));

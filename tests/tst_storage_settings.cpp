@@ -12,8 +12,7 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
+#include "tests/FileSizeLimit.h"
 #endif
 
 using namespace velmora;
@@ -449,20 +448,17 @@ private Q_SLOTS:
     void refusedValueInExistingSection() {
         QVERIFY(writeIni("[Platforms]\nLinux=L\n"));
         // A file size limit refuses the longer file even to root.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
-        try {
-            zorvel().write(QStringLiteral("Platforms"), QStringLiteral("W98"),
-                           QString(200, QLatin1Char('x')));
-        } catch (const SettingsError &e) {
-            message = e.message();
+        {
+            const testing::FileSizeLimit limit(64);
+            QVERIFY(limit.active());
+            try {
+                zorvel().write(QStringLiteral("Platforms"), QStringLiteral("W98"),
+                               QString(200, QLatin1Char('x')));
+            } catch (const SettingsError &e) {
+                message = e.message();
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(message, QStringLiteral("Failed to set data for 'W98'"));
         QCOMPARE(zorvel().read(QStringLiteral("Platforms"), QStringLiteral("Linux")),
                  QStringLiteral("L"));

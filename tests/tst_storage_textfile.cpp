@@ -8,13 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -170,16 +169,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("a.txt"));
         QVERIFY(putFile(name, "old\r\n"));
-        rlimit old{};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-        const QString reason =
-            reasonOf<FileCreateError>([&] { TextFile::writeFile(name, QByteArray(4096, 'n')); });
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        QString reason;
+        {
+            const testing::FileSizeLimit limit(64);
+            QVERIFY(limit.active());
+            reason = reasonOf<FileCreateError>(
+                [&] { TextFile::writeFile(name, QByteArray(4096, 'n')); });
+        }
         QCOMPARE(reason, QStringLiteral("File too large"));
         QCOMPARE(readBack(name), QByteArray("old\r\n"));
         QCOMPARE(namesIn(dir.path()), QList<QByteArray>{"a.txt"});
@@ -240,17 +236,14 @@ private Q_SLOTS:
         const QString first = dir.filePath(QStringLiteral("a.frm"));
         const QString second = dir.filePath(QStringLiteral("a.col"));
         QVERIFY(putFile(first, "old a"));
-        rlimit old{};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-        const QString reason = reasonOf<FileCreateError>([&] {
-            TextFile::writeFiles({{first, "new a"}, {second, QByteArray(4096, 'b')}});
-        });
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        QString reason;
+        {
+            const testing::FileSizeLimit limit(100);
+            QVERIFY(limit.active());
+            reason = reasonOf<FileCreateError>([&] {
+                TextFile::writeFiles({{first, "new a"}, {second, QByteArray(4096, 'b')}});
+            });
+        }
         QCOMPARE(reason, QStringLiteral("File too large"));
         QCOMPARE(readBack(first), QByteArray("old a"));
         QCOMPARE(namesIn(dir.path()), QList<QByteArray>{"a.frm"});
