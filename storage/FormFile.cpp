@@ -381,13 +381,17 @@ public:
                qsizetype pieceSize)
         : m_reader(&reader), m_known(known.has_value()),
           // Room for a byte-order mark at least, so that the first piece shows whether it is one.
-          m_capacity(std::max(pieceSize, kByteOrderMark.size())),
+          m_capacity(std::max(pieceSize, qsizetype(3))),
           m_buffer(new char[std::size_t(m_capacity)]) {
         m_text = {m_buffer.get(), 0, known.value_or(TextCodec::Encoding::Ascii)};
         fill();
-        if (m_text.encoding != TextCodec::Encoding::Windows1252 &&
-            QByteArrayView(m_text.data, m_text.size).startsWith(kByteOrderMark))
-            m_start = kByteOrderMark.size();
+        // A mark is no part of the text as long as the bytes may be UTF-8; the file is read
+        // again, knowing better, when they turn out not to be.
+        if (m_text.encoding != TextCodec::Encoding::Windows1252) {
+            const QByteArrayView bytes(m_text.data, m_text.size);
+            m_start = bytes.size() -
+                      TextCodec::withoutByteOrderMark(bytes, TextCodec::Encoding::Utf8).size();
+        }
     }
 
     // The bytes at hand, changed in place by more().
@@ -425,9 +429,6 @@ public:
     }
 
 private:
-    // U+FEFF in UTF-8.
-    static constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF", 3};
-
     // Reads until the window is full or the text has ended, and learns the encoding of the
     // bytes read.
     void fill() {
