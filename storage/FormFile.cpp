@@ -428,6 +428,17 @@ public:
         return !turned || m_firstNonAscii < 0 || m_firstNonAscii >= m_offset;
     }
 
+    // Reads the rest of the text only to learn its encoding, for a reader that stops early at
+    // keep: false when the rows before keep no longer hold (as more() says).
+    bool settle(qsizetype keep) {
+        const qsizetype read = m_offset + keep;
+        const bool wasWindows1252 = m_text.encoding == TextCodec::Encoding::Windows1252;
+        while (!m_final)
+            more(m_checked); // nothing is kept but a character not yet whole
+        const bool turned = !wasWindows1252 && m_text.encoding == TextCodec::Encoding::Windows1252;
+        return !turned || m_firstNonAscii < 0 || m_firstNonAscii >= read;
+    }
+
 private:
     // Reads until the window is full or the text has ended, and learns the encoding of the
     // bytes read.
@@ -686,8 +697,10 @@ bool readRows(TextWindow &window, CellStore &store, bool checkKeys, int minColum
             continue;
         }
         if (row == 0) {
+            // A refusal stands once the encoding it was read in is sure: a byte-order mark
+            // is text, and no mark, in Windows-1252.
             if (shape.columns == 0 || shape.columns < minColumns)
-                return true;
+                return window.final() || window.settle(next);
             // The counts come before any cell; the rows are not known yet, so the row count is
             // one that surely holds those at hand, and the table grows as more come.
             store.setColumnCount(shape.columns);

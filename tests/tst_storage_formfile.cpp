@@ -522,6 +522,11 @@ private Q_SLOTS:
         QTest::newRow("UTF-8, then Windows-1252 late")
             << header + "\"1\",\"Gr\xc3\xb6\xc3\x9f\"\r\n" + rows + "\"13\",\"Caf\xe9\"\r\n";
         QTest::newRow("a character cut short at the end") << header + rows + "\"13\",\"x\xe2\x82";
+        // Found by the fuzzer: read as UTF-8, the first line is no header once the mark is taken
+        // off; the whole file is Windows-1252, where the mark is text and the line is one.
+        QTest::newRow("a byte-order mark, a refused header, Windows-1252 late")
+            << bom + "\",\"D\"Nr0.\",\",eB\"\"foreipt\"first\r\n\r\ns\xefnd,\"fhrsy\r\n\r\n"
+                     "sekond \"\r\nseko";
         QTest::newRow("a stray continuation byte") << header + rows + "\"13\",\"\x82\"\r\n";
         QTest::newRow("not a form") << QByteArray("a,b\r\n") + rows;
         QTest::newRow("empty") << QByteArray();

@@ -1,0 +1,6 @@
+ï»¿","D"Nr0.",",eB""foreipt"first
+
+sïnd,"fhrsy
+
+sekond "
+seko
