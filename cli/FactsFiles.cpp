@@ -58,6 +58,21 @@ ReadFunction readerFor(const QString &fileName) {
 
 } // namespace
 
+QString missingCategoriesWarning(const QString &fileName) {
+    const QString what =
+        TextFile::isStandardStream(fileName)
+            ? QCoreApplication::translate("velmora::FactsFiles", "the form on standard input")
+            : QCoreApplication::translate("velmora::FactsFiles", "%1, read without %2,")
+                  .arg(fileName, QFileInfo(categoryFileName(fileName)).fileName());
+    return QCoreApplication::translate(
+               "velmora::FactsFiles",
+               "%1 comes without its categories, so its lines of pages \"Another\" are read "
+               "without their names, and the PAD elements they hold (City_Town, "
+               "Program_Release_Status, ...) are not read; give the category file with "
+               "--categories FILE.")
+        .arg(what);
+}
+
 Facts readForm(const QString &fileName, QStringList *warnings, const QString &categoryFile) {
     const CellStore form = FormFile::readForm(fileName);
     if (const QString shortForm = FormFile::shortFormWarning(fileName, form.rowCount());
@@ -66,23 +81,19 @@ Facts readForm(const QString &fileName, QStringList *warnings, const QString &ca
     QStringList categories;
     if (!categoryFile.isEmpty()) {
         categories = CategoryFile::load(categoryFile);
-    } else if (TextFile::isStandardStream(fileName)) {
-        // Standard input has no category file beside it: said once, when a line of pages
-        // "Another" has a text whose name is lost.
+    } else if (!TextFile::isStandardStream(fileName) &&
+               QFileInfo(categoryFileName(fileName)).isFile()) {
+        categories = CategoryFile::load(categoryFileName(fileName));
+    } else {
+        // No category file beside it (standard input, a pipe, a form copied alone): said once,
+        // when a line of pages "Another" has a text whose name is lost.
         categories = CategoryFile::read(QByteArray());
         const Facts facts = Facts::fromForm(form, categories);
         bool named = false;
         for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
             named = named || !facts.text(key).trimmed().isEmpty();
         if (warnings && named)
-            *warnings << QCoreApplication::translate(
-                "velmora::FactsFiles",
-                "the form on standard input comes without its categories, so its lines of pages "
-                "\"Another\" are read without their names, and the PAD elements they hold "
-                "(City_Town, Program_Release_Status, ...) are not read; give the category file "
-                "with --categories FILE.");
-    } else {
-        categories = CategoryFile::load(categoryFileName(fileName));
+            *warnings << missingCategoriesWarning(fileName);
     }
     return Facts::fromForm(form, categories);
 }

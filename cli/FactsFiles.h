@@ -23,6 +23,10 @@ Facts read(const QString &fileName, QStringList *warnings = nullptr,
 Facts readForm(const QString &fileName, QStringList *warnings = nullptr,
                const QString &categoryFile = QString());
 
+// What is said of a form read without a category file beside it (standard input, a pipe, a
+// form copied alone) whose lines of pages "Another" hold texts.
+QString missingCategoriesWarning(const QString &fileName);
+
 // The facts of a PAD or AppStream file, imported into the facts of a new form.
 Facts readInterchange(const QString &fileName, QStringList *warnings = nullptr,
                       const QString &categoryFile = QString());

@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
+#include "storage/FormLock.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
@@ -147,9 +148,12 @@ int importInto(const QCommandLineParser &parser, Console &console) {
     try {
         const QString &input = files.constFirst();
         refuseToWriteOverInput(input, {form, categoryFileName(form)});
+        const FormLock lock(form);
         FormDocument document;
         document.start();
         document.open(form);
+        if (!document.recovered().isEmpty())
+            console.warn(document.recovered());
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);

@@ -3,13 +3,18 @@
 #include "cli/FactChanges.h"
 #include "cli/SiteReports.h"
 #include "document/FormDocument.h"
+#include "document/Outputs.h"
 #include "document/Release.h"
 #include "document/Report.h"
 #include "platform/Errors.h"
+#include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
+#include "storage/FormLock.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace velmora::cli {
 
@@ -53,26 +58,32 @@ QString checkOption() {
     return QStringLiteral("check");
 }
 
-// Opens the form, sets the lines and writes the form file alone, safely: its category file and
-// site settings stay as they are. A line the Line Order's walk does not reach would not be kept:
-// the form is then refused before anything changes.
+// Opens the form, sets the lines and writes the form with its category file and settings as one
+// set, holding the form's lock from the read to the write. A line the Line Order's walk does not
+// reach would not be kept: the form is then refused before anything changes.
 void changeForm(FormDocument &document, const QString &form, const FactChanges &changes,
                 Console &console) {
+    const FormLock lock(form);
     document.start();
     document.open(form);
+    if (!document.recovered().isEmpty())
+        console.warn(document.recovered());
     if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
         !shortForm.isEmpty())
         console.warn(shortForm);
     if (changes.isEmpty())
         return;
-    const QStringList categories = document.facts().categories();
+    const QStringList categoriesBefore = document.facts().categories();
     changes.applyTo(document);
     document.bringGridUpToDate();
-    // A line named for a fact keeps its name in the category file, written with the form.
-    if (document.facts().categories() != categories)
-        FormFile::saveWithCategories(form, document.grid(), document.facts().categories());
-    else
-        FormFile::save(form, document.grid());
+    // A line named for a fact keeps its name in the category file, written with the form; the
+    // category file and the settings are left as they are otherwise.
+    const QStringList categories = document.facts().categories();
+    UseCases::Outputs outputs;
+    outputs.journalBeside(form);
+    FormDocument::addFormFiles(outputs, form, document.lineOrder().cells(),
+                               categories != categoriesBefore ? &categories : nullptr, nullptr);
+    outputs.commit();
 }
 
 } // namespace
@@ -83,7 +94,8 @@ QString description() {
     return Texts::tr(
         "Changes lines of a form in place: each NAME=TEXT sets the line NAME (its name, such as "
         "AppVersion, or its number) to TEXT, and --installer sets line 28 (AppSize) to the "
-        "file's size. The form file is written once, safely; its category file stays as it is. "
+        "file's size. The form file is written once, safely, with its category file, as one set; "
+        "another run changing the same form is waited for. "
         "A NAME that names no line changes nothing (exit status 2).");
 }
 
@@ -154,9 +166,21 @@ int run(const QCommandLineParser &parser, Console &console) {
     request.strict = parser.isSet(strictOption());
     request.checkOnly = parser.isSet(checkOption());
     try {
+        // --check writes nothing, and so finishes no release that a kill cut off: it names it.
+        if (request.checkOnly) {
+            if (const QString cutOff = UseCases::Outputs::cutOff(form); !cutOff.isEmpty()) {
+                console.fail(cutOff);
+                return ExitFailed;
+            }
+        }
+        std::optional<FormLock> lock;
+        if (!request.checkOnly)
+            lock.emplace(form);
         FormDocument document;
         document.start();
         document.open(form);
+        if (!document.recovered().isEmpty())
+            console.warn(document.recovered());
         if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
             !shortForm.isEmpty())
             console.warn(shortForm);

@@ -1,5 +1,6 @@
 #include "document/FormDocument.h"
 
+#include "document/Outputs.h"
 #include "model/Placeholders.h"
 #include "model/Release.h"
 #include "model/SiteText.h"
@@ -7,6 +8,7 @@
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
+#include "storage/FormLock.h"
 #include "storage/LastFileLocation.h"
 #include "storage/SiteSettingsFile.h"
 #include "storage/TextFile.h"
@@ -199,13 +201,6 @@ void FormDocument::loadSiteSettings(const QString &formFile) {
     showSiteLines();
 }
 
-// Only a form with settings has the file; one whose settings were all taken away loses it.
-void FormDocument::saveSiteSettings(const QString &formFile, const SiteSettings &settings) const {
-    const QString fileName = SiteSettingsFile::fileFor(formFile);
-    if (!SiteSettingsFile::save(fileName, settings) && QFileInfo(fileName).isFile())
-        QFile::remove(fileName);
-}
-
 LineTexts FormDocument::ownTexts() const {
     LineTexts texts = m_texts;
     if (m_own) {
@@ -253,11 +248,24 @@ QString FormDocument::caption(const QString &makersNotice) const {
 
 void FormDocument::open(const QString &fileName) {
     // The settings are read before anything changes: a file that cannot be read refuses the form.
+    // A run beside the form that a kill cut off is finished or undone first, so that the form
+    // read is the one its files agree with.
+    QString recovered;
+    {
+        const FormLock lock(fileName);
+        recovered = UseCases::Outputs::recover(fileName);
+    }
     const SiteSettingsFile::Loaded settings =
         SiteSettingsFile::load(SiteSettingsFile::fileFor(fileName));
     const QByteArray hash = readInto(fileName);
+    m_recovered = recovered;
     m_siteSettings = settings.settings;
     showSiteLines();
+    // A form cut off after some rows leaves the lines it lacks as a new form has them, never
+    // holding the texts of the form open before.
+    const LineTexts before = m_texts;
+    m_texts = LineTexts::defaults();
+    announce(before);
     loadCategories(categoryFileName(fileName));
     gridToFields();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
@@ -267,6 +275,23 @@ void FormDocument::open(const QString &fileName) {
     Q_EMIT shownChanged();
 }
 
+void FormDocument::addFormFiles(UseCases::Outputs &outputs, const QString &fileName,
+                                const CellStore &grid, const QStringList *categories,
+                                const SiteSettings *settings) {
+    // The grid's rows are shared, not copied: the form is written from them a piece at a time.
+    if (grid.rowCount() > 0 && grid.columnCount() > 0)
+        outputs.add(fileName,
+                    [grid](const FileBatch::Sink &sink) { FormFile::writeTo(grid, sink); });
+    if (categories)
+        outputs.add(categoryFileName(fileName), CategoryFile::write(*categories));
+    // Only a form with settings has the file; one whose settings were all taken away loses it.
+    const QString settingsFile = SiteSettingsFile::fileFor(fileName);
+    if (settings && !settings->isEmpty())
+        outputs.add(settingsFile, settings->toBytes());
+    else if (settings)
+        outputs.remove(settingsFile);
+}
+
 void FormDocument::save(const QString &fileName) {
     // With a layout shown, the form's own file gets the form; any other name gets the layout.
     if (m_own && !m_fileName.isEmpty() && QFileInfo(fileName) != QFileInfo(m_fileName)) {
@@ -274,20 +299,21 @@ void FormDocument::save(const QString &fileName) {
         return;
     }
     bringGridUpToDate();
+    const CellStore written = m_own ? ownGrid() : m_lineOrder.cells();
+    const FormLock lock(fileName);
+    UseCases::Outputs outputs;
+    outputs.journalBeside(fileName);
+    const QStringList categories = facts().categories();
+    addFormFiles(outputs, fileName, written, &categories,
+                 m_own ? &m_own->settings : &m_siteSettings);
+    outputs.commit();
     if (m_own) {
-        const CellStore own = ownGrid();
-        FormFile::save(fileName, own);
-        m_own->grid = own;
+        m_own->grid = written;
         m_own->texts = ownTexts();
-    } else {
-        FormFile::save(fileName, grid());
     }
     m_fileName = QFileInfo(fileName).absoluteFilePath();
-    // Written, so no longer another's change; the category file is stamped as it stands, also
-    // when it could not be written.
-    const auto stamp = qScopeGuard([this] { stampFiles(FileStamp::of(m_fileName)); });
-    saveCategories(categoryFileName(fileName));
-    saveSiteSettings(fileName, m_own ? m_own->settings : m_siteSettings);
+    // Written, so no longer another's change.
+    stampFiles(FileStamp::of(m_fileName));
     m_status.saved();
     Q_EMIT shownChanged();
 }
@@ -296,9 +322,12 @@ void FormDocument::save(const QString &fileName) {
 // open with its facts unsaved as they were; the file written is the layout shown from now on.
 void FormDocument::saveShownLayout(const QString &fileName) {
     bringGridUpToDate();
-    FormFile::save(fileName, grid());
-    saveCategories(categoryFileName(fileName));
-    saveSiteSettings(fileName, m_siteSettings);
+    const FormLock lock(fileName);
+    UseCases::Outputs outputs;
+    outputs.journalBeside(fileName);
+    const QStringList categories = facts().categories();
+    addFormFiles(outputs, fileName, m_lineOrder.cells(), &categories, &m_siteSettings);
+    outputs.commit();
     m_appliedLayout = QFileInfo(fileName).absoluteFilePath();
     m_status.exported();
     Q_EMIT shownChanged();
@@ -320,15 +349,18 @@ void FormDocument::saveLast(const QString &lastFile) {
     if (!m_status.hasWork())
         return;
     bringGridUpToDate();
-    // A layout shown is no work of the form's: the autosave keeps the form's own order.
-    if (m_own)
-        FormFile::save(lastFile, ownGrid());
-    else
-        FormFile::save(lastFile, grid());
-    saveCategories(categoryFileName(lastFile));
-    saveSiteSettings(lastFile, m_own ? m_own->settings : m_siteSettings);
-    LastFileLocation::saveOpenForm(lastFile, m_fileName);
-    LastFileLocation::saveStamps(lastFile, m_formStamp, m_categoriesStamp);
+    // A layout shown is no work of the form's: the autosave keeps the form's own order. The
+    // autosave is one set: the form, its categories, settings, the open form's name and stamps.
+    UseCases::Outputs outputs;
+    outputs.journalBeside(lastFile);
+    const QStringList categories = facts().categories();
+    addFormFiles(outputs, lastFile, m_own ? ownGrid() : m_lineOrder.cells(), &categories,
+                 m_own ? &m_own->settings : &m_siteSettings);
+    outputs.add(LastFileLocation::openFormFile(lastFile),
+                LastFileLocation::openFormBytes(m_fileName));
+    outputs.add(LastFileLocation::stampsFile(lastFile),
+                LastFileLocation::stampsBytes(m_formStamp, m_categoriesStamp));
+    outputs.commit();
 }
 
 void FormDocument::openLast(const QString &lastFile) {

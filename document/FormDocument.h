@@ -18,6 +18,10 @@
 
 namespace velmora {
 
+namespace UseCases {
+class Outputs;
+}
+
 // The whole form: the texts of the 81 lines and the 24 categories, the Line Order grid, the
 // form's status and the file it was opened from or saved to. Every operation on a form is a verb
 // here; the window binds its boxes, grid and commands to them, and the command line and the tests
@@ -52,6 +56,17 @@ public:
     void boxLeftChanged() { m_status.boxLeftChanged(); }
     // A row of the grid was moved.
     void rowMoved() { m_status.changed(); }
+
+    // A form's whole file set written under fileName, as Save, the autosave, set, import and a
+    // release write it: the form from the grid, its category file, and its site settings file
+    // (taken away when there are no settings). No categories or settings given: that file is
+    // left as it is.
+    static void addFormFiles(UseCases::Outputs &outputs, const QString &fileName,
+                             const CellStore &grid, const QStringList *categories,
+                             const SiteSettings *settings);
+    // What opening the form found of a run beside it that a kill cut off, and did about it
+    // (finished or undone); empty when all was well.
+    QString recovered() const { return m_recovered; }
 
     // The form file last opened or saved, absolute; empty for a new form.
     QString fileName() const { return m_fileName; }
@@ -173,7 +188,6 @@ private:
     // its stamp keeps it.
     QByteArray readInto(const QString &fileName);
     void loadSiteSettings(const QString &formFile);
-    void saveSiteSettings(const QString &formFile, const SiteSettings &settings) const;
     // The texts with the form's own wrappers (the shown layout's while one is shown).
     LineTexts ownTexts() const;
     // The form's own grid with the texts as typed.
@@ -208,6 +222,7 @@ private:
     bool m_madeNew = false;
     int m_heldRows = FieldCatalogue::LineCount;
     QString m_versionBefore;
+    QString m_recovered;
     FileStamp m_formStamp;
     FileStamp m_categoriesStamp;
     // The files on disk as diskNews last told of them.

@@ -105,8 +105,75 @@ void Outputs::reads(const QString &fileName) {
 }
 
 void Outputs::add(const QString &target, const QByteArray &bytes) {
+    add(target, [bytes](const FileBatch::Sink &sink) { sink(bytes.constData(), bytes.size()); });
+}
+
+void Outputs::add(const QString &target, const FileBatch::Producer &produce) {
     m_targets << target;
-    m_bytes << bytes;
+    m_producers << produce;
+}
+
+void Outputs::remove(const QString &target) {
+    m_removals << target;
+}
+
+void Outputs::journalBeside(const QString &formFile) {
+    if (!formFile.isEmpty() && !TextFile::isStandardStream(formFile))
+        m_journal = journalFor(formFile);
+}
+
+QString Outputs::journalFor(const QString &formFile) {
+    return QFileInfo(formFile).absoluteFilePath() + QStringLiteral(".journal");
+}
+
+QString Outputs::cutOff(const QString &formFile) {
+    bool placing = false;
+    if (formFile.isEmpty() || !FileBatch::journalFound(journalFor(formFile), &placing))
+        return QString();
+    return placing ? Texts::tr("A run that wrote the files of %1 was stopped while it put them "
+                               "in place: some are new, some old (%2 tells which)")
+                         .arg(QFileInfo(formFile).fileName(), journalFor(formFile))
+                   : Texts::tr("A run that wrote the files of %1 was stopped before it put them "
+                               "in place: its temporary files are still there (%2 names them)")
+                         .arg(QFileInfo(formFile).fileName(), journalFor(formFile));
+}
+
+QString Outputs::recover(const QString &formFile) {
+    if (formFile.isEmpty() || TextFile::isStandardStream(formFile))
+        return QString();
+    const FileBatch::Recovery recovery = FileBatch::recover(journalFor(formFile));
+    using Outcome = FileBatch::Recovery::Outcome;
+    if (recovery.outcome == Outcome::None)
+        return QString();
+    if (!recovery.failure.isEmpty())
+        return Texts::tr("A run that wrote the files of %1 was stopped part of the way; they "
+                         "could not all be put right: %2")
+            .arg(QFileInfo(formFile).fileName(), recovery.failure);
+    if (recovery.outcome == Outcome::Finished)
+        return Texts::tr("A run that wrote the files of %1 was stopped while it put them in "
+                         "place; it is finished now: %n file(s) put in place.",
+                         nullptr, int(recovery.targets.size()))
+            .arg(QFileInfo(formFile).fileName());
+    return Texts::tr("A run that wrote the files of %1 was stopped before it put them in place; "
+                     "every file is as it was, and its %n temporary file(s) are removed.",
+                     nullptr, int(recovery.targets.size()))
+        .arg(QFileInfo(formFile).fileName());
+}
+
+void Outputs::commit() {
+    Report report;
+    if (check(report) && report.refusals.isEmpty())
+        write(report);
+    if (!report.refusals.isEmpty())
+        throw PlatformError(report.refusals.constFirst());
+    if (!report.notWritten.isEmpty()) {
+        const Report::NotWritten &first = report.notWritten.constFirst();
+        if (!first.reason.isEmpty() && !first.file.isEmpty())
+            throw CannotCreateFile(first.file, first.reason);
+        throw PlatformError(first.reason.isEmpty() ? first.message
+                                                   : first.message + QStringLiteral(": ") +
+                                                         first.reason);
+    }
 }
 
 bool Outputs::check(Report &report) const {
@@ -173,11 +240,22 @@ void Outputs::write(Report &report) {
     QList<FileBatch::Failure> notPlaced;
     {
         FileBatch batch;
+        if (!m_journal.isEmpty())
+            batch.keepJournal(m_journal);
         for (int i = 0; i < m_targets.size(); ++i) {
             QString reason;
-            if (!batch.add(m_targets.at(i), m_bytes.at(i), &reason)) {
+            if (!batch.add(m_targets.at(i), m_producers.at(i), &reason)) {
                 report.notWritten.append(cannotCreate(m_targets.at(i), reason));
                 break;
+            }
+        }
+        if (!failed() && m_beforePlacing) {
+            const QString stop = m_beforePlacing();
+            if (!stop.isEmpty()) {
+                report.refusals << stop;
+                batch.discard();
+                removeFolders(made);
+                return;
             }
         }
         if (!failed()) {
@@ -204,6 +282,10 @@ void Outputs::write(Report &report) {
     for (int i = 0; i < m_targets.size(); ++i) {
         if (placed.at(i))
             report.written << m_targets.at(i);
+    }
+    for (const QString &gone : std::as_const(m_removals)) {
+        if (Files::status(gone, Files::Links::NotFollowed).kind == Files::Kind::Regular)
+            Files::removeFile(gone);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "document/Findings.h"
 #include "document/LineChanges.h"
 #include "interchange/PadExport.h"
+#include "model/Release.h"
+#include "platform/Errors.h"
+#include "storage/SitesFile.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
@@ -24,7 +27,20 @@ Report exportPad(const PadRequest &request) {
         }
     }
     report.placeholders = placeholdersOf(request.facts);
-    const Facts pad = padFacts(request.facts, request.installerBytes);
+    qint64 installerBytes = request.installerBytes;
+    // A form's last release kept its installer's exact size beside it.
+    if (installerBytes < 0 && !request.factsFiles.isEmpty() &&
+        request.factsFiles.constFirst().endsWith(QLatin1String(".frm"), Qt::CaseInsensitive) &&
+        !TextFile::isStandardStream(request.factsFiles.constFirst())) {
+        try {
+            installerBytes = SitesFile::exactInstallerBytes(
+                SitesFile::load(SitesFile::fileFor(request.factsFiles.constFirst())).sites,
+                request.facts.text(Release::SizeKey));
+        } catch (const PlatformError &) {
+            installerBytes = -1; // the size line as it stands
+        }
+    }
+    const Facts pad = padFacts(request.facts, installerBytes);
     try {
         TextFile::writeFile(request.output, writePad(pad));
     } catch (const PlatformError &error) {

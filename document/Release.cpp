@@ -11,6 +11,7 @@
 #include "storage/CategoryFile.h"
 #include "storage/FileNoEx.h"
 #include "storage/FormFile.h"
+#include "storage/FormLock.h"
 #include "storage/SiteSettingsFile.h"
 #include "storage/SitesFile.h"
 #include "storage/TextFile.h"
@@ -114,8 +115,15 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
     // one.
     if (!changes.given(Release::DateKey) &&
         LineOrder::reach(document.grid(), Release::DateKey).row > 0) {
-        changes.lines.append({QString::number(Release::DateKey),
-                              request.date.value_or(releaseDate(document, request.today))});
+        QString order;
+        const QString current = document.text(Release::DateKey, BoxColumn::Text);
+        const QString date =
+            request.date.value_or(Release::dateText(request.today, current, &order));
+        if (!request.date && !order.isEmpty())
+            report.warnings << Texts::tr("The date line's %1 can be read as day/month or "
+                                         "month/day: the release wrote %2 as %3")
+                                   .arg(current.trimmed(), date, order);
+        changes.lines.append({QString::number(Release::DateKey), date});
         keys << Release::DateKey;
     }
     QString installer = request.installer;
@@ -155,16 +163,46 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
         report.oldVersion.append({key, lineCaption(facts, key)});
 
     Outputs outputs;
-    outputs.reads(sitesFile);
     outputs.reads(installer);
+    // The installer's exact size stays with the form (size= in NAME.sites), so that every later
+    // PAD file has it too; without an installer now, the size kept last time counts while the
+    // size line still says what that release wrote.
+    if (bytes >= 0 && !sitesFile.isEmpty()) {
+        const QByteArray kept =
+            QFileInfo(sitesFile).isFile() ? TextFile::readFile(sitesFile) : QByteArray();
+        outputs.add(sitesFile, SitesFile::withInstallerBytes(kept, bytes));
+    } else {
+        outputs.reads(sitesFile);
+        bytes = SitesFile::exactInstallerBytes(sites, texts.text(Release::SizeKey, BoxColumn::Text));
+    }
     if (request.writeSites)
         addSiteTexts(sites, facts, bytes, outputs, report);
+    // One writer at a time: a second release, a set or an import of this form waits for this
+    // one, and this one writes nothing over a change made since the form was read.
+    std::optional<FormLock> lock;
     if (!form.isEmpty()) {
+        if (!request.checkOnly) {
+            try {
+                lock.emplace(form);
+            } catch (const PlatformError &error) {
+                report.refusals << error.message();
+                return report;
+            }
+        }
         // The form's own order, wrappers and settings, also while a layout is shown.
-        outputs.add(form, FormFile::write(document.gridToSave(texts)));
-        outputs.add(categoryFileName(form), CategoryFile::write(facts.categories()));
-        if (!document.settingsToSave().isEmpty())
-            outputs.add(SiteSettingsFile::fileFor(form), document.settingsToSave().toBytes());
+        const QStringList categories = facts.categories();
+        FormDocument::addFormFiles(outputs, form, document.gridToSave(texts), &categories,
+                                   document.settingsToSave().isEmpty()
+                                       ? nullptr
+                                       : &document.settingsToSave());
+        outputs.journalBeside(form);
+        outputs.checkBeforePlacing([&document, form, formName] {
+            return document.savingOverwritesChange(form)
+                       ? Texts::tr("%1 changed on disk since it was read; nothing was written. "
+                                   "Run the release again on the form as it is now")
+                             .arg(formName)
+                       : QString();
+        });
     }
     const bool done = writeOutputs(outputs, report);
     if (!done && report.written.isEmpty())

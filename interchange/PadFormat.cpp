@@ -1,5 +1,7 @@
 #include "interchange/PadFormat.h"
 
+#include "model/Release.h"
+
 #include "VelmoraVersion.h"
 #include "interchange/PadRules.h"
 
@@ -307,6 +309,10 @@ DateParts dateParts(const QString &text) {
     static const QRegularExpression dmy = exactly(R"((\d{1,2})\.(\d{1,2})\.(\d{4}))");
     static const QRegularExpression ym = exactly(R"((\d{4})[-./](\d{1,2}))");
     const QString t = oneLine(text);
+    // Every format a release writes the date line in (the author's own) reads as its date.
+    if (const std::optional<Release::TypedDate> typed = Release::readDate(t); typed)
+        return {QString::number(typed->date.year()), twoDigits(QString::number(typed->date.month())),
+                twoDigits(QString::number(typed->date.day()))};
     if (auto m = ymd.match(t); m.hasMatch())
         return {m.captured(1), twoDigits(m.captured(2)), twoDigits(m.captured(3))};
     if (auto m = dmy.match(t); m.hasMatch())

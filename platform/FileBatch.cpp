@@ -14,8 +14,11 @@ QList<bool> FileBatch::commit() {
     const QStringList failures = syncAll();
     QList<bool> done;
     done.reserve(failures.size());
+    const QString journal = beginPlacing();
     for (int i = 0; i < failures.size(); ++i)
-        done.append(failures.at(i).isEmpty() && place(*m_files[std::size_t(i)]).isEmpty());
+        done.append(journal.isEmpty() && failures.at(i).isEmpty() &&
+                    place(*m_files[std::size_t(i)]).isEmpty());
+    endPlacing();
     discard();
     return done;
 }
@@ -30,11 +33,18 @@ int FileBatch::commitAll(QString *reason, QList<Failure> *notPlaced) {
         discard();
         return i;
     }
+    if (const QString failure = beginPlacing(); !failure.isEmpty()) {
+        if (reason)
+            *reason = failure;
+        discard();
+        return 0;
+    }
     for (int i = 0; i < count(); ++i) {
         const QString failure = place(*m_files[std::size_t(i)]);
         if (!failure.isEmpty() && notPlaced)
             notPlaced->append({i, failure});
     }
+    endPlacing();
     discard();
     return -1;
 }

@@ -8,12 +8,19 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 
 // What both builds share: names and their bytes, the reasons, and the "same file" test. What
 // differs (looking at files, streams, folders, the safe write) is in FilesPosix.cpp or
 // FilesQt.cpp, whichever the build takes.
 
 namespace velmora::Files {
+
+void reportFileSizeLimit() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 namespace {
 

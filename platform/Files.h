@@ -76,6 +76,10 @@ bool sameFile(const QString &a, const QString &b);
 // caller that compares many names.
 QString nameIdentity(const QString &fileName, QHash<QString, QString> *folders = nullptr);
 
+// A write past the process's file size limit (ulimit -f) fails with its reason ("File too large")
+// instead of ending the process unannounced. Called once at start-up.
+void reportFileSizeLimit();
+
 // Whether the file may be written (0), else the system's error number.
 int writable(const QString &fileName);
 // Whether files may be made in the folder (0), else the system's error number.
@@ -84,6 +88,8 @@ int canMakeFilesIn(const QString &folder);
 int makeFolder(const QString &folder);
 // Removes an empty folder; false when it cannot.
 bool removeFolder(const QString &folder);
+// Removes a file (a link itself, not what it names); 0, or the system's error number.
+int removeFile(const QString &fileName);
 // Gives the file the name to, replacing what was there in one step where the system can; 0, or
 // the system's error number.
 int rename(const QString &from, const QString &to);

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -116,6 +114,10 @@ int makeFolder(const QString &folder) {
 
 bool removeFolder(const QString &folder) {
     return ::rmdir(encodeName(folder).constData()) == 0;
+}
+
+int removeFile(const QString &fileName) {
+    return ::unlink(encodeName(fileName).constData()) == 0 ? 0 : errno;
 }
 
 int rename(const QString &from, const QString &to) {
@@ -252,9 +254,6 @@ bool Stream::close(QString *reason) {
 
 namespace {
 
-// Waits for the disk made side by side: more gain nothing on a disk of this machine's kind.
-constexpr int SyncWorkers = 8;
-
 // The file a name stands for, links followed (at most 128 deep): a relative link is read from
 // its own folder. The name itself when it is no link.
 QByteArray finalTarget(const QByteArray &path) {
@@ -278,6 +277,40 @@ QByteArray finalTarget(const QByteArray &path) {
     return path; // a loop: the name is written as it is, and fails as the system says
 }
 
+QByteArray folderOf(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// Waits until the disk holds what names the files of a folder (a rename, a new or removed name).
+void syncFolder(const QByteArray &folder) {
+    const int fd = Files::retryOpen(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
+int syncData(int fd) {
+    int result = -1;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// A journal's lines: a header, one line a file (its temporary and its target, each
+// percent-encoded), then "placing" once every temporary is on the disk.
+const QByteArray JournalHeader = QByteArrayLiteral("velmora journal 1\n");
+const QByteArray JournalPlacing = QByteArrayLiteral("placing\n");
+
+QByteArray journalName(const QByteArray &name) {
+    return name.toPercentEncoding("/._-~+,:@=");
+}
+
 } // namespace
 
 struct FileBatch::File {
@@ -296,6 +329,31 @@ struct FileBatch::File {
     ~File() { discard(); }
 };
 
+struct FileBatch::Journal {
+    QByteArray path;
+    int fd = -1;
+
+    // Opens (and empties) the journal at the first file; an error number, or 0.
+    int append(const QByteArray &line) {
+        if (fd < 0) {
+            fd = Files::retryOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0)
+                return errno;
+            int error = 0;
+            if (!Files::writeAllTo(fd, JournalHeader.constData(), JournalHeader.size(), &error))
+                return error;
+        }
+        int error = 0;
+        return Files::writeAllTo(fd, line.constData(), line.size(), &error) ? 0 : error;
+    }
+    void remove() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        ::unlink(path.constData());
+    }
+};
+
 FileBatch::FileBatch() = default;
 
 FileBatch::~FileBatch() {
@@ -304,6 +362,19 @@ FileBatch::~FileBatch() {
 
 void FileBatch::discard() {
     m_files.clear();
+    if (m_journal)
+        m_journal->remove();
+    m_journal.reset();
+}
+
+bool FileBatch::keepJournal(const QString &journalFile) {
+    m_journal = std::make_unique<Journal>();
+    m_journal->path = Files::encodeName(journalFile);
+    return true;
+}
+
+bool FileBatch::journalsKept() {
+    return true;
 }
 
 bool FileBatch::add(const QString &fileName, const Producer &produce, QString *reason) {
@@ -336,8 +407,8 @@ bool FileBatch::add(const QString &fileName, const Producer &produce, QString *r
     if (exists && ::access(file->target.constData(), W_OK) != 0)
         return fail(errno);
     for (int attempt = 0; attempt < 16 && file->fd < 0; ++attempt) {
-        file->temporary =
-            file->target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        file->temporary = file->target + FileBatch::TemporaryMark +
+                          QByteArray::number(QRandomGenerator::global()->generate(), 36);
         file->fd = Files::retryOpen(file->temporary,
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (file->fd < 0 && errno != EEXIST) {
@@ -351,7 +422,11 @@ bool FileBatch::add(const QString &fileName, const Producer &produce, QString *r
         return fail(EEXIST);
     }
     int error = 0;
-    if (exists && ::fchmod(file->fd, existing.st_mode & 07777) != 0)
+    // Named in the journal before a byte is written, so that a kill from here on is undone.
+    if (m_journal)
+        error = m_journal->append(journalName(file->temporary) + ' ' +
+                                  journalName(file->target) + '\n');
+    if (error == 0 && exists && ::fchmod(file->fd, existing.st_mode & 07777) != 0)
         error = errno;
     if (error == 0) {
         // The first failure is kept; the pieces after it are dropped.
@@ -362,48 +437,38 @@ bool FileBatch::add(const QString &fileName, const Producer &produce, QString *r
     }
     if (error != 0)
         return fail(error); // the temporary file goes with file
-#ifdef Q_OS_LINUX
-    // With a file after it, the disk starts on the one before now, while the next are made. A
-    // batch's last file (a single save's only one) is waited for at once by commit.
-    if (!m_files.empty())
-        ::sync_file_range(m_files.back()->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
     m_files.push_back(std::move(file));
     return true;
 }
 
 QStringList FileBatch::syncAll() {
-    // Every file is waited for at once: a disk takes a row of waits one by one, but several
-    // at a time it mostly serves together.
     const int n = count();
     std::vector<int> errors(std::size_t(n), 0);
-    const auto sync = [this, &errors](int first, int step) {
-        for (int i = first; i < int(errors.size()); i += step) {
-            int result = -1;
-            do {
-                result = ::fdatasync(m_files[std::size_t(i)]->fd);
-            } while (result != 0 && errno == EINTR);
-            errors[std::size_t(i)] = result == 0 ? 0 : errno;
+#ifdef Q_OS_LINUX
+    // One wait for each file system the files are on, not one for each file: a thousand small
+    // files cost one wait for the disk.
+    std::vector<std::pair<dev_t, int>> waited; // a file system and the error of its wait
+    for (int i = 0; i < n; ++i) {
+        const int fd = m_files[std::size_t(i)]->fd;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            errors[std::size_t(i)] = errno;
+            continue;
         }
-    };
-    const int workers = std::min(n, SyncWorkers);
-    std::vector<std::thread> threads;
-    try {
-        for (int k = 1; k < workers; ++k)
-            threads.emplace_back(sync, k, workers);
-    } catch (const std::system_error &) {
-        // No more threads to be had.
+        const auto found = std::find_if(waited.begin(), waited.end(),
+                                        [&info](const auto &d) { return d.first == info.st_dev; });
+        if (found != waited.end()) {
+            errors[std::size_t(i)] = found->second;
+            continue;
+        }
+        const int error = ::syncfs(fd) == 0 ? 0 : errno;
+        waited.emplace_back(info.st_dev, error);
+        errors[std::size_t(i)] = error;
     }
-    if (int(threads.size()) + 1 == workers) {
-        sync(0, workers);
-        for (std::thread &thread : threads)
-            thread.join();
-    } else {
-        // The threads that did start take their share; this one then goes over every file.
-        for (std::thread &thread : threads)
-            thread.join();
-        sync(0, 1);
-    }
+#else
+    for (int i = 0; i < n; ++i)
+        errors[std::size_t(i)] = syncData(m_files[std::size_t(i)]->fd);
+#endif
     // A file is on the disk once it is closed too.
     QStringList result;
     result.reserve(n);
@@ -417,6 +482,19 @@ QStringList FileBatch::syncAll() {
     return result;
 }
 
+QString FileBatch::beginPlacing() {
+    if (!m_journal || m_files.empty())
+        return QString();
+    int error = m_journal->append(JournalPlacing);
+    if (error == 0)
+        error = syncData(m_journal->fd);
+    if (error != 0)
+        return Files::decodeName(m_journal->path) + QStringLiteral(": ") +
+               FileFailure::ofError(error);
+    syncFolder(folderOf(m_journal->path));
+    return QString();
+}
+
 QString FileBatch::place(File &file) {
     if (::rename(file.temporary.constData(), file.target.constData()) == 0) {
         file.temporary.clear();
@@ -425,6 +503,74 @@ QString FileBatch::place(File &file) {
     const int error = errno;
     file.discard();
     return FileFailure::ofError(error);
+}
+
+void FileBatch::endPlacing() {
+    QList<QByteArray> folders;
+    for (const std::unique_ptr<File> &file : m_files) {
+        const QByteArray folder = folderOf(file->target);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QByteArray &folder : std::as_const(folders))
+        syncFolder(folder);
+    if (m_journal) {
+        m_journal->remove();
+        syncFolder(folderOf(m_journal->path));
+        m_journal.reset();
+    }
+}
+
+bool FileBatch::journalFound(const QString &journalFile, bool *placing) {
+    QFile file(journalFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(64 * 1024 * 1024);
+    if (placing)
+        *placing = bytes.endsWith('\n' + JournalPlacing);
+    return true;
+}
+
+FileBatch::Recovery FileBatch::recover(const QString &journalFile) {
+    Recovery recovery;
+    QFile file(journalFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return recovery;
+    const QByteArray bytes = file.read(64 * 1024 * 1024);
+    file.close();
+    const bool placing = bytes.endsWith('\n' + JournalPlacing);
+    recovery.outcome = placing ? Recovery::Outcome::Finished : Recovery::Outcome::Undone;
+    QList<QByteArray> folders;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> names = lines.at(i).split(' ');
+        if (names.size() != 2)
+            continue;
+        const QByteArray temporary = QByteArray::fromPercentEncoding(names.at(0));
+        const QByteArray target = QByteArray::fromPercentEncoding(names.at(1));
+        // Only a name this batch made is touched.
+        if (!temporary.startsWith(target + FileBatch::TemporaryMark))
+            continue;
+        struct stat info {};
+        if (::lstat(temporary.constData(), &info) != 0)
+            continue; // put in place already, or never made
+        const int result = placing ? ::rename(temporary.constData(), target.constData())
+                                   : ::unlink(temporary.constData());
+        if (result != 0 && recovery.failure.isEmpty())
+            recovery.failure = Files::decodeName(placing ? target : temporary) +
+                               QStringLiteral(": ") + FileFailure::ofError(errno);
+        recovery.targets << Files::decodeName(target);
+        const QByteArray folder = folderOf(target);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QByteArray &folder : std::as_const(folders))
+        syncFolder(folder);
+    if (recovery.failure.isEmpty()) {
+        ::unlink(Files::encodeName(journalFile).constData());
+        syncFolder(folderOf(Files::encodeName(journalFile)));
+    }
+    return recovery;
 }
 
 } // namespace velmora

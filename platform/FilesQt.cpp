@@ -97,6 +97,11 @@ bool removeFolder(const QString &folder) {
     return QDir().rmdir(folder);
 }
 
+int removeFile(const QString &fileName) {
+    QFile file(fileName);
+    return file.remove() ? 0 : (QFileInfo::exists(fileName) ? EACCES : ENOENT);
+}
+
 int rename(const QString &from, const QString &to) {
     if (!QFileInfo::exists(from))
         return ENOENT;
@@ -228,6 +233,9 @@ struct FileBatch::File {
     QSaveFile save;
 };
 
+// QSaveFile names and renames its temporary files itself: no journal can name them.
+struct FileBatch::Journal {};
+
 FileBatch::FileBatch() = default;
 
 FileBatch::~FileBatch() {
@@ -238,6 +246,7 @@ void FileBatch::discard() {
     for (const std::unique_ptr<File> &file : m_files)
         file->save.cancelWriting();
     m_files.clear();
+    m_journal.reset();
 }
 
 bool FileBatch::add(const QString &fileName, const Producer &produce, QString *reason) {
@@ -293,6 +302,28 @@ QString FileBatch::place(File &file) {
     if (file.save.commit())
         return QString();
     return Files::reasonOf(file.save, EIO);
+}
+
+bool FileBatch::keepJournal(const QString &) {
+    return false;
+}
+
+bool FileBatch::journalsKept() {
+    return false;
+}
+
+QString FileBatch::beginPlacing() {
+    return QString();
+}
+
+void FileBatch::endPlacing() {}
+
+bool FileBatch::journalFound(const QString &, bool *) {
+    return false;
+}
+
+FileBatch::Recovery FileBatch::recover(const QString &) {
+    return Recovery();
 }
 
 } // namespace velmora

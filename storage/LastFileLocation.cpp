@@ -50,8 +50,12 @@ QString openFormNameFile(const QString &lastFile) {
 }
 } // namespace
 
-void saveOpenForm(const QString &lastFile, const QString &formFile) {
-    TextFile::writeFile(openFormNameFile(lastFile), formFile.toUtf8());
+QString openFormFile(const QString &lastFile) {
+    return openFormNameFile(lastFile);
+}
+
+QByteArray openFormBytes(const QString &formFile) {
+    return formFile.toUtf8();
 }
 
 QString openForm(const QString &lastFile) {
@@ -62,9 +66,12 @@ QString openForm(const QString &lastFile) {
     return QString::fromUtf8(file.read(4096));
 }
 
-void saveStamps(const QString &lastFile, const FileStamp &form, const FileStamp &categories) {
-    TextFile::writeFile(besideLastFile(lastFile, QStringLiteral(".stamps")),
-                        form.toLine() + '\n' + categories.toLine() + '\n');
+QString stampsFile(const QString &lastFile) {
+    return besideLastFile(lastFile, QStringLiteral(".stamps"));
+}
+
+QByteArray stampsBytes(const FileStamp &form, const FileStamp &categories) {
+    return form.toLine() + '\n' + categories.toLine() + '\n';
 }
 
 QPair<FileStamp, FileStamp> stamps(const QString &lastFile, const QString &formFile,

@@ -27,14 +27,16 @@ QString lastFileFolder(const QString &programFolder, const QString &dataFolder);
 // (its absolute name in UTF-8, nothing when the form had no file), so that Open Last File can
 // propose it to Save again.
 namespace LastFileLocation {
-// Writes safely; raises FileCreateError when it cannot.
-void saveOpenForm(const QString &lastFile, const QString &formFile);
+// The file keeping the name, and its bytes, as the autosave writes them with the form.
+QString openFormFile(const QString &lastFile);
+QByteArray openFormBytes(const QString &formFile);
 // The name kept beside lastFile; empty when none is kept or it cannot be read.
 QString openForm(const QString &lastFile);
 // What the window had read or written of the open form and its category file when lastFile was
 // written, in LastFile.stamps beside it (a line each), so that a change made on disk between two
-// runs is still found. Writes safely; raises FileCreateError when it cannot.
-void saveStamps(const QString &lastFile, const FileStamp &form, const FileStamp &categories);
+// runs is still found. The file and its bytes, as the autosave writes them with the form.
+QString stampsFile(const QString &lastFile);
+QByteArray stampsBytes(const FileStamp &form, const FileStamp &categories);
 // The stamps kept beside lastFile for these files; a stamp that is not kept is none.
 QPair<FileStamp, FileStamp> stamps(const QString &lastFile, const QString &formFile,
                                    const QString &categoryFile);

@@ -1,5 +1,7 @@
 #include "storage/SitesFile.h"
 
+#include "model/Release.h"
+
 #include "model/KeyValueText.h"
 #include "storage/FileNames.h"
 #include "storage/TextFile.h"
@@ -45,6 +47,15 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
         const int number = entry.line;
         const QString &key = entry.key;
         const QString &value = entry.value;
+        if (key == QLatin1String("size")) {
+            bool ok = false;
+            const qint64 bytes = value.toLongLong(&ok);
+            if (ok && bytes >= 0)
+                sites.installerBytes = bytes;
+            else
+                warn(number, tr("size=%1 is no count of bytes, ignored").arg(value));
+            return;
+        }
         QString *single = key == QLatin1String("folder")      ? &sites.folder
                           : key == QLatin1String("pad")       ? &sites.padFile
                           : key == QLatin1String("installer") ? &sites.installer
@@ -85,6 +96,8 @@ QByteArray write(const Sites &sites, const QString &sitesFile) {
         text += QStringLiteral("pad=") + relative(sites.padFile) + QLatin1Char('\n');
     if (!sites.installer.isEmpty())
         text += QStringLiteral("installer=") + relative(sites.installer) + QLatin1Char('\n');
+    if (sites.installerBytes >= 0)
+        text += QStringLiteral("size=%1\n").arg(sites.installerBytes);
     for (const QString &layout : sites.layouts)
         text += QStringLiteral("layout=") + relative(layout) + QLatin1Char('\n');
     return text.toUtf8();
@@ -101,6 +114,32 @@ Loaded load(const QString &fileName) {
             loaded.missingLayouts.append(layout);
     }
     return loaded;
+}
+
+QByteArray withInstallerBytes(const QByteArray &fileBytes, qint64 bytes) {
+    QByteArrayList lines = fileBytes.split('\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    const QByteArray line = "size=" + QByteArray::number(bytes);
+    bool replaced = false;
+    for (QByteArray &each : lines) {
+        const QByteArray trimmed = each.trimmed();
+        if (trimmed.startsWith("size=") || trimmed.startsWith("size =")) {
+            each = replaced ? QByteArray() : line;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        lines.append(line);
+    return lines.join('\n') + '\n';
+}
+
+qint64 exactInstallerBytes(const Sites &sites, const QString &sizeLine) {
+    if (sites.installerBytes < 0 || sizeLine.trimmed().isEmpty())
+        return -1;
+    return Release::sizeText(sites.installerBytes, sizeLine) == sizeLine.trimmed()
+               ? sites.installerBytes
+               : -1;
 }
 
 void save(const QString &fileName, const Sites &sites) {

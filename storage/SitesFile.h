@@ -17,6 +17,9 @@ namespace velmora {
 //   layout=sites/download-a.frm  one line per site, in order
 //   installer=../dist/tool-{{AppVersion}}.zip   the installer a release takes its size from
 //                                (optional; placeholders are replaced over the release's facts)
+//   size=3400000                 the installer's exact size in bytes, kept by the last release
+//                                (written by it): the PAD file takes it while the size line
+//                                still says what the release wrote for it
 struct Sites {
     // A line of the file that was not taken, and why.
     using Warning = FileWarning;
@@ -27,9 +30,11 @@ struct Sites {
     QStringList layouts; // in order, each once
     // The installer's path, absolute, its placeholders kept as typed.
     QString installer;
+    // The last release's installer in bytes; -1: none kept.
+    qint64 installerBytes = -1;
     bool operator==(const Sites &other) const {
         return folder == other.folder && padFile == other.padFile && layouts == other.layouts &&
-               installer == other.installer;
+               installer == other.installer && installerBytes == other.installerBytes;
     }
 };
 
@@ -57,6 +62,12 @@ struct Loaded {
 // A missing file gives no sites and no warning. Raises FileOpenError when the file is there but
 // is not a regular file or cannot be read.
 Loaded load(const QString &fileName);
+
+// The file's bytes with size= set to bytes, every other line (comments too) as it was.
+QByteArray withInstallerBytes(const QByteArray &fileBytes, qint64 bytes);
+// The exact size kept in sites while the size line still says what a release wrote for it
+// (in the line's own unit); -1 otherwise: the size line as it stands counts.
+qint64 exactInstallerBytes(const Sites &sites, const QString &sizeLine);
 
 // Writes safely (a temporary file put in place when complete); raises FileCreateError. Comments
 // of the file it replaces are not kept.

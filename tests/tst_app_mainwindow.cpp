@@ -1074,14 +1074,15 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("form.col"))));
     }
 
-    void categoryFileThatCannotBeWrittenIsReported() {
+    void categoryFileThatCannotBeWrittenWritesNothing() {
         typeInto(box(58, BoxColumn::Category), QStringLiteral("License"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("form.col")));
         m_services->answerNext(path(QStringLiteral("form.frm")));
         QVERIFY(click("SaveFile_SB"));
         QCOMPARE(m_services->lastError(), QStringLiteral("Cannot create file %1: Is a directory.")
                                               .arg(path(QStringLiteral("form.col"))));
-        QVERIFY(readOrEmpty(path(QStringLiteral("form.frm"))).startsWith("\"Nr.\""));
+        // The form and its category file are one set: neither is written.
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("form.frm"))));
         QVERIFY(form->hasUnsavedChanges());
     }
 

@@ -13,6 +13,7 @@
 #include "VelmoraVersion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,11 @@ struct RunOptions {
     int timeoutMs = 60000;
     // DISPLAY for a run without a platform of its own (none: no DISPLAY).
     QString displayName;
+    // More of the environment (VELMORA_LOCK_WAIT_MS, the stop in a batch, LD_PRELOAD).
+    QMap<QString, QString> environment;
+    // With a file size limit: the signal the system sends past it is left as the system sets
+    // it, so the program's own handling of it is what is tested.
+    bool keepSizeSignal = false;
 };
 
 // Runs the program in a folder; without a display at all unless asked for one. The C locale's
@@ -85,14 +91,18 @@ Run runVelmora(const QString &folder, const QStringList &arguments,
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":93"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
+    for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     if (!options.outputFile.isEmpty())
         process.setStandardOutputFile(options.outputFile, QIODevice::Append);
     if (options.fileSizeLimit > 0) {
         const long fileSizeLimit = options.fileSizeLimit;
-        process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead
+        const bool keepSizeSignal = options.keepSizeSignal;
+        process.setChildProcessModifier([fileSizeLimit, keepSizeSignal] {
+            if (!keepSizeSignal)
+                std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead
             const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
@@ -279,6 +289,12 @@ private Q_SLOTS:
     void aLineTheTransfersDoNotReachIsRefused();
     void releaseWithoutSites_data();
     void releaseWithoutSites();
+    void oneWriterAtATime_data();
+    void oneWriterAtATime();
+    void aKilledReleaseIsFinishedOrUndone_data();
+    void aKilledReleaseIsFinishedOrUndone();
+    void aFileSizeLimitIsAnError();
+    void aFormWithoutItsCategoryFileIsNamed();
     void importIntoAForm();
     void setByNameNumberAndCategory_data();
     void setByNameNumberAndCategory();
@@ -1514,6 +1530,198 @@ void TestCommandLine::releaseWithoutSites_data() {
                                << QByteArray("rel.sites names no layout");
     QTest::newRow("no folder") << QByteArray("layout=sites/a.frm\n")
                                << QByteArray("rel.sites names no folder");
+}
+
+// A folder for a release of 3 sites and a PAD file, each site text still of version 1.0.
+struct ThreeSites : ReleaseFolder {
+    ThreeSites() {
+        QVERIFY(QFile::remove(path("sites/a.site")));
+        QVERIFY(putFile(path("rel.sites"), "folder=out\npad=out/pad.xml\nlayout=sites/a.frm\n"
+                                           "layout=sites/b.frm\nlayout=sites/c.frm\n"));
+        for (const char *site : {"sites/b.frm", "sites/c.frm"})
+            QVERIFY(QFile::copy(path("sites/a.frm"), path(site)));
+        const Run run = runVelmora(dir.path(), args("release rel.frm AppVersion=1.0 -q"));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+    }
+    // Every file a release writes, with its bytes.
+    QMap<QString, QByteArray> files() const {
+        QMap<QString, QByteArray> bytes;
+        for (const char *name : {"rel.frm", "rel.col", "out/a.txt", "out/b.txt", "out/c.txt",
+                                 "out/pad.xml"})
+            bytes.insert(QString::fromUtf8(name), readBack(path(name)));
+        return bytes;
+    }
+    // Names under the folder that a run left behind: temporary files and journals.
+    QStringList leftBehind() const {
+        QStringList left;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            if (name.contains(QLatin1String(".velmora-")) || name.endsWith(QLatin1String(".journal")) ||
+                name.endsWith(QLatin1String(".lock")))
+                left << name;
+        }
+        return left;
+    }
+};
+
+// The process's state letter in /proc (T: stopped).
+char processState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+}
+
+// A second run on a form another run is changing waits a short time, then fails naming the
+// holder and changes nothing; the first run ends as if alone.
+void TestCommandLine::oneWriterAtATime_data() {
+    QTest::addColumn<QString>("second");
+    QTest::newRow("set") << "set rel.frm AppVersion=9.0";
+    QTest::newRow("release") << "release rel.frm AppVersion=8.0 -q";
+    QTest::newRow("import --into") << "import other.xml --into rel.frm";
+}
+
+void TestCommandLine::oneWriterAtATime() {
+    QFETCH(QString, second);
+    if (!Files::SystemCalls)
+        QSKIP("The run is stopped at the rename of its own temporary files, which Qt's file "
+              "classes name themselves");
+    const ThreeSites folder;
+    QVERIFY(putFile(folder.path("other.xml"), padFile()));
+    // The first run: a release, stopped just before it puts its files in place.
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_STOP_IN_BATCH));
+    environment.insert(QStringLiteral("VELMORA_TEST_PAUSE_AT_RENAME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    first.setProcessEnvironment(environment);
+    first.setWorkingDirectory(folder.dir.path());
+    first.start(QStringLiteral(VELMORA_EXECUTABLE), args("release rel.frm AppVersion=7.0 -q"));
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(processState(first.processId()), 'T', 20000);
+    const QMap<QString, QByteArray> before = folder.files();
+
+    RunOptions options;
+    options.environment.insert(QStringLiteral("VELMORA_LOCK_WAIT_MS"), QStringLiteral("200"));
+    const Run run = runVelmora(folder.dir.path(), second.split(QLatin1Char(' ')), options);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("velmora: rel.frm is being changed by another run of Velmora "
+                              "(process " + QByteArray::number(first.processId()) + " on "),
+             run.err.constData());
+    QVERIFY2(run.err.contains("nothing was written"), run.err.constData());
+    QCOMPARE(folder.files(), before);
+
+    ::kill(pid_t(first.processId()), SIGCONT);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    // Every file of the first run is of 7.0, and nothing is left behind.
+    const QMap<QString, QByteArray> after = folder.files();
+    QVERIFY(after.value(QStringLiteral("rel.frm")).contains("\"7.0\""));
+    for (const char *text : {"out/a.txt", "out/b.txt", "out/c.txt"})
+        QCOMPARE(after.value(QString::fromUtf8(text)).left(14), QByteArray("Version: 7.0\r\n"));
+    QVERIFY(after.value(QStringLiteral("out/pad.xml")).contains("<Program_Version>7.0<"));
+    QCOMPARE(folder.leftBehind(), QStringList());
+}
+
+// A release killed while it stages its files is undone by the next run, one killed while it
+// puts them in place is finished: never some texts new and some old, nothing left behind.
+// release --check only names it, with exit 1.
+void TestCommandLine::aKilledReleaseIsFinishedOrUndone_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("at the wait for the disk") << "VELMORA_TEST_KILL_AT_SYNC" << "1" << false;
+    QTest::newRow("before the first rename") << "VELMORA_TEST_KILL_AT_RENAME" << "0" << true;
+    QTest::newRow("after two renames") << "VELMORA_TEST_KILL_AT_RENAME" << "2" << true;
+    QTest::newRow("before the last rename") << "VELMORA_TEST_KILL_AT_RENAME" << "5" << true;
+}
+
+void TestCommandLine::aKilledReleaseIsFinishedOrUndone() {
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    QFETCH(bool, finished);
+    if (!Files::SystemCalls)
+        QSKIP("Qt's file classes put each file in place as they commit it: no journal");
+    const ThreeSites folder;
+    const QMap<QString, QByteArray> old = folder.files();
+    RunOptions killed;
+    killed.environment.insert(QStringLiteral("LD_PRELOAD"),
+                              QStringLiteral(VELMORA_STOP_IN_BATCH));
+    killed.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                              qEnvironmentVariable("ASAN_OPTIONS") +
+                                  QStringLiteral(":verify_asan_link_order=0"));
+    killed.environment.insert(setting, value);
+    Run run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.0 -q"), killed);
+    QCOMPARE(run.exitCode, -1); // killed
+    QVERIFY(!folder.leftBehind().isEmpty());
+
+    run = runVelmora(folder.dir.path(), args("release rel.frm AppVersion=2.0 --check"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("velmora: A run that wrote the files of rel.frm was stopped "),
+             run.err.constData());
+
+    // The next run that opens the form puts it right, and says so.
+    run = runVelmora(folder.dir.path(), args("set rel.frm AppName=Tool"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(finished ? "it is finished now" : "every file is as it was"),
+             run.err.constData());
+    QCOMPARE(folder.leftBehind(), QStringList());
+    const QMap<QString, QByteArray> now = folder.files();
+    if (!finished) {
+        QCOMPARE(now, old);
+        return;
+    }
+    QVERIFY(now.value(QStringLiteral("rel.frm")).contains("\"2.0\""));
+    for (const char *text : {"out/a.txt", "out/b.txt", "out/c.txt"})
+        QCOMPARE(now.value(QString::fromUtf8(text)).left(14), QByteArray("Version: 2.0\r\n"));
+    QVERIFY(now.value(QStringLiteral("out/pad.xml")).contains("<Program_Version>2.0<"));
+}
+
+// Past the file size limit a write fails with its reason: no signal ends the program, nothing
+// changes, no piece of a file is left.
+void TestCommandLine::aFileSizeLimitIsAnError() {
+    const ThreeSites folder;
+    const QMap<QString, QByteArray> old = folder.files();
+    RunOptions limited;
+    limited.fileSizeLimit = 100;
+    limited.keepSizeSignal = true;
+    for (const char *command : {"set rel.frm AppVersion=3.0", "release rel.frm AppVersion=3.0"}) {
+        const Run run = runVelmora(folder.dir.path(), args(command), limited);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("File too large"), run.err.constData());
+        QCOMPARE(folder.files(), old);
+        QCOMPARE(folder.leftBehind(), QStringList());
+    }
+}
+
+// A form copied without its category file reads its lines of pages "Another" without their
+// names: said once, on every path a form is read by.
+void TestCommandLine::aFormWithoutItsCategoryFileIsNamed() {
+    const ReleaseFolder folder;
+    QVERIFY(putFile(folder.path("lone.frm"),
+                    "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                    "\"25\",\"Name\",\"AppName=\",\"Tool\",\"\"\r\n"
+                    "\"58\",\"City\",\"City=\",\"Lyon\",\"\"\r\n"));
+    Run run = runVelmora(folder.dir.path(), args("pad lone.frm -o lone.xml"));
+    QVERIFY2(run.err.contains("velmora: lone.frm, read without lone.col, comes without its "
+                              "categories"),
+             run.err.constData());
+    QCOMPARE(run.err.count("comes without its categories"), 1);
+    RunOptions input;
+    input.input = readBack(folder.path("lone.frm"));
+    run = runVelmora(folder.dir.path(), args("pad - -o -"), input);
+    QVERIFY2(run.err.contains("velmora: the form on standard input comes without its categories"),
+             run.err.constData());
+    // With the category file beside it, nothing is said.
+    QVERIFY(putFile(folder.path("lone.col"), "City\r\n"));
+    run = runVelmora(folder.dir.path(), args("pad lone.frm -o lone.xml"));
+    QVERIFY2(!run.err.contains("without its categories"), run.err.constData());
 }
 
 // Without sites to write, release fails before the form is changed.

@@ -117,6 +117,33 @@ private Q_SLOTS:
         QVERIFY(m_doc->status().hasWork());
     }
 
+    // A form cut off after 40 rows, opened after a full one, leaves the lines it lacks as a new
+    // form has them, each announced to the boxes, exactly as the command line reads the file.
+    void aShortFormLeavesNoLineOfTheFormBefore() {
+        const QString full = m_dir->filePath(QStringLiteral("full.frm"));
+        const QString shortForm = m_dir->filePath(QStringLiteral("short.frm"));
+        QVERIFY(putFile(full, formBytes(factRows())));
+        QVERIFY(putFile(shortForm, formBytes(factRows().mid(0, 40))));
+        m_doc->open(full);
+        QCOMPARE(m_doc->text(52, BoxColumn::Text), QStringLiteral("fact52"));
+        QSignalSpy changed(m_doc.get(), &FormDocument::textChanged);
+        m_doc->open(shortForm);
+        QCOMPARE(m_doc->heldRows(), 40);
+        FormDocument fresh;
+        fresh.start();
+        fresh.open(shortForm);
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+            for (BoxColumn column : {BoxColumn::Before, BoxColumn::Text, BoxColumn::After}) {
+                QCOMPARE(m_doc->text(key, column), fresh.text(key, column));
+                if (key > 40)
+                    QCOMPARE(m_doc->text(key, column),
+                             FieldCatalogue::defaultText(key, column));
+            }
+        }
+        QVERIFY(changed.contains(QVariantList{52, QVariant::fromValue(BoxColumn::Text)}));
+        QCOMPARE(m_doc->facts().text(52), fresh.facts().text(52));
+    }
+
     // A form file cut short inside a text is refused whole; the form stays as it was.
     void aCutOffFormChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");

@@ -8,6 +8,7 @@
 #include "document/Release.h"
 #include "document/Report.h"
 #include "platform/Files.h"
+#include "storage/SitesFile.h"
 #include "storage/TextFile.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/PreviewTexts.h"
@@ -108,12 +109,14 @@ void TestUseCases::releaseWritesEveryFile() {
     request.today = QDate(2026, 12, 17);
     const Report report = release(document, request);
     QCOMPARE(reportText(report, {ReportLine::Kind::Failure, ReportLine::Kind::Done}),
-             QStringLiteral("5 files written."));
+             QStringLiteral("6 files written."));
     QCOMPARE(report.exitStatus(), 0);
     QCOMPARE(report.written,
-             (QStringList{folder.path("out/a.txt"), folder.path("out/b.txt"),
-                          folder.path("out/pad.xml"), folder.path("rel.frm"),
-                          folder.path("rel.col")}));
+             (QStringList{folder.path("rel.sites"), folder.path("out/a.txt"),
+                          folder.path("out/b.txt"), folder.path("out/pad.xml"),
+                          folder.path("rel.frm"), folder.path("rel.col")}));
+    // The installer's exact size stays with the form; the rest of rel.sites as it was.
+    QCOMPARE(readBack(folder.path("rel.sites")), allSites + "size=2048\n");
     QCOMPARE(readBack(folder.path("out/a.txt")),
              QByteArray("Version: 2.0\r\nGet: https://x/tool-2.0.zip\r\n"));
     QCOMPARE(readBack(folder.path("out/b.txt")), QByteArray("<Tool>\r\n(2.00 KB)\r\n"));
@@ -355,6 +358,32 @@ void TestUseCases::exactSizes() {
     QVERIFY2(pad.contains("<File_Size_Bytes>" + padBytes + "</File_Size_Bytes>"), pad.constData());
     QVERIFY2(pad.contains("<File_Size_K>" + padK + "</File_Size_K>"), pad.constData());
     QVERIFY2(pad.contains("<File_Size_MB>" + padMB + "</File_Size_MB>"), pad.constData());
+
+    // With the installer gone, a later Export PAD and Export for All Sites of the form keep the
+    // exact size its release kept beside it...
+    QVERIFY(QFile::remove(folder.path("dist/tool.zip")));
+    PadRequest padRequest;
+    padRequest.facts = document.facts();
+    padRequest.output = folder.path("later.xml");
+    padRequest.factsFiles = {folder.path("rel.frm"), folder.path("rel.col")};
+    QCOMPARE(exportPad(padRequest).exitStatus(), 0);
+    QVERIFY2(readBack(folder.path("later.xml"))
+                 .contains("<File_Size_Bytes>" + padBytes + "</File_Size_Bytes>"),
+             readBack(folder.path("later.xml")).constData());
+    SitesExportRequest sitesRequest;
+    sitesRequest.sites = SitesFile::load(folder.path("rel.sites")).sites;
+    sitesRequest.sites.installerBytes = -1; // as a dialog that knows nothing of it fills it
+    sitesRequest.facts = document.facts();
+    sitesRequest.sitesFile = folder.path("rel.sites");
+    QCOMPARE(exportForAllSites(sitesRequest).exitStatus(), 0);
+    QVERIFY(readBack(folder.path("out/pad.xml"))
+                .contains("<File_Size_Bytes>" + padBytes + "</File_Size_Bytes>"));
+    QVERIFY(readBack(folder.path("rel.sites")).contains("size=" + padBytes + "\n"));
+    // ... until the size line says something else.
+    padRequest.facts.setText(28, QStringLiteral("9.99 MB"));
+    QCOMPARE(exportPad(padRequest).exitStatus(), 0);
+    QVERIFY(!readBack(folder.path("later.xml"))
+                 .contains("<File_Size_Bytes>" + padBytes + "</File_Size_Bytes>"));
 }
 
 // Export for All Sites asks once, counting every file it would replace (the PAD file too);

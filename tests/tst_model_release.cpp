@@ -18,33 +18,55 @@ private Q_SLOTS:
     void linesHoldingVersion();
 };
 
+// The author's own format is kept; where day and month cannot be told apart, the locale's order
+// is taken and said.
 void TestRelease::dateText_data() {
     QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("yyyy-mm-dd") << "2023-11-30"
-                                << "2024-03-05";
-    QTest::newRow("dd.mm.yyyy") << "30.11.2023"
-                                << "05.03.2024";
-    QTest::newRow("mm/dd/yyyy") << "11/30/2023"
-                                << "03/05/2024";
-    QTest::newRow("blanks around") << " 30.11.2023 "
-                                   << "05.03.2024";
-    QTest::newRow("empty") << ""
-                           << "2024-03-05";
-    QTest::newRow("words") << "November 2023"
-                           << "2024-03-05";
-    QTest::newRow("one-digit day") << "5.3.2024"
-                                   << "2024-03-05";
-    QTest::newRow("two-digit year") << "03/05/24"
-                                    << "2024-03-05";
-    QTest::newRow("date and more") << "2023-11-30 (beta)"
-                                   << "2024-03-05";
+    QTest::addColumn<QString>("order"); // the order said, where the line left it open
+    const QString us = QStringLiteral("en_US");
+    const QString uk = QStringLiteral("en_GB");
+    QTest::newRow("yyyy-mm-dd") << "2023-11-30" << us << "2024-03-05" << "";
+    QTest::newRow("dd.mm.yyyy") << "30.11.2023" << us << "05.03.2024" << "";
+    QTest::newRow("mm/dd/yyyy") << "11/30/2023" << us << "03/05/2024" << "";
+    QTest::newRow("dd/mm/yyyy, the day above 12") << "13/02/2023" << us << "05/03/2024" << "";
+    QTest::newRow("dd-mm-yyyy, the day above 12") << "13-02-2023" << us << "05-03-2024" << "";
+    QTest::newRow("either, the locale's month first") << "02/10/2023" << us << "03/05/2024"
+                                                     << "month/day/year";
+    QTest::newRow("either, the locale's day first") << "02/10/2023" << uk << "05/03/2024"
+                                                   << "day/month/year";
+    QTest::newRow("day and month alike") << "02/02/2023" << uk << "05/03/2024" << "";
+    QTest::newRow("month name first") << "Feb 10, 2023" << us << "Mar 5, 2024" << "";
+    QTest::newRow("long month name first") << "February 10, 2023" << us << "March 5, 2024"
+                                           << "";
+    QTest::newRow("day first, month name") << "10 February 2023" << us << "5 March 2024" << "";
+    QTest::newRow("month name in any case") << "feb 10, 2023" << us << "Mar 5, 2024" << "";
+    QTest::newRow("yyyy/m/d") << "2023/2/1" << us << "2024/3/5" << "";
+    QTest::newRow("yyyy.mm.dd") << "2023.02.01" << us << "2024.03.05" << "";
+    QTest::newRow("one-digit day, dotted") << "5.3.2024" << us << "5.3.2024" << "";
+    QTest::newRow("blanks around") << " 30.11.2023 " << us << "05.03.2024" << "";
+    QTest::newRow("empty") << "" << us << "2024-03-05" << "";
+    QTest::newRow("words") << "November 2023" << us << "2024-03-05" << "";
+    QTest::newRow("two-digit year") << "03/05/24" << us << "2024-03-05" << "";
+    QTest::newRow("date and more") << "2023-11-30 (beta)" << us << "2024-03-05" << "";
+    QTest::newRow("no such month") << "2023-13-01" << us << "2024-03-05" << "";
+    QTest::newRow("no such day") << "31.02.2023" << us << "2024-03-05" << "";
 }
 
 void TestRelease::dateText() {
     QFETCH(QString, current);
+    QFETCH(QString, locale);
     QFETCH(QString, expected);
-    QCOMPARE(Release::dateText(QDate(2024, 3, 5), current), expected);
+    QFETCH(QString, order);
+    QString said;
+    QCOMPARE(Release::dateText(QDate(2024, 3, 5), current, &said, QLocale(locale)), expected);
+    QCOMPARE(said, order);
+    // What is written reads back as the date it was, in the same locale, where it can be told.
+    const std::optional<Release::TypedDate> back = Release::readDate(expected, QLocale(locale));
+    QVERIFY(back.has_value());
+    if (!back->ambiguous)
+        QCOMPARE(back->date, QDate(2024, 3, 5));
 }
 
 void TestRelease::sizeText_data() {
@@ -141,6 +163,25 @@ void TestRelease::linesHoldingVersion_data() {
     QTest::newRow("no old version") << ""
                                     << "1.1"
                                     << "app-1.0.zip" << false;
+    // A licence's version is the licence's, not the program's.
+    QTest::newRow("SPDX licence") << "2.1"
+                                  << "3.1"
+                                  << "LGPL-2.1+" << false;
+    QTest::newRow("SPDX licence, or later") << "2.1"
+                                            << "3.1"
+                                            << "LGPL-2.1-or-later" << false;
+    QTest::newRow("licence with v") << "2.1"
+                                    << "3.1"
+                                    << "GPL v2.1" << false;
+    QTest::newRow("licence in words") << "2.0"
+                                      << "3.0"
+                                      << "Apache License, Version 2.0" << false;
+    QTest::newRow("Creative Commons") << "4.0"
+                                      << "5.0"
+                                      << "CC-BY-SA-4.0" << false;
+    QTest::newRow("a file name beside a licence") << "2.1"
+                                                  << "3.1"
+                                                  << "LGPL-2.1+, tool-2.1.zip" << true;
     QTest::newRow("not a number") << "beta"
                                   << "rc1"
                                   << "app-beta.zip" << true;
