@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -226,5 +227,59 @@ int main(int argc, char **argv) {
     std::printf("  velmora  : %8.1f ms\n", rel * 1e3);
     std::printf("  baseline : %8.1f ms  (velmora --version)\n", v * 1e3);
     std::printf("  ratio    : %8.2f x\n", rel / v);
+
+    // A release of 1,000 sites, process start to exit, against copying the same texts with cp
+    // and waiting for the disk with sync: the floor of putting that many files safely on disk.
+    constexpr int ManySites = 1000;
+    folder.mkpath(QStringLiteral("many"));
+    {
+        QByteArray sitesFile = "folder=many-texts\npad=many-texts/pad_file.xml\n";
+        const QByteArray layout = "\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
+                                  "\"25\",\"N\",\"Name: \",\"x\",\"\"\r\n"
+                                  "\"26\",\"V\",\"Version: \",\"x\",\"\"\r\n"
+                                  "\"37\",\"U\",\"Download: \",\"x\",\"\"\r\n";
+        for (int site = 0; site < ManySites; ++site) {
+            const QString name = folder.filePath(QStringLiteral("many/site%1.frm").arg(site, 4, 10, QLatin1Char('0')));
+            TextFile::writeFile(name, layout);
+            sitesFile += "layout=many/" + QFileInfo(name).fileName().toUtf8() + "\n";
+        }
+        TextFile::writeFile(folder.filePath(QStringLiteral("many.sites")), sitesFile);
+        TextFile::writeFile(folder.filePath(QStringLiteral("many.frm")), FormFile::write(factsForm));
+    }
+    const auto shell = [&folder](const QString &command) {
+        return seconds([&] {
+            QProcess process;
+            process.setWorkingDirectory(folder.path());
+            process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+            process.waitForFinished(-1);
+            if (process.exitCode() != 0)
+                std::printf("!! %s ended with %d\n", qPrintable(command), process.exitCode());
+        });
+    };
+    // VELMORA_BEFORE names another build of the program (an earlier one) to time beside it.
+    const QString before = qEnvironmentVariable("VELMORA_BEFORE");
+    std::vector<double> manyReleases, copies, earlier;
+    for (int round = 0; round < 5; ++round) {
+        manyReleases.push_back(run({QStringLiteral("release"),
+                                    folder.filePath(QStringLiteral("many.frm")),
+                                    QStringLiteral("AppVersion=%1.0").arg(round + 2),
+                                    QStringLiteral("--quiet")}));
+        if (!before.isEmpty())
+            earlier.push_back(shell(before + QStringLiteral(" release many.frm AppVersion=%1.1 "
+                                                            "--quiet")
+                                                 .arg(round + 2)));
+        copies.push_back(shell(QStringLiteral("rm -rf many-copy && cp -r many-texts many-copy "
+                                              "&& cp many.frm many.col many-copy/ && sync")));
+    }
+    const double mr = median(manyReleases), cs = median(copies);
+    std::printf("velmora release of %d sites and a PAD file, process start to exit, median of 5\n",
+                ManySites);
+    std::printf("  velmora  : %8.1f ms\n", mr * 1e3);
+    std::printf("  baseline : %8.1f ms  (cp of the same texts and the form, then sync)\n",
+                cs * 1e3);
+    std::printf("  ratio    : %8.2f x\n", mr / cs);
+    if (!earlier.empty())
+        std::printf("  before   : %8.1f ms  (%s), ratio %.2f x\n", median(earlier) * 1e3,
+                    qPrintable(before), median(earlier) / cs);
     return 0;
 }
