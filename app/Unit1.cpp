@@ -541,6 +541,9 @@ QString T_Form1::BuildPreview() {
 void T_Form1::OpenFormFile(const QString &fileName) {
     m_doc->open(fileName);
     BuildPreview();
+    // A run that a kill cut off beside the form was finished or undone by the open: said so.
+    if (!m_doc->recovered().isEmpty())
+        m_statusBar->setMessage(m_doc->recovered());
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {

@@ -46,16 +46,26 @@ Report importFacts(FormDocument &document, const ImportRequest &request) {
     // before. A line given the text it holds already is neither.
     QList<int> changed;
     QStringList overwritten;
+    QStringList replacedTexts; // each as "line: old → new"
     for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
         if (facts.text(key) == before.text(key) && facts.category(key) == before.category(key))
             continue;
         changed << key;
-        if (facts.text(key) != before.text(key) && !before.text(key).isEmpty())
+        if (facts.text(key) != before.text(key) && !before.text(key).isEmpty()) {
             overwritten << FormProblems::lineName(document.texts(), key);
+            replacedTexts << QCoreApplication::translate("ImportFacts", "%1: \"%2\" → \"%3\"")
+                                 .arg(overwritten.constLast(), before.text(key), facts.text(key));
+        }
     }
     if (!overwritten.isEmpty() && request.confirm && !request.confirm(overwritten)) {
         report.declined = true;
         return report;
+    }
+    // Asked nothing (the command line), each text written over is named, old and new.
+    if (!request.confirm) {
+        for (const QString &replaced : std::as_const(replacedTexts))
+            report.warnings << QCoreApplication::translate("ImportFacts", "replaced %1")
+                                   .arg(replaced);
     }
     document.takeFacts(facts, applied.filledKeys, applied.categoryKeys, applied.beforeTexts);
     // Named after the import, so that a line it named shows its new name.

@@ -1745,7 +1745,9 @@ void TestCommandLine::importIntoAForm() {
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
                     "<Program_Name>Merged</Program_Name></Program_Info></XML_DIZ_INFO>\n"));
     Run run = runVelmora(folder.dir.path(), args("import in.xml --into rel.frm"));
-    QCOMPARE(run.err, relShort);
+    // The text written over is named, old and new; nobody is asked on the command line.
+    QCOMPARE(run.err, relShort + "velmora: replaced Application, Name: \"Tool\" \xE2\x86\x92 "
+                                 "\"Merged\".\n");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readBack(folder.path("rel.frm")),
              QByteArray("\"Nr.\",\"\",\"Before Text\",\"TEXT\",\"After Text\"\r\n"
