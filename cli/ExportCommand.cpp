@@ -1,5 +1,7 @@
 #include "cli/ExportCommand.h"
 
+#include "document/Outputs.h"
+
 #include "cli/FactChanges.h"
 #include "cli/FactsFiles.h"
 #include "cli/SiteReports.h"
@@ -42,10 +44,9 @@ const QString &factsOption() {
 // Writes one site text where -o points: standard output for "-", a pipe or device into it, a
 // file safely; never over the file it is made from.
 void writeOutput(const QString &output, const QString &source, const QByteArray &bytes) {
-    const bool stream = TextFile::isStandardStream(output) || TextFile::isStandardStream(source);
-    if (!stream && TextFile::sameFile(output, source))
-        throw PlatformError(
-            Texts::tr("%1 is the file the text is made from and is not written over").arg(output));
+    if (const QString refusal = UseCases::Outputs::writesOverInput({output}, {source});
+        !refusal.isEmpty())
+        throw PlatformError(refusal);
     TextFile::writeFile(output, bytes);
 }
 

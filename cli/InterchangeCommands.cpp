@@ -5,6 +5,7 @@
 #include "cli/SiteReports.h"
 #include "document/FormDocument.h"
 #include "document/ImportFacts.h"
+#include "document/Outputs.h"
 #include "document/PadExport.h"
 #include "interchange/PadExport.h"
 #include "model/Placeholders.h"
@@ -51,20 +52,10 @@ void declareOutput(QCommandLineParser &parser, const QString &what, const QStrin
 // category file too); the input is then left as it was.
 void refuseToWriteOverInput(const QString &input, const QStringList &outputs,
                             const QString &categoryFile = QString()) {
-    const QStringList inputs = FactsFiles::filesRead(input, categoryFile);
-    for (const QString &output : outputs) {
-        for (const QString &read : inputs) {
-            if (!TextFile::sameFile(output, read))
-                continue;
-            if (read == input)
-                throw PlatformError(
-                    Texts::tr("%1 is the file the facts are read from and is not written over")
-                        .arg(output));
-            throw PlatformError(Texts::tr("%1 is the category file of %2, which the facts are "
-                                          "read from, and is not written over")
-                                    .arg(output, input));
-        }
-    }
+    if (const QString refusal = UseCases::Outputs::writesOverInput(
+            outputs, FactsFiles::filesRead(input, categoryFile));
+        !refusal.isEmpty())
+        throw PlatformError(refusal);
 }
 
 // The facts of the input, with what its reader noted told as warnings.

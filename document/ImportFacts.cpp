@@ -2,6 +2,7 @@
 
 #include "document/FormDocument.h"
 #include "document/FormProblems.h"
+#include "document/Outputs.h"
 #include "interchange/FactsImport.h"
 #include "storage/FileNoEx.h"
 #include "storage/TextFile.h"
@@ -27,15 +28,12 @@ AppliedImport importInto(const QString &fileName, Facts &facts, QStringList *war
 Report importFacts(FormDocument &document, const ImportRequest &request) {
     Report report;
     const QString form = document.fileName();
-    if (request.save && !form.isEmpty() && !TextFile::isStandardStream(request.file)) {
-        for (const QString &output : {form, categoryFileName(form)}) {
-            if (TextFile::sameFile(output, request.file)) {
-                report.refusals << QCoreApplication::translate(
-                                       "Outputs",
-                                       "%1 is a file this run reads and is not written over")
-                                       .arg(output);
-                return report;
-            }
+    if (request.save && !form.isEmpty()) {
+        if (const QString refusal =
+                Outputs::writesOverInput({form, categoryFileName(form)}, {request.file});
+            !refusal.isEmpty()) {
+            report.refusals << refusal;
+            return report;
         }
     }
     const Facts before = document.facts();

@@ -37,6 +37,10 @@ Identity identityOf(const QString &fileName, QHash<QString, QString> &folders) {
     return identity;
 }
 
+QString overInput(const QString &target) {
+    return Texts::tr("%1 is a file this run reads and is not written over").arg(target);
+}
+
 Report::NotWritten cannotCreate(const QString &fileName, const QString &reason) {
     return {fileName, FileCreateError(fileName).message(), reason};
 }
@@ -122,6 +126,29 @@ void Outputs::journalBeside(const QString &formFile) {
         m_journal = journalFor(formFile);
 }
 
+QString Outputs::writesOverInput(const QStringList &targets, const QStringList &reads) {
+    QHash<QString, QString> folders;
+    QSet<QString> readNames;
+    QSet<QByteArray> readInodes;
+    for (const QString &read : reads) {
+        if (read.isEmpty() || TextFile::isStandardStream(read))
+            continue;
+        const Identity identity = identityOf(read, folders);
+        readNames.insert(identity.name);
+        if (!identity.inode.isEmpty())
+            readInodes.insert(identity.inode);
+    }
+    for (const QString &target : targets) {
+        if (target.isEmpty() || TextFile::isStandardStream(target))
+            continue;
+        const Identity identity = identityOf(target, folders);
+        if (readNames.contains(identity.name) ||
+            (!identity.inode.isEmpty() && readInodes.contains(identity.inode)))
+            return overInput(target);
+    }
+    return QString();
+}
+
 QString Outputs::journalFor(const QString &formFile) {
     return QFileInfo(formFile).absoluteFilePath() + QStringLiteral(".journal");
 }
@@ -199,7 +226,7 @@ bool Outputs::check(Report &report) const {
         const Identity identity = identityOf(target, folders);
         const bool hasInode = !identity.inode.isEmpty();
         if (readNames.contains(identity.name) || (hasInode && readInodes.contains(identity.inode))) {
-            refuse(Texts::tr("%1 is a file this run reads and is not written over").arg(target));
+            refuse(overInput(target));
             continue;
         }
         if (targetNames.contains(identity.name) ||

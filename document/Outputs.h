@@ -41,6 +41,12 @@ public:
     bool isEmpty() const { return m_targets.isEmpty(); }
     QStringList targets() const { return m_targets; }
 
+    // The one refusal to write over an input, for a run that writes one file where the set's
+    // checks do not run (standard output, a pipe): the message for the first target that is one
+    // of the files read (by any name: a link, a hard link), or nothing. check() refuses the same
+    // targets with the same words.
+    static QString writesOverInput(const QStringList &targets, const QStringList &reads);
+
     // The journal of the sets written beside a form.
     static QString journalFor(const QString &formFile);
     // Finishes or undoes a set that a run beside this form left cut off (killed while its files

@@ -2,6 +2,7 @@
 
 #include "document/Findings.h"
 #include "document/LineChanges.h"
+#include "document/Outputs.h"
 #include "interchange/PadExport.h"
 #include "model/Release.h"
 #include "platform/Errors.h"
@@ -18,13 +19,10 @@ Report exportPad(const PadRequest &request) {
     report.strictKeepsFiles = false;
     report.padFile = request.outputName.isEmpty() ? request.output : request.outputName;
     report.writtenAnyway = report.padFile;
-    for (const QString &file : request.factsFiles) {
-        if (TextFile::sameFile(request.output, file)) {
-            report.refusals << QCoreApplication::translate(
-                                   "Outputs", "%1 is a file this run reads and is not written over")
-                                   .arg(report.padFile);
-            return report;
-        }
+    if (const QString refusal = Outputs::writesOverInput({request.output}, request.factsFiles);
+        !refusal.isEmpty()) {
+        report.refusals << refusal;
+        return report;
     }
     report.placeholders = placeholdersOf(request.facts);
     qint64 installerBytes = request.installerBytes;

@@ -485,8 +485,8 @@ void TestCommandLine::failures_data() {
         << QByteArray("velmora: Cannot create file folder: Is a directory.\n") << QStringList();
     QTest::newRow("the form as its own output")
         << QStringList{e, QStringLiteral("siteB.frm"), o, QStringLiteral("./siteB.frm")} << 1
-        << QByteArray("velmora: ./siteB.frm is the file the text is made from and is not "
-                      "written over.\n")
+        << QByteArray("velmora: ./siteB.frm is a file this run reads and is not written "
+                      "over.\n")
         << QStringList{QStringLiteral("siteB.frm")};
     QTest::newRow("facts that cannot be read")
         << QStringList{e,
@@ -1018,38 +1018,40 @@ void TestCommandLine::neverWritesOverItsInput_data() {
     QTest::addColumn<QString>("input"); // the file that must stay as it was
     QTest::newRow("pad over its form")
         << args("pad own.frm -o own.frm")
-        << QByteArray("velmora: own.frm is the file the facts are read from and is not written "
-                      "over.\n")
+        << QByteArray("velmora: own.frm is a file this run reads and is not written over.\n")
         << QStringLiteral("own.frm");
     QTest::newRow("pad over its form by another name")
         << args("pad own.frm -o ./own.frm")
-        << QByteArray("velmora: ./own.frm is the file the facts are read from and is not written "
-                      "over.\n")
+        << QByteArray("velmora: ./own.frm is a file this run reads and is not written over.\n")
         << QStringLiteral("own.frm");
     QTest::newRow("pad over the form's category file")
         << args("pad own.frm -o own.col")
-        << QByteArray("velmora: own.col is the category file of own.frm, which the facts are "
-                      "read from, and is not written over.\n")
+        << QByteArray("velmora: own.col is a file this run reads and is not written over.\n")
         << QStringLiteral("own.col");
     QTest::newRow("pad over a link to its form")
         << args("pad own.frm -o link.xml")
-        << QByteArray("velmora: link.xml is the file the facts are read from and is not written "
-                      "over.\n")
+        << QByteArray("velmora: link.xml is a file this run reads and is not written over.\n")
         << QStringLiteral("own.frm");
+    QTest::newRow("pad over a hard link to its form")
+        << args("pad own.frm -o hard.xml")
+        << QByteArray("velmora: hard.xml is a file this run reads and is not written over.\n")
+        << QStringLiteral("own.frm");
+    QTest::newRow("import --into a hard link to its PAD file")
+        << args("import own.xml --into hard.frm")
+        << QByteArray("velmora: hard.frm is a file this run reads and is not written over.\n")
+        << QStringLiteral("own.xml");
     QTest::newRow("pad over its PAD file")
         << args("pad own.xml -o own.xml")
-        << QByteArray("velmora: own.xml is the file the facts are read from and is not written "
-                      "over.\n")
+        << QByteArray("velmora: own.xml is a file this run reads and is not written over.\n")
         << QStringLiteral("own.xml");
     QTest::newRow("import over its PAD file")
         << args("import own.xml -o own.xml")
-        << QByteArray("velmora: own.xml is the file the facts are read from and is not written "
-                      "over.\n")
+        << QByteArray("velmora: own.xml is a file this run reads and is not written over.\n")
         << QStringLiteral("own.xml");
     QTest::newRow("import over its PAD file as the category file")
         << args("import pair.col -o pair.frm")
         << QByteArray("velmora: " + QDir::current().filePath(QStringLiteral("pair.col")).toUtf8() +
-                      " is the file the facts are read from and is not written over.\n")
+                      " is a file this run reads and is not written over.\n")
         << QStringLiteral("pair.col");
 }
 
@@ -1066,6 +1068,15 @@ void TestCommandLine::neverWritesOverItsInput() {
     QVERIFY(put("own.xml", padFile()));
     QVERIFY(put("pair.col", padFile()));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("own.frm")), dir.filePath(QStringLiteral("link.xml"))));
+    // A second name of the same file: one for the form, one for the PAD file, as the row needs.
+    const bool intoForm = arguments.contains(QStringLiteral("--into"));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath(intoForm ? QStringLiteral("own.xml")
+                                                            : QStringLiteral("own.frm")))
+                        .constData(),
+                    QFile::encodeName(dir.filePath(intoForm ? QStringLiteral("hard.frm")
+                                                            : QStringLiteral("hard.xml")))
+                        .constData()),
+             0);
     const QByteArray before = readBack(dir.filePath(input));
     const QStringList files = entries(dir.path());
     // The category file's name is made absolute: the row names it in the test's folder.
