@@ -564,9 +564,28 @@ void T_Form1::OpenLastFile() {
     // kept there.
     const QStringList autosaves = m_autosave->reachable();
     const QString autosave = autosaves.value(0, lastFileName());
+    // The only autosave there is belongs to another window of the program still open.
+    if (autosaves.isEmpty() && !QFileInfo::exists(autosave))
+        throw PlatformError(tr("The last autosave belongs to a Velmora window that is still "
+                               "open; this window has made none of its own yet"));
     m_doc->openLast(autosave);
     m_autosave->takeOver(autosave);
     BuildPreview();
+    // The form was changed on disk since the autosave was made (by a script, another program):
+    // the author picks which to keep working on.
+    if (m_doc->diskChange().form == FileStamp::Change::Changed) {
+        const QString form = m_doc->fileName();
+        m_askingAboutDisk = true;
+        const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
+        if (askYesNo(tr("%1 was changed on disk after this autosave was made. Open %1 as it is "
+                        "now instead?")
+                         .arg(QFileInfo(form).fileName()),
+                     QStringLiteral("NewerFormQuestion"))) {
+            OpenFormFile(form);
+            return;
+        }
+        m_doc->diskNewsTold();
+    }
     if (autosaves.size() > 1) {
         QStringList others;
         for (const QString &other : autosaves.sliced(1))

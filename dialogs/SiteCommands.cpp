@@ -163,8 +163,10 @@ bool SiteCommands::newRelease() {
     if (!confirmed)
         return false;
     // The release saves the form: a change made to its file outside is not written over unasked.
-    if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName()))
+    if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName())) {
+        m_showStatus(tr("No release: nothing was written, every file is as it was."));
         return false;
+    }
     const NewRelease &release = *confirmed;
     UseCases::ReleaseRequest request;
     request.lines = {{QString::number(Release::VersionKey), release.version}};
