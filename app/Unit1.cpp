@@ -565,15 +565,23 @@ void T_Form1::OpenLastFile() {
     const QStringList autosaves = m_autosave->reachable();
     const QString autosave = autosaves.value(0, lastFileName());
     // The only autosave there is belongs to another window of the program still open.
-    if (autosaves.isEmpty() && !QFileInfo::exists(autosave))
+    const QString firstAutosave =
+        AutosaveSlot::nameOf(QFileInfo(autosave).absolutePath() + QLatin1Char('/'), 1);
+    if (autosaves.isEmpty() && !QFileInfo::exists(autosave) && firstAutosave != autosave &&
+        QFileInfo::exists(firstAutosave))
         throw PlatformError(tr("The last autosave belongs to a Velmora window that is still "
                                "open; this window has made none of its own yet"));
+    // The form as this window last read or wrote it: a change of its own is no news.
+    const QString openBefore = m_doc->fileName();
+    const bool ownDiskState =
+        !openBefore.isEmpty() && m_doc->diskChange().form == FileStamp::Change::None;
     m_doc->openLast(autosave);
     m_autosave->takeOver(autosave);
     BuildPreview();
     // The form was changed on disk since the autosave was made (by a script, another program):
     // the author picks which to keep working on.
-    if (m_doc->diskChange().form == FileStamp::Change::Changed) {
+    if (m_doc->diskChange().form == FileStamp::Change::Changed &&
+        !(ownDiskState && m_doc->fileName() == openBefore)) {
         const QString form = m_doc->fileName();
         m_askingAboutDisk = true;
         const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });

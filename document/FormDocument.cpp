@@ -302,6 +302,7 @@ void FormDocument::save(const QString &fileName) {
     const CellStore written = m_own ? ownGrid() : m_lineOrder.cells();
     const FormLock lock(fileName);
     UseCases::Outputs outputs;
+    outputs.makeMissingFolders(false);
     outputs.journalBeside(fileName);
     const QStringList categories = facts().categories();
     addFormFiles(outputs, fileName, written, &categories,
@@ -324,6 +325,7 @@ void FormDocument::saveShownLayout(const QString &fileName) {
     bringGridUpToDate();
     const FormLock lock(fileName);
     UseCases::Outputs outputs;
+    outputs.makeMissingFolders(false);
     outputs.journalBeside(fileName);
     const QStringList categories = facts().categories();
     addFormFiles(outputs, fileName, m_lineOrder.cells(), &categories, &m_siteSettings);

@@ -256,8 +256,10 @@ void Outputs::write(Report &report) {
     };
     QStringList made;
     try {
-        for (const QString &target : std::as_const(m_targets))
-            makeFolders(QFileInfo(target).absolutePath(), made);
+        for (const QString &target : std::as_const(m_targets)) {
+            if (m_makeFolders)
+                makeFolders(QFileInfo(target).absolutePath(), made);
+        }
     } catch (const CannotCreateFile &error) {
         removeFolders(made);
         report.notWritten.append(

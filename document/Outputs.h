@@ -32,6 +32,9 @@ public:
     void add(const QString &target, const FileBatch::Producer &produce);
     // A file the set takes away once its files are in place (settings a form no longer has).
     void remove(const QString &target);
+    // Whether missing folders of the targets are made (the default) or refused, as a Save of a
+    // form into a folder that is not there is.
+    void makeMissingFolders(bool make) { m_makeFolders = make; }
     // Keeps the set's journal beside this form (see recover).
     void journalBeside(const QString &formFile);
     // Called once every file is staged, before any is put in place: a text (why the run must
@@ -76,6 +79,7 @@ private:
     QList<FileBatch::Producer> m_producers;
     QStringList m_removals;
     QString m_journal;
+    bool m_makeFolders = true;
     std::function<QString()> m_beforePlacing;
 };
 

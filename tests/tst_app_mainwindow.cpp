@@ -1313,7 +1313,8 @@ private Q_SLOTS:
             readOrEmpty(path(QStringLiteral("out/a.txt"))),
             QByteArray("v=1.1;\r\nsize=2048 bytes;\r\nurl=https://acme.example/tool-1.1.zip;\r\n"));
         // One box tells both what was written and which lines still hold the version before.
-        QVERIFY2(summary.text.startsWith(QLatin1String("3 files written.")),
+        // The texts, the form and its category file, and the installer's size kept in facts.sites.
+        QVERIFY2(summary.text.startsWith(QLatin1String("4 files written.")),
                  qPrintable(summary.text));
         QVERIFY2(summary.text.contains(QLatin1String("line 37")), qPrintable(summary.text));
         // A line still holding the old version is a problem of the list: the box warns and leads
@@ -1344,7 +1345,7 @@ private Q_SLOTS:
         QCOMPARE(m_services->boxCount(), boxes);
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         QVERIFY(bar);
-        QCOMPARE(bar->message(), QStringLiteral("3 files written."));
+        QCOMPARE(bar->message(), QStringLiteral("4 files written."));
         QVERIFY(
             readOrEmpty(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;\r\nsize=1 bytes;"));
         QVERIFY(!form->hasUnsavedChanges());
@@ -2193,6 +2194,51 @@ private Q_SLOTS:
         form->TimerDeAutoSaveTimer();
         QVERIFY(readOrEmpty(path(QStringLiteral("LastFile-2.frm"))).contains("\"more\""));
         QVERIFY(readOrEmpty(path(QStringLiteral("LastFile.frm"))).contains("\"first window\""));
+    }
+
+    // A second window that has made no autosave of its own does not open the first's, and says
+    // why in the author's words.
+    void lastFileOfAWindowStillOpenIsNamedSo() {
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("first window"));
+        form->TimerDeAutoSaveTimer();
+        auto second = std::make_unique<ProgramWindows>(m_services->services());
+        T_Form1 *other = second->form1.get();
+        QTest::mouseClick(other->findChild<QToolButton *>(QStringLiteral("LastFile_SB")),
+                          Qt::LeftButton);
+        QCOMPARE(m_services->lastError(),
+                 QStringLiteral("The last autosave belongs to a Velmora window that is still "
+                                "open; this window has made none of its own yet."));
+        QCOMPARE(other->lineEdit(1, BoxColumn::Text)->text(),
+                 FieldCatalogue::defaultText(1, BoxColumn::Text));
+    }
+
+    // Open Last File of a form changed on disk after the autosave: asked, Yes opens the form as
+    // it is now, No keeps the autosave's work.
+    void lastFileOfAFormChangedSinceOffersTheForm_data() {
+        QTest::addColumn<bool>("openTheForm");
+        QTest::newRow("the form as it is now") << true;
+        QTest::newRow("the autosave") << false;
+    }
+    void lastFileOfAFormChangedSinceOffersTheForm() {
+        QFETCH(bool, openTheForm);
+        QVERIFY(saveFacts());
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("in the autosave"));
+        form->TimerDeAutoSaveTimer();
+        form->close();
+        // A script changes the form after the window ended.
+        QVERIFY(changeFactsOutside());
+
+        QVERIFY(start());
+        m_services->answerQuestion(openTheForm ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(click("LastFile_SB"));
+        QCOMPARE(m_services->lastBox().text,
+                 QStringLiteral("facts.frm was changed on disk after this autosave was made. "
+                                "Open facts.frm as it is now instead?"));
+        QCOMPARE(box(1, BoxColumn::Text)->text(),
+                 openTheForm ? QStringLiteral("Outside Ltd") : QStringLiteral("Acme"));
+        QCOMPARE(box(2, BoxColumn::Text)->text(),
+                 openTheForm ? FieldCatalogue::defaultText(2, BoxColumn::Text)
+                             : QStringLiteral("in the autosave"));
     }
 
     void aboutLinksGoToTheShell() {
