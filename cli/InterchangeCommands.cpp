@@ -226,8 +226,20 @@ int run(const QCommandLineParser &parser, Console &console) {
                      [&console, strict, &changes, &categories](const QString &input,
                                                                const QString &output) {
                          refuseToWriteOverInput(input, {output}, categories);
+                         QStringList warnings;
+                         const Facts facts = FactsFiles::read(input, &warnings, categories);
+                         for (const QString &warning : std::as_const(warnings))
+                             console.warn(warning);
+                         // A PAD file from a form whose categories are missing lacks the
+                         // elements its lines of pages "Another" hold.
+                         if (strict &&
+                             warnings.contains(FactsFiles::missingCategoriesWarning(input))) {
+                             console.fail(Texts::tr("Nothing is written: the form's categories "
+                                                    "are missing (--strict)"));
+                             return int(ExitFailed);
+                         }
                          UseCases::PadRequest request;
-                         request.facts = changes.appliedTo(readFacts(input, console, categories));
+                         request.facts = changes.appliedTo(facts);
                          request.output = output;
                          request.outputName = Console::outputName(output);
                          request.installerBytes = changes.installerBytes();

@@ -1729,6 +1729,14 @@ void TestCommandLine::aFormWithoutItsCategoryFileIsNamed() {
     run = runVelmora(folder.dir.path(), args("pad - -o -"), input);
     QVERIFY2(run.err.contains("velmora: the form on standard input comes without its categories"),
              run.err.constData());
+    // --strict writes no PAD file without them.
+    QVERIFY(QFile::remove(folder.path("lone.xml")));
+    run = runVelmora(folder.dir.path(), args("pad lone.frm -o lone.xml --strict"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith("velmora: Nothing is written: the form's categories are missing "
+                              "(--strict).\n"),
+             run.err.constData());
+    QVERIFY(!QFileInfo::exists(folder.path("lone.xml")));
     // With the category file beside it, nothing is said.
     QVERIFY(putFile(folder.path("lone.col"), "City\r\n"));
     run = runVelmora(folder.dir.path(), args("pad lone.frm -o lone.xml"));
