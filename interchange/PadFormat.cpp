@@ -194,7 +194,7 @@ std::array<QString, 2> additionalDownloads(const Facts &facts) {
 // The descriptions in other languages, from the lines named after them: each language's block
 // where its first line stands, the elements of a block in PAD's order.
 QList<Value> translatedValues(const Facts &facts) {
-    QStringList languages; // as the first line of each spells it
+    QStringList languages;                     // as the first line of each spells it
     QHash<QString, QHash<QString, int>> lines; // lower-case language -> element -> line
     for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key) {
         if (xmlCharactersOnly(facts.text(key)).trimmed().isEmpty())
@@ -401,9 +401,9 @@ QString dateFromParts(const QString &year, const QString &month, const QString &
                  .arg(y));
         return y;
     }
-    const QString text = d.isEmpty() ? y + QLatin1Char('-') + twoDigits(m)
-                                     : y + QLatin1Char('-') + twoDigits(m) + QLatin1Char('-') +
-                                           twoDigits(d);
+    const QString text =
+        d.isEmpty() ? y + QLatin1Char('-') + twoDigits(m)
+                    : y + QLatin1Char('-') + twoDigits(m) + QLatin1Char('-') + twoDigits(d);
     // A month or day out of range stays as written: turned into another date, it would be a
     // date the author never gave.
     static const QRegularExpression number = exactly(R"(\d{1,4})");
@@ -486,8 +486,8 @@ QString sizeWithUnit(Part part, const QString &number) {
     const QLatin1String unit = part == Part::Bytes       ? QLatin1String("bytes")
                                : part == Part::Kilobytes ? QLatin1String("KB")
                                                          : QLatin1String("MB");
-    static const QRegularExpression numberAndUnit = exactly(
-        R"(([\d,.'\s\x{a0}\x{202f}]*\d)\s*(bytes?|b|k|kb|kib|m|mb|mib|g|gb|gib)?)");
+    static const QRegularExpression numberAndUnit =
+        exactly(R"(([\d,.'\s\x{a0}\x{202f}]*\d)\s*(bytes?|b|k|kb|kib|m|mb|mib|g|gb|gib)?)");
     if (const QRegularExpressionMatch m = numberAndUnit.match(text); m.hasMatch()) {
         // Bytes and K are whole counts, so a "." there groups thousands as well.
         const QString plain = plainNumber(m.captured(1), part != Part::Megabytes);
@@ -526,8 +526,8 @@ QString translatedName(const QString &element, const QString &language) {
 
 Translated translatedElement(const QString &category) {
     // A language is written as an element of its own, so it must be a plain element name.
-    static const QRegularExpression named(QStringLiteral(
-        "\\A(.+?)\\s*\\[\\s*([\\p{L}_][\\p{L}\\p{N}_.-]*)\\s*\\]\\z"));
+    static const QRegularExpression named(
+        QStringLiteral("\\A(.+?)\\s*\\[\\s*([\\p{L}_][\\p{L}\\p{N}_.-]*)\\s*\\]\\z"));
     const QRegularExpressionMatch m = named.match(category.trimmed());
     if (!m.hasMatch() ||
         m.captured(2).compare(QLatin1String(DescriptionLanguage), Qt::CaseInsensitive) == 0)

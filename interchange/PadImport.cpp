@@ -34,8 +34,8 @@ QString sectionOf(QStringView name) {
 // The elements the table reads, found by name: by their place below the root in any case, else
 // by their name within their section wherever it stands there.
 struct Wanted {
-    QHash<QString, QString> byPath; // lower-case path -> the table's path
-    QHash<QString, QString> byName; // lower-case "section/name" -> the table's path
+    QHash<QString, QString> byPath;           // lower-case path -> the table's path
+    QHash<QString, QString> byName;           // lower-case "section/name" -> the table's path
     QHash<QString, QString> descriptionNames; // lower-case name -> the table's spelling
     Wanted() {
         const QString descriptions = descriptionsPrefix();
@@ -97,7 +97,7 @@ struct Read {
 // element's name.
 Read readValues(QXmlStreamReader &reader, const XmlInput::Text &text, QStringList &unread) {
     QHash<QString, Found> values;
-    QStringList languages; // as the file first spells each
+    QStringList languages;                              // as the file first spells each
     QHash<QString, QHash<QString, Found>> descriptions; // lower-case language -> element -> text
     QStringList path;
     QList<bool> holdsText; // of each open element not read: text of its own
@@ -119,18 +119,18 @@ Read readValues(QXmlStreamReader &reader, const XmlInput::Text &text, QStringLis
                 // Descriptions straight under the section are the ones in English.
                 language =
                     path.size() >= 3 ? path.at(1) : QString::fromLatin1(Pad::DescriptionLanguage);
-                place = path.size() == 3 && lower(path.constFirst()) ==
-                                                QLatin1String("program_descriptions")
+                place = path.size() == 3 &&
+                                lower(path.constFirst()) == QLatin1String("program_descriptions")
                             ? 0
                             : 1;
-            } else if (const auto exact = wanted().byPath.constFind(
-                           lower(path.join(QLatin1Char('/'))));
+            } else if (const auto exact =
+                           wanted().byPath.constFind(lower(path.join(QLatin1Char('/'))));
                        exact != wanted().byPath.constEnd()) {
                 target = *exact;
                 place = 0;
             } else {
-                target = wanted().byName.value(section + QLatin1Char('/') +
-                                               lower(path.constLast()));
+                target =
+                    wanted().byName.value(section + QLatin1Char('/') + lower(path.constLast()));
                 place = 1;
             }
             if (!target.isEmpty()) {

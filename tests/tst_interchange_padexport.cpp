@@ -565,12 +565,13 @@ private Q_SLOTS:
             if (!element.startsWith(u"MASTER_PAD_VERSION_INFO/"_s) &&
                 !element.startsWith(u"Program_Info/Expire"_s))
                 descriptions << element;
-        QCOMPARE(descriptions,
-                 (QStringList{u"Program_Descriptions/English/Keywords=notes"_s,
-                              u"Program_Descriptions/German/Keywords=Notizen"_s,
-                              u"Program_Descriptions/German/Char_Desc_450=Lang"_s,
-                              u"Program_Descriptions/French/Keywords=notes fr"_s,
-                              u"Web_Info/Application_URLs/Application_Info_URL=https://q.example"_s}));
+        QCOMPARE(
+            descriptions,
+            (QStringList{u"Program_Descriptions/English/Keywords=notes"_s,
+                         u"Program_Descriptions/German/Keywords=Notizen"_s,
+                         u"Program_Descriptions/German/Char_Desc_450=Lang"_s,
+                         u"Program_Descriptions/French/Keywords=notes fr"_s,
+                         u"Web_Info/Application_URLs/Application_Info_URL=https://q.example"_s}));
     }
 
     // Files of other shapes come back in PAD's own: every element they fill is written, in its

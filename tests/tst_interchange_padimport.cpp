@@ -485,8 +485,7 @@ private Q_SLOTS:
             << pad("<Company_Info><Company_Name>Caf\xe9 & Co</Company_Name></Company_Info>")
             << u"3.11"_s << QStringList{notWellFormed, not8};
         QTest::newRow("no declaration, Latin-1 written")
-            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/loose-sections.xml"))
-            << u"4.0"_s
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/loose-sections.xml")) << u"4.0"_s
             << QStringList{u"'x.xml' is not valid UTF-8: it was read as Windows-1252."_s};
         auto date = [](const QByteArray &year, const QByteArray &month, const QByteArray &day) {
             return pad("<Program_Info><Program_Release_Month>" + month +
@@ -755,14 +754,14 @@ private Q_SLOTS:
         for (const QByteArray &language : languages) {
             blocks += '<' + language + '>';
             for (const QString &element : Pad::descriptionElements())
-                blocks += '<' + element.toLatin1() + '>' + language + "</" +
-                          element.toLatin1() + '>';
+                blocks +=
+                    '<' + element.toLatin1() + '>' + language + "</" + element.toLatin1() + '>';
             blocks += "</" + language + '>';
         }
-        const ImportedFacts imported = readFacts(
-            pad("<Program_Descriptions><English><Keywords>en</Keywords></English>" + blocks +
-                "</Program_Descriptions>"),
-            u"d.xml"_s);
+        const ImportedFacts imported =
+            readFacts(pad("<Program_Descriptions><English><Keywords>en</Keywords></English>" +
+                          blocks + "</Program_Descriptions>"),
+                      u"d.xml"_s);
         QCOMPARE(imported.extras.size(), 30);
         Facts facts = Facts::defaults();
         const AppliedImport applied = applyImport(imported, facts);
