@@ -158,6 +158,7 @@ private:
     QStringList m_categories, m_keywords;
     QList<Release> m_releases;
     QString m_defaultImage, m_firstImage;
+    int m_screenshots = 0; // with an image
     QStringList m_languages; // of the translations kept, in the file's order
     QHash<QString, QHash<QString, QString>> m_translations; // language -> field -> text
     QHash<QString, QStringList> m_translatedBlocks;         // paragraphs translated one by one
@@ -254,36 +255,34 @@ private:
     }
 
     void readUntranslated() {
-        {
-            if (is("id") || is("name") || is("summary") || is("developer_name") ||
-                is("project_license")) {
-                const QString source = r.name().toString();
-                setFirst(source, elementText().simplified());
-            } else if (is("url")) {
-                const QString source = QStringLiteral("url[%1]").arg(attribute("type"));
-                setFirst(source, elementText().simplified());
-            } else if (is("icon") && attribute("type") == QLatin1String("remote")) {
-                setFirst(QStringLiteral("icon[remote]"), elementText().simplified());
-            } else if (is("developer")) {
-                forEachChild([&] {
-                    if (is("name"))
-                        setFirst(QStringLiteral("developer/name"), elementText().simplified());
-                    else
-                        r.skipCurrentElement();
-                });
-            } else if (is("description")) {
-                setFirst(QStringLiteral("description"), readDescription(&m_translatedBlocks));
-            } else if (is("categories")) {
-                readList("category", m_categories);
-            } else if (is("keywords")) {
-                readKeywords();
-            } else if (is("screenshots")) {
-                readScreenshots();
-            } else if (is("releases")) {
-                readReleases();
-            } else {
-                r.skipCurrentElement();
-            }
+        if (is("id") || is("name") || is("summary") || is("developer_name") ||
+            is("project_license")) {
+            const QString source = r.name().toString();
+            setFirst(source, elementText().simplified());
+        } else if (is("url")) {
+            const QString source = QStringLiteral("url[%1]").arg(attribute("type"));
+            setFirst(source, elementText().simplified());
+        } else if (is("icon") && attribute("type") == QLatin1String("remote")) {
+            setFirst(QStringLiteral("icon[remote]"), elementText().simplified());
+        } else if (is("developer")) {
+            forEachChild([&] {
+                if (is("name"))
+                    setFirst(QStringLiteral("developer/name"), elementText().simplified());
+                else
+                    r.skipCurrentElement();
+            });
+        } else if (is("description")) {
+            setFirst(QStringLiteral("description"), readDescription(&m_translatedBlocks));
+        } else if (is("categories")) {
+            readList("category", m_categories);
+        } else if (is("keywords")) {
+            readKeywords();
+        } else if (is("screenshots")) {
+            readScreenshots();
+        } else if (is("releases")) {
+            readReleases();
+        } else {
+            r.skipCurrentElement();
         }
     }
 
@@ -413,7 +412,6 @@ private:
             m_unread << QCoreApplication::translate("velmora::FactsImport", "%1 more screenshots")
                             .arg(m_screenshots - 1);
     }
-    int m_screenshots = 0;
 
     void readReleases() {
         forEachChild([&] {
