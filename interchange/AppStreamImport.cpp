@@ -158,7 +158,7 @@ private:
     QStringList m_categories, m_keywords;
     QList<Release> m_releases;
     QString m_defaultImage, m_firstImage;
-    int m_screenshots = 0; // with an image
+    int m_screenshots = 0;   // with an image
     QStringList m_languages; // of the translations kept, in the file's order
     QHash<QString, QHash<QString, QString>> m_translations; // language -> field -> text
     QHash<QString, QStringList> m_translatedBlocks;         // paragraphs translated one by one
