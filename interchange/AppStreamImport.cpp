@@ -1,8 +1,10 @@
 #include "interchange/Readers.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <array>
@@ -26,6 +28,7 @@ constexpr std::array kSources = {
     Source{"description", 52, nullptr},
     Source{"release/version", 26, nullptr},
     Source{"release/date", 35, nullptr},
+    Source{"release/description", 0, "Changes"},
     Source{"icon[remote]", 44, nullptr},
     Source{"screenshot[default]/image", 45, nullptr},
     Source{"url[homepage]", 46, nullptr},
@@ -84,7 +87,23 @@ struct Release {
     QString dateText; // as YYYY-MM-DD when it can be read, else as written
     QDate date;
     bool development = false;
+    QString description; // in the description's form, one line
 };
+
+// The texts that have translations, in the order the lines named after them take.
+constexpr std::array kTranslated = {"name", "summary", "description", "keywords"};
+
+// The line name of a translated text: "Name [de]".
+QString translatedName(const char *field, const QString &language) {
+    QString name = QLatin1String(field);
+    name[0] = name[0].toUpper();
+    return name + QStringLiteral(" [") + language + QLatin1Char(']');
+}
+
+// A multi-line text on one line, as a line of pages "Another" holds it.
+QString oneLine(const QString &text) {
+    return text.simplified();
+}
 
 // Whether b is newer than a: a dated release is newer than an undated one, then the later date,
 // then the higher version.
@@ -111,6 +130,27 @@ public:
         return m_values;
     }
 
+    // The translated texts: language, then field of kTranslated, then text; in the order the
+    // file first names each language.
+    QList<QPair<QString, QHash<QString, QString>>> translations() const {
+        QList<QPair<QString, QHash<QString, QString>>> out;
+        for (const QString &language : m_languages) {
+            QHash<QString, QString> texts = m_translations.value(language);
+            const QStringList blocks = m_translatedBlocks.value(language);
+            if (texts.value(QStringLiteral("description")).isEmpty() && !blocks.isEmpty())
+                texts.insert(QStringLiteral("description"), blocks.join(QLatin1Char(' ')));
+            const QStringList keywords = m_translatedKeywords.value(language);
+            if (!keywords.isEmpty())
+                texts.insert(QStringLiteral("keywords"), keywords.join(QLatin1String(", ")));
+            out.append({language, texts});
+        }
+        return out;
+    }
+
+    // What the reader passed over: the releases other than the one read, the screenshots other
+    // than the one read.
+    QStringList unread() const { return m_unread; }
+
 private:
     QXmlStreamReader &r;
     const XmlInput::Text &m_text;
@@ -118,9 +158,31 @@ private:
     QStringList m_categories, m_keywords;
     QList<Release> m_releases;
     QString m_defaultImage, m_firstImage;
+    int m_screenshots = 0;   // with an image
+    QStringList m_languages; // of the translations kept, in the file's order
+    QHash<QString, QHash<QString, QString>> m_translations; // language -> field -> text
+    QHash<QString, QStringList> m_translatedBlocks;         // paragraphs translated one by one
+    QHash<QString, QStringList> m_translatedKeywords;       // language -> keywords
+    QStringList m_unread;
 
-    bool translated() const {
-        return !r.attributes().value(QLatin1String("xml:lang")).trimmed().isEmpty();
+    bool translated() const { return !language().isEmpty(); }
+    QString language() const {
+        return m_text.restored(r.attributes().value(QLatin1String("xml:lang"))).simplified();
+    }
+    void noteLanguage(const QString &language) {
+        if (!m_languages.contains(language))
+            m_languages << language;
+    }
+    // Whether the language can name a line: a tag such as "de", "pt_BR" or "sr@latin".
+    bool nameable(const QString &language) {
+        static const QRegularExpression tag(QStringLiteral("\\A[\\p{L}\\p{N}_@.-]{1,35}\\z"));
+        if (tag.match(language).hasMatch())
+            return true;
+        const QString note = QCoreApplication::translate(
+            "velmora::FactsImport", "translations in a language not named by a plain tag");
+        if (!m_unread.contains(note))
+            m_unread << note;
+        return false;
     }
     QString attribute(const char *name) const {
         return m_text.restored(r.attributes().value(QLatin1String(name))).simplified();
@@ -146,38 +208,100 @@ private:
         }
     }
 
-    void readComponent() {
-        forEachChild([&] {
-            if (is("id") || is("name") || is("summary") || is("developer_name") ||
-                is("project_license")) {
-                const QString source = r.name().toString();
-                setFirst(source, elementText().simplified());
-            } else if (is("url")) {
-                const QString source = QStringLiteral("url[%1]").arg(attribute("type"));
-                setFirst(source, elementText().simplified());
-            } else if (is("icon") && attribute("type") == QLatin1String("remote")) {
-                setFirst(QStringLiteral("icon[remote]"), elementText().simplified());
-            } else if (is("developer")) {
-                forEachChild([&] {
-                    if (is("name"))
-                        setFirst(QStringLiteral("developer/name"), elementText().simplified());
-                    else
-                        r.skipCurrentElement();
-                });
-            } else if (is("description")) {
-                setFirst(QStringLiteral("description"), readDescription());
-            } else if (is("categories")) {
-                readList("category", m_categories);
-            } else if (is("keywords")) {
-                readList("keyword", m_keywords);
-            } else if (is("screenshots")) {
-                readScreenshots();
-            } else if (is("releases")) {
-                readReleases();
-            } else {
-                r.skipCurrentElement();
+    // A translated name, summary, description or list of keywords of the component is kept by
+    // its language; any other translation is passed over.
+    void readTranslation() {
+        const QString lang = language();
+        if (!nameable(lang)) {
+            r.skipCurrentElement();
+        } else if (is("name") || is("summary")) {
+            const QString field = r.name().toString();
+            const QString text = elementText().simplified();
+            if (!text.isEmpty() && m_translations[lang].value(field).isEmpty()) {
+                noteLanguage(lang);
+                m_translations[lang].insert(field, text);
             }
-        });
+        } else if (is("description")) {
+            const QString text = oneLine(readDescription(nullptr));
+            if (!text.isEmpty() &&
+                m_translations[lang].value(QStringLiteral("description")).isEmpty()) {
+                noteLanguage(lang);
+                m_translations[lang].insert(QStringLiteral("description"), text);
+            }
+        } else if (is("keywords")) {
+            QStringList keywords;
+            readList("keyword", keywords);
+            for (const QString &keyword : std::as_const(keywords))
+                addKeyword(lang, keyword);
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+
+    void addKeyword(const QString &lang, const QString &keyword) {
+        if (keyword.isEmpty())
+            return;
+        noteLanguage(lang);
+        m_translatedKeywords[lang] << keyword;
+    }
+
+    void readComponent() {
+        while (r.readNextStartElement()) {
+            if (translated())
+                readTranslation();
+            else
+                readUntranslated();
+        }
+    }
+
+    void readUntranslated() {
+        if (is("id") || is("name") || is("summary") || is("developer_name") ||
+            is("project_license")) {
+            const QString source = r.name().toString();
+            setFirst(source, elementText().simplified());
+        } else if (is("url")) {
+            const QString source = QStringLiteral("url[%1]").arg(attribute("type"));
+            setFirst(source, elementText().simplified());
+        } else if (is("icon") && attribute("type") == QLatin1String("remote")) {
+            setFirst(QStringLiteral("icon[remote]"), elementText().simplified());
+        } else if (is("developer")) {
+            forEachChild([&] {
+                if (is("name"))
+                    setFirst(QStringLiteral("developer/name"), elementText().simplified());
+                else
+                    r.skipCurrentElement();
+            });
+        } else if (is("description")) {
+            setFirst(QStringLiteral("description"), readDescription(&m_translatedBlocks));
+        } else if (is("categories")) {
+            readList("category", m_categories);
+        } else if (is("keywords")) {
+            readKeywords();
+        } else if (is("screenshots")) {
+            readScreenshots();
+        } else if (is("releases")) {
+            readReleases();
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+
+    // The keywords, each translated one kept by its language.
+    void readKeywords() {
+        while (r.readNextStartElement()) {
+            if (!is("keyword")) {
+                r.skipCurrentElement();
+                continue;
+            }
+            const QString lang = language();
+            const QString item = elementText().simplified();
+            if (!lang.isEmpty() && nameable(lang))
+                addKeyword(lang, item);
+            else if (!lang.isEmpty())
+                continue;
+            else if (!item.isEmpty())
+                m_keywords << item;
+        }
     }
 
     void readList(const char *itemName, QStringList &items) {
@@ -193,8 +317,18 @@ private:
     }
 
     // Paragraphs with their white space runs made one blank, separated by an empty line; each
-    // list item a line of its own after "- ".
-    QString readDescription() {
+    // list item a line of its own after "- ". Paragraphs and items translated one by one go to
+    // translatedBlocks by their language, or are passed over when it is null.
+    QString readDescription(QHash<QString, QStringList> *translatedBlocks) {
+        auto keepTranslated = [&] {
+            const QString lang = language();
+            const bool item = is("li");
+            const QString text = elementText().simplified();
+            if (!translatedBlocks || text.isEmpty() || !nameable(lang))
+                return;
+            noteLanguage(lang);
+            (*translatedBlocks)[lang] << (item ? QLatin1String("- ") + text : text);
+        };
         QStringList blocks;
         QString loose; // text outside any paragraph, read as one
         auto addBlock = [&](const QString &block) {
@@ -212,7 +346,7 @@ private:
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (translated()) {
-                r.skipCurrentElement();
+                keepTranslated();
                 continue;
             }
             if (is("p") || is("ul") || is("ol")) {
@@ -221,12 +355,16 @@ private:
             }
             if (is("ul") || is("ol")) {
                 QStringList items;
-                forEachChild([&] {
+                while (r.readNextStartElement()) {
+                    if (translated()) {
+                        keepTranslated();
+                        continue;
+                    }
                     const bool item = is("li");
                     const QString text = elementText().simplified();
                     if (item && !text.isEmpty())
                         items << QLatin1String("- ") + text;
-                });
+                }
                 addBlock(items.join(crLf()));
             } else if (is("p")) {
                 addBlock(elementText().simplified());
@@ -258,6 +396,8 @@ private:
                     slot = url;
             });
             const QString image = source.isEmpty() ? thumbnail : source;
+            if (!image.isEmpty())
+                ++m_screenshots;
             if (isDefault && m_defaultImage.isEmpty())
                 m_defaultImage = image;
             if (m_firstImage.isEmpty())
@@ -265,6 +405,12 @@ private:
         });
         setFirst(QStringLiteral("screenshot[default]/image"),
                  m_defaultImage.isEmpty() ? m_firstImage : m_defaultImage);
+        // One screenshot is read; the others are named.
+        if (m_screenshots == 2)
+            m_unread << QCoreApplication::translate("velmora::FactsImport", "1 more screenshot");
+        else if (m_screenshots > 2)
+            m_unread << QCoreApplication::translate("velmora::FactsImport", "%1 more screenshots")
+                            .arg(m_screenshots - 1);
     }
 
     void readReleases() {
@@ -287,8 +433,13 @@ private:
             }
             release.dateText =
                 release.date.isValid() ? release.date.toString(Qt::ISODate) : date.simplified();
+            forEachChild([&] {
+                if (is("description") && release.description.isEmpty())
+                    release.description = oneLine(readDescription(nullptr));
+                else
+                    r.skipCurrentElement();
+            });
             m_releases << release;
-            r.skipCurrentElement();
         });
     }
 
@@ -308,13 +459,25 @@ private:
             return;
         setFirst(QStringLiteral("release/version"), newest->version);
         setFirst(QStringLiteral("release/date"), newest->dateText);
+        setFirst(QStringLiteral("release/description"), newest->description);
+        QStringList others;
+        for (const Release &release : std::as_const(m_releases))
+            if (&release != newest)
+                others << (!release.version.isEmpty()    ? release.version
+                           : !release.dateText.isEmpty() ? release.dateText
+                                                         : QStringLiteral("?"));
+        if (!others.isEmpty())
+            m_unread << QCoreApplication::translate("velmora::FactsImport",
+                                                    "the other releases (%1)")
+                            .arg(others.join(QLatin1String(", ")));
     }
 };
 
 } // namespace
 
 ImportedFacts readAppStream(QXmlStreamReader &reader, const XmlInput::Text &text) {
-    const QHash<QString, QString> values = AppStreamReader(reader, text).read();
+    AppStreamReader appStream(reader, text);
+    const QHash<QString, QString> values = appStream.read();
     ImportedFacts facts;
     facts.kind = FactsFileKind::AppStream;
     for (const Source &source : kSources) {
@@ -326,6 +489,12 @@ ImportedFacts readAppStream(QXmlStreamReader &reader, const XmlInput::Text &text
         else if (!facts.lines.contains(source.key))
             facts.lines.insert(source.key, value);
     }
+    // The translations last, each language's texts together.
+    for (const auto &[language, texts] : appStream.translations())
+        for (const char *field : kTranslated)
+            if (const QString value = texts.value(QLatin1String(field)); !value.isEmpty())
+                facts.extras.append(ExtraFact{translatedName(field, language), value});
+    facts.unread = appStream.unread();
     return facts;
 }
 

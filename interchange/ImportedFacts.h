@@ -37,7 +37,8 @@ struct ImportedFacts {
     // Sentences for the final information box (the file is not well-formed XML, ...).
     QStringList warnings;
     // What the file holds that no line of the form holds, so that it is not read: element names
-    // ("EULA"), and "the descriptions in German" for each language of the descriptions not read.
+    // ("EULA"), and what an AppStream file has more of than the form keeps ("the other releases
+    // (2.4.0, 2.3.9)", "1 more screenshot").
     QStringList unread;
 };
 

@@ -5,10 +5,14 @@
 #include "VelmoraVersion.h"
 #include "interchange/PadRules.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace velmora::Pad {
@@ -189,6 +193,36 @@ std::array<QString, 2> additionalDownloads(const Facts &facts) {
     return addresses;
 }
 
+// The descriptions in other languages, from the lines named after them: each language's block
+// where its first line stands, the elements of a block in PAD's order.
+QList<Value> translatedValues(const Facts &facts) {
+    QStringList languages;                     // as the first line of each spells it
+    QHash<QString, QHash<QString, int>> lines; // lower-case language -> element -> line
+    for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key) {
+        if (xmlCharactersOnly(facts.text(key)).trimmed().isEmpty())
+            continue;
+        const Translated named = translatedElement(facts.category(key));
+        if (named.element.isEmpty())
+            continue;
+        const QString language = named.language.toLower();
+        if (!lines.contains(language))
+            languages << named.language;
+        QHash<QString, int> &elements = lines[language];
+        if (!elements.contains(named.element))
+            elements.insert(named.element, key);
+    }
+    QList<Value> out;
+    for (const QString &language : std::as_const(languages)) {
+        const QHash<QString, int> elements = lines.value(language.toLower());
+        for (const QString &element : descriptionElements())
+            if (const int key = elements.value(element))
+                out.append({QLatin1String(DescriptionsName) + QLatin1Char('/') + language +
+                                QLatin1Char('/') + element,
+                            xmlCharactersOnly(facts.text(key)).trimmed(), key});
+    }
+    return out;
+}
+
 QString fixedValue(const char *path) {
     const QLatin1String p(path);
     if (p.endsWith(QLatin1String("MASTER_PAD_VERSION")))
@@ -198,6 +232,69 @@ QString fixedValue(const char *path) {
         return QStringLiteral("Velmora " VELMORA_VERSION);
     return QStringLiteral("Portable Application Description, or PAD for short: the facts about "
                           "a program that its author gives to download sites.");
+}
+
+// The number of an English month's name or its abbreviation ("September", "Sep", "Sept."),
+// in any case; 0 for any other word.
+int monthNumber(const QString &word) {
+    static const std::array<const char *, 12> names = {
+        "january", "february", "march",     "april",   "may",      "june",
+        "july",    "august",   "september", "october", "november", "december"};
+    QString w = word.trimmed().toLower();
+    if (w.endsWith(QLatin1Char('.')))
+        w.chop(1);
+    if (w.size() < 3)
+        return 0;
+    if (w == QLatin1String("sept"))
+        return 9;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (QLatin1String(names[i]).startsWith(w))
+            return int(i) + 1;
+    return 0;
+}
+
+// A whole date as a date line or a year element may hold it; the month by its number (two
+// digits), the day with two digits. None when the text is no date of a known shape.
+std::optional<DateParts> readDate(const QString &t) {
+    static const QRegularExpression ymd = exactly(
+        R"((\d{4})[-./ ](\d{1,2})[-./ ](\d{1,2})(?:T\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:?\d{2})?)?)");
+    static const QRegularExpression dmy = exactly(R"((\d{1,2})([.-])(\d{1,2})\2(\d{4}))");
+    static const QRegularExpression slashed = exactly(R"((\d{1,2})/(\d{1,2})/(\d{4}))");
+    static const QRegularExpression dayNameYear =
+        exactly(R"((\d{1,2})(?:st|nd|rd|th)?[\s.-]+(\p{L}+\.?),?[\s.-]+(\d{4}))");
+    static const QRegularExpression nameDayYear =
+        exactly(R"((\p{L}+\.?)[\s-]+(\d{1,2})(?:st|nd|rd|th)?,?[\s-]+(\d{4}))");
+    static const QRegularExpression yearNameDay =
+        exactly(R"((\d{4})[\s.-]+(\p{L}+\.?)[\s.-]+(\d{1,2}))");
+    static const QRegularExpression nameYear = exactly(R"((\p{L}+\.?),?\s+(\d{4}))");
+    static const QRegularExpression ym = exactly(R"((\d{4})[-./](\d{1,2}))");
+    auto named = [](const QString &name) {
+        const int month = monthNumber(name);
+        return month ? twoDigits(QString::number(month)) : QString();
+    };
+    if (auto m = ymd.match(t); m.hasMatch())
+        return DateParts{m.captured(1), twoDigits(m.captured(2)), twoDigits(m.captured(3))};
+    if (auto m = dmy.match(t); m.hasMatch())
+        return DateParts{m.captured(4), twoDigits(m.captured(3)), twoDigits(m.captured(1))};
+    if (auto m = slashed.match(t); m.hasMatch()) {
+        // Month first, as the date line is written; the day first when the first cannot be a
+        // month and the second can.
+        const bool dayFirst = m.captured(1).toInt() > 12 && m.captured(2).toInt() <= 12;
+        const QString month = dayFirst ? m.captured(2) : m.captured(1);
+        const QString day = dayFirst ? m.captured(1) : m.captured(2);
+        return DateParts{m.captured(3), twoDigits(month), twoDigits(day)};
+    }
+    if (auto m = dayNameYear.match(t); m.hasMatch() && !named(m.captured(2)).isEmpty())
+        return DateParts{m.captured(3), named(m.captured(2)), twoDigits(m.captured(1))};
+    if (auto m = nameDayYear.match(t); m.hasMatch() && !named(m.captured(1)).isEmpty())
+        return DateParts{m.captured(3), named(m.captured(1)), twoDigits(m.captured(2))};
+    if (auto m = yearNameDay.match(t); m.hasMatch() && !named(m.captured(2)).isEmpty())
+        return DateParts{m.captured(1), named(m.captured(2)), twoDigits(m.captured(3))};
+    if (auto m = nameYear.match(t); m.hasMatch() && !named(m.captured(1)).isEmpty())
+        return DateParts{m.captured(2), named(m.captured(1)), QString()};
+    if (auto m = ym.match(t); m.hasMatch())
+        return DateParts{m.captured(1), twoDigits(m.captured(2)), QString()};
+    return std::nullopt;
 }
 
 } // namespace
@@ -273,15 +370,65 @@ QString withCrLf(const QString &text) {
     return result;
 }
 
-QString dateFromParts(const QString &year, const QString &month, const QString &day) {
-    const QString y = oneLine(year), m = oneLine(month), d = oneLine(day);
-    if (y.isEmpty())
+QString dateFromParts(const QString &year, const QString &month, const QString &day,
+                      QString *problem) {
+    QString y = oneLine(year), m = oneLine(month), d = oneLine(day);
+    auto tell = [problem](const QString &text) {
+        if (problem)
+            *problem = text;
+    };
+    if (y.isEmpty()) {
+        if (!m.isEmpty() || !d.isEmpty())
+            tell(QCoreApplication::translate("velmora::FactsImport",
+                                             "The release date has a month or day but no year, "
+                                             "so it is not read."));
         return QString();
-    if (m.isEmpty())
+    }
+    if (m.isEmpty() && d.isEmpty()) {
+        // Some files write the whole date into the year.
+        if (const std::optional<DateParts> whole = readDate(y); whole && !whole->month.isEmpty()) {
+            y = whole->year;
+            m = whole->month;
+            d = whole->day;
+        } else {
+            return y;
+        }
+    }
+    if (const int named = monthNumber(m))
+        m = QString::number(named);
+    if (m.isEmpty()) {
+        tell(QCoreApplication::translate("velmora::FactsImport",
+                                         "The release date has a day but no month; the date "
+                                         "line holds the year %1 alone.")
+                 .arg(y));
         return y;
-    if (d.isEmpty())
-        return y + QLatin1Char('-') + twoDigits(m);
-    return y + QLatin1Char('-') + twoDigits(m) + QLatin1Char('-') + twoDigits(d);
+    }
+    const QString text =
+        d.isEmpty() ? y + QLatin1Char('-') + twoDigits(m)
+                    : y + QLatin1Char('-') + twoDigits(m) + QLatin1Char('-') + twoDigits(d);
+    // A month or day out of range stays as written: turned into another date, it would be a
+    // date the author never gave.
+    static const QRegularExpression number = exactly(R"(\d{1,4})");
+    const bool numbers = number.match(y).hasMatch() && number.match(m).hasMatch() &&
+                         (d.isEmpty() || number.match(d).hasMatch());
+    if (!numbers)
+        return text;
+    const int monthValue = m.toInt();
+    if (monthValue < 1 || monthValue > 12) {
+        tell(QCoreApplication::translate("velmora::FactsImport",
+                                         "The release date %1 names month %2, which no year "
+                                         "has; the date line holds it as written.")
+                 .arg(text, m));
+        return text;
+    }
+    const int dayValue = d.isEmpty() ? 1 : d.toInt();
+    const int days = QDate(y.toInt() > 0 ? y.toInt() : 2000, monthValue, 1).daysInMonth();
+    if (dayValue < 1 || dayValue > days)
+        tell(QCoreApplication::translate("velmora::FactsImport",
+                                         "The release date %1 names day %2, which that month "
+                                         "does not have; the date line holds it as written.")
+                 .arg(text, d));
+    return text;
 }
 
 QString expiryFromParts(const QString &hasExpiry, const QString &count, const QString &basis) {
@@ -291,6 +438,49 @@ QString expiryFromParts(const QString &hasExpiry, const QString &count, const QS
     return (oneLine(count) + QLatin1Char(' ') + oneLine(basis)).trimmed();
 }
 
+QString plainNumber(const QString &text, bool whole) {
+    static const QRegularExpression shape(
+        QStringLiteral("\\A\\d+(?:[,.'\\s\\x{a0}\\x{202f}]\\d+)*\\z"));
+    const QString t = text.trimmed();
+    if (!shape.match(t).hasMatch())
+        return QString();
+    QStringList groups;
+    QList<QChar> separators;
+    QString group;
+    for (const QChar c : t) {
+        if (c.isDigit()) {
+            group += c;
+        } else {
+            groups << group;
+            group.clear();
+            separators << c;
+        }
+    }
+    groups << group;
+    if (separators.isEmpty())
+        return t;
+    const QChar last = separators.constLast();
+    const bool pointOrComma = last == QLatin1Char(',') || last == QLatin1Char('.');
+    bool decimals = false;
+    if (pointOrComma && separators.size() > 1)
+        decimals = separators.at(separators.size() - 2) != last; // "1.234,5", "1,234.5"
+    else if (pointOrComma)
+        decimals = !(groups.constLast().size() == 3 && (last == QLatin1Char(',') || whole));
+    const qsizetype groupCount = decimals ? groups.size() - 1 : groups.size();
+    // The thousands: one separator throughout, three digits after each.
+    if (groups.constFirst().size() > 3 && groupCount > 1)
+        return QString();
+    QString digits = groups.constFirst();
+    for (qsizetype i = 1; i < groupCount; ++i) {
+        if (separators.at(i - 1) != separators.constFirst() || groups.at(i).size() != 3)
+            return QString();
+        digits += groups.at(i);
+    }
+    if (decimals)
+        digits += QLatin1Char('.') + groups.constLast();
+    return digits;
+}
+
 QString sizeWithUnit(Part part, const QString &number) {
     const QString text = oneLine(number);
     if (text.isEmpty())
@@ -298,27 +488,69 @@ QString sizeWithUnit(Part part, const QString &number) {
     const QLatin1String unit = part == Part::Bytes       ? QLatin1String("bytes")
                                : part == Part::Kilobytes ? QLatin1String("KB")
                                                          : QLatin1String("MB");
+    static const QRegularExpression numberAndUnit =
+        exactly(R"(([\d,.'\s\x{a0}\x{202f}]*\d)\s*(bytes?|b|k|kb|kib|m|mb|mib|g|gb|gib)?)");
+    if (const QRegularExpressionMatch m = numberAndUnit.match(text); m.hasMatch()) {
+        // Bytes and K are whole counts, so a "." there groups thousands as well.
+        const QString plain = plainNumber(m.captured(1), part != Part::Megabytes);
+        if (!plain.isEmpty())
+            return plain + QLatin1Char(' ') + (m.hasCaptured(2) ? m.captured(2) : QString(unit));
+    }
     // Some files already carry the unit in the element.
     if (text.endsWith(unit, Qt::CaseInsensitive))
         return text;
     return text + QLatin1Char(' ') + unit;
 }
 
+const QStringList &descriptionElements() {
+    static const QStringList names = {
+        QStringLiteral("Keywords"),      QStringLiteral("Char_Desc_45"),
+        QStringLiteral("Char_Desc_80"),  QStringLiteral("Char_Desc_250"),
+        QStringLiteral("Char_Desc_450"), QStringLiteral("Char_Desc_2000"),
+    };
+    return names;
+}
+
+namespace {
+
+// The field's name of a description element: "Keywords", "Description (450)".
+QString fieldName(const QString &element) {
+    static const QRegularExpression chars(QStringLiteral("\\AChar_Desc_(\\d+)\\z"));
+    const QRegularExpressionMatch m = chars.match(element);
+    return m.hasMatch() ? QStringLiteral("Description (%1)").arg(m.captured(1)) : element;
+}
+
+} // namespace
+
+QString translatedName(const QString &element, const QString &language) {
+    return fieldName(element) + QStringLiteral(" [") + language + QLatin1Char(']');
+}
+
+Translated translatedElement(const QString &category) {
+    // A language is written as an element of its own, so it must be a plain element name.
+    static const QRegularExpression named(
+        QStringLiteral("\\A(.+?)\\s*\\[\\s*([\\p{L}_][\\p{L}\\p{N}_.-]*)\\s*\\]\\z"));
+    const QRegularExpressionMatch m = named.match(category.trimmed());
+    if (!m.hasMatch() ||
+        m.captured(2).compare(QLatin1String(DescriptionLanguage), Qt::CaseInsensitive) == 0)
+        return {};
+    const QString field = LineNames::comparable(m.captured(1).simplified());
+    for (const QString &element : descriptionElements())
+        if (LineNames::comparable(fieldName(element)) == field)
+            return {element, m.captured(2)};
+    return {};
+}
+
 DateParts dateParts(const QString &text) {
-    static const QRegularExpression ymd = exactly(R"((\d{4})[-./ ](\d{1,2})[-./ ](\d{1,2}))");
-    static const QRegularExpression dmy = exactly(R"((\d{1,2})\.(\d{1,2})\.(\d{4}))");
-    static const QRegularExpression ym = exactly(R"((\d{4})[-./](\d{1,2}))");
     const QString t = oneLine(text);
-    // Every format a release writes the date line in (the author's own) reads as its date.
+    // Every format a release writes the date line in (the author's own, the locale's order
+    // where day and month could be either) reads as the date it wrote; other shapes after it.
     if (const std::optional<Release::TypedDate> typed = Release::readDate(t); typed)
-        return {QString::number(typed->date.year()), twoDigits(QString::number(typed->date.month())),
+        return {QString::number(typed->date.year()),
+                twoDigits(QString::number(typed->date.month())),
                 twoDigits(QString::number(typed->date.day()))};
-    if (auto m = ymd.match(t); m.hasMatch())
-        return {m.captured(1), twoDigits(m.captured(2)), twoDigits(m.captured(3))};
-    if (auto m = dmy.match(t); m.hasMatch())
-        return {m.captured(3), twoDigits(m.captured(2)), twoDigits(m.captured(1))};
-    if (auto m = ym.match(t); m.hasMatch())
-        return {m.captured(1), twoDigits(m.captured(2)), QString()};
+    if (const std::optional<DateParts> parts = readDate(t))
+        return *parts;
     // Anything else goes out as the year, where the rule check shows it to the author.
     return {t, QString(), QString()};
 }
@@ -539,6 +771,12 @@ QList<Value> values(const Facts &facts) {
             out.append(value);
         e = next;
     }
+    // The other languages' blocks follow the descriptions the lines give, before Web_Info.
+    qsizetype at = 0;
+    while (at < out.size() && !out[at].path.startsWith(QLatin1String("Web_Info/")))
+        ++at;
+    for (const Value &value : translatedValues(facts))
+        out.insert(at++, value);
     return out;
 }
 

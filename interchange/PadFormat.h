@@ -95,15 +95,49 @@ QString oneLine(const QString &text);
 QString withCrLf(const QString &text);
 
 // ---- reading: element texts to a line's text ----
-QString dateFromParts(const QString &year, const QString &month, const QString &day);
+// The release date from PAD's three elements as yyyy-mm-dd (yyyy-mm or yyyy when parts are
+// missing). A month given by name reads as its number, and a whole date written into the year
+// alone as that date. A month or day that no calendar has is kept as written, never moved to
+// another date, and named in problem; so are a month and day without a year, which give nothing.
+QString dateFromParts(const QString &year, const QString &month, const QString &day,
+                      QString *problem = nullptr);
 QString expiryFromParts(const QString &hasExpiry, const QString &count, const QString &basis);
-// A size element's text with its unit ("31.47" -> "31.47 MB").
+// A size element's text with its unit ("31.47" -> "31.47 MB"), its number written plainly
+// ("266,752" -> "266752 bytes", "1,2MB" -> "1.2 MB"); a text that is no number as written.
 QString sizeWithUnit(Part part, const QString &number);
+
+// A number as people write it, with thousands grouped by ",", ".", "'" or blanks and a decimal
+// comma ("266,752", "1,2", "1.234.567,5"), as digits with "." for the decimals ("266752", "1.2",
+// "1234567.5"). A "," or blank before exactly three digits groups thousands, and so does a "." in
+// a whole count; a lone "." is otherwise the decimal point. Empty when the text is no number.
+QString plainNumber(const QString &text, bool whole);
+
+// ---- descriptions in other languages ----
+// The descriptions the lines do not hold, in a language of their own, are kept on lines of pages
+// "Another" named "FIELD [LANGUAGE]" ("Keywords [German]", "Description (450) [German]") and
+// written back into the language's block.
+
+// The element names of a language's block, in PAD's order.
+const QStringList &descriptionElements();
+// The line name of the element (one of descriptionElements()) in the language.
+QString translatedName(const QString &element, const QString &language);
+struct Translated {
+    QString element;  // "Char_Desc_450"
+    QString language; // "German"
+};
+// The element and language a line's category names; empty parts when it names none, or a
+// language that is no element name of its own or is the language the lines hold.
+Translated translatedElement(const QString &category);
 
 // ---- writing: a line's text to element texts ----
 struct DateParts {
     QString year, month, day;
 };
+// The date line's text in PAD's three parts, from the ways a date line is written: yyyy-mm-dd
+// (also with "/", "." or blanks, and ISO's time after it), dd.mm.yyyy and dd-mm-yyyy, mm/dd/yyyy
+// (dd/mm/yyyy when the first number cannot be a month), a month by its English name
+// ("5 September 2023", "Sep 5, 2023", "2023-Sep-05") and yyyy-mm. Anything else goes out whole
+// as the year, where the rule check shows it to the author.
 DateParts dateParts(const QString &text);
 
 // The size line in PAD's three elements: File_Size_Bytes exact when the text counts bytes

@@ -16,19 +16,40 @@ QString descriptionsPrefix() {
     return QLatin1String(Pad::DescriptionsName) + QLatin1Char('/');
 }
 
-// The paths below the root that the table reads, and the element names inside a language of
-// the descriptions.
+QString lower(QStringView name) {
+    return name.toString().toLower();
+}
+
+// The section an element of the root stands for, lower case: PAD's own name whatever its case,
+// also as some editors spell it ("Program_Info_Ext", "Program_Description").
+QString sectionOf(QStringView name) {
+    QString section = lower(name);
+    if (section.endsWith(QLatin1String("_ext")))
+        section.chop(4);
+    if (section == QLatin1String("program_description"))
+        section = QStringLiteral("program_descriptions");
+    return section;
+}
+
+// The elements the table reads, found by name: by their place below the root in any case, else
+// by their name within their section wherever it stands there.
 struct Wanted {
-    QSet<QString> paths;
-    QSet<QString> descriptionNames;
+    QHash<QString, QString> byPath;           // lower-case path -> the table's path
+    QHash<QString, QString> byName;           // lower-case "section/name" -> the table's path
+    QHash<QString, QString> descriptionNames; // lower-case name -> the table's spelling
     Wanted() {
         const QString descriptions = descriptionsPrefix();
         for (const Pad::Element &e : Pad::elements()) {
             const QString path = QLatin1String(e.path);
-            if (path.startsWith(descriptions))
-                descriptionNames.insert(path.section(QLatin1Char('/'), -1));
-            else
-                paths.insert(path);
+            const QString name = path.section(QLatin1Char('/'), -1);
+            if (path.startsWith(descriptions)) {
+                descriptionNames.insert(name.toLower(), name);
+                continue;
+            }
+            byPath.insert(path.toLower(), path);
+            byName.insert(sectionOf(path.section(QLatin1Char('/'), 0, 0)) + QLatin1Char('/') +
+                              name.toLower(),
+                          path);
         }
     }
 };
@@ -43,31 +64,76 @@ void addOnce(QStringList &list, const QString &item) {
         list << item;
 }
 
-// The text of every wanted element by its path below the root: the first non-empty one where a
-// file repeats an element. The descriptions come from "English", else from the first language
-// the file has, and are filed under "English" as the table names them. What else holds text
-// goes to unread: its element's name, or the language of descriptions not read.
-QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Text &text,
-                                   QStringList &unread) {
+// A value and where it was found: 0 in its standard place, 1 elsewhere in its section.
+struct Found {
+    QString value;
+    int place = 0;
+};
+
+// Keeps the first non-empty value, unless one in the standard place comes after one found
+// elsewhere.
+void keep(QHash<QString, Found> &values, const QString &key, const QString &value, int place) {
+    const auto it = values.constFind(key);
+    if (it == values.constEnd() || it->value.trimmed().isEmpty() ||
+        (place < it->place && !value.trimmed().isEmpty()))
+        values.insert(key, {value, place});
+}
+
+// What the elements of the file give.
+struct Read {
+    // The text of every wanted element by its path in the table. The descriptions come from
+    // "English", else from the first language the file has, and are filed under "English" as
+    // the table names them.
     QHash<QString, QString> values;
-    QStringList languages;
-    QHash<QString, QHash<QString, QString>> descriptions; // language -> element -> text
+    // The descriptions of the other languages with text: language, element (the table's
+    // spelling), text; in the order of the file's languages and PAD's order of the elements.
+    struct Translation {
+        QString language, element, text;
+    };
+    QList<Translation> translations;
+};
+
+// Reads every element up to the root's end. What else holds text goes to unread: its
+// element's name.
+Read readValues(QXmlStreamReader &reader, const XmlInput::Text &text, QStringList &unread) {
+    QHash<QString, Found> values;
+    QStringList languages;                              // as the file first spells each
+    QHash<QString, QHash<QString, Found>> descriptions; // lower-case language -> element -> text
     QStringList path;
     QList<bool> holdsText; // of each open element not read: text of its own
     qsizetype collectingDepth = -1;
-    QString collected;
+    QString collected, target, language; // the table's path, or the description's element
+    int place = 0;
 
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             path << reader.name().toString();
             holdsText << false;
-            if (collectingDepth >= 0)
+            if (collectingDepth >= 0 || path.size() < 2)
                 continue;
-            const bool isDescription = path.size() == 3 &&
-                                       path[0] == QLatin1String(Pad::DescriptionsName) &&
-                                       wanted().descriptionNames.contains(path[2]);
-            if (isDescription || wanted().paths.contains(path.join(QLatin1Char('/')))) {
+            const QString section = sectionOf(path.constFirst());
+            target.clear();
+            if (section == QLatin1String("program_descriptions")) {
+                target = wanted().descriptionNames.value(lower(path.constLast()));
+                // Descriptions straight under the section are the ones in English.
+                language =
+                    path.size() >= 3 ? path.at(1) : QString::fromLatin1(Pad::DescriptionLanguage);
+                place = path.size() == 3 &&
+                                lower(path.constFirst()) == QLatin1String("program_descriptions")
+                            ? 0
+                            : 1;
+            } else if (const auto exact =
+                           wanted().byPath.constFind(lower(path.join(QLatin1Char('/'))));
+                       exact != wanted().byPath.constEnd()) {
+                target = *exact;
+                place = 0;
+            } else {
+                target =
+                    wanted().byName.value(section + QLatin1Char('/') + lower(path.constLast()));
+                place = 1;
+            }
+            if (!target.isEmpty()) {
                 collectingDepth = path.size();
                 collected.clear();
             }
@@ -80,55 +146,60 @@ QHash<QString, QString> readValues(QXmlStreamReader &reader, const XmlInput::Tex
             if (path.isEmpty())
                 break; // the root's end
             if (collectingDepth < 0 && holdsText.constLast() &&
-                path.constFirst() != QLatin1String("MASTER_PAD_VERSION_INFO"))
+                lower(path.constFirst()) != QLatin1String("master_pad_version_info"))
                 addOnce(unread, path.constLast());
             holdsText.removeLast();
             if (path.size() == collectingDepth) {
                 collectingDepth = -1;
                 const QString value = text.restored(collected);
-                if (path.size() == 3 && path[0] == QLatin1String(Pad::DescriptionsName)) {
-                    if (!languages.contains(path[1]))
-                        languages << path[1];
-                    QString &slot = descriptions[path[1]][path[2]];
-                    if (slot.trimmed().isEmpty())
-                        slot = value;
+                if (sectionOf(path.constFirst()) == QLatin1String("program_descriptions")) {
+                    bool known = false;
+                    for (const QString &l : std::as_const(languages))
+                        known = known || l.compare(language, Qt::CaseInsensitive) == 0;
+                    if (!known)
+                        languages << language;
+                    keep(descriptions[language.toLower()], target, value, place);
                 } else {
-                    QString &slot = values[path.join(QLatin1Char('/'))];
-                    if (slot.trimmed().isEmpty())
-                        slot = value;
+                    keep(values, target, value, place);
                 }
             }
             path.removeLast();
         }
     }
 
-    const QString english = QLatin1String(Pad::DescriptionLanguage);
-    QString language;
+    Read read;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        read.values.insert(it.key(), it->value);
     auto hasText = [&](const QString &l) {
-        for (const QString &v : descriptions.value(l))
-            if (!v.trimmed().isEmpty())
+        for (const Found &found : descriptions.value(l.toLower()))
+            if (!found.value.trimmed().isEmpty())
                 return true;
         return false;
     };
+    const QString english = QLatin1String(Pad::DescriptionLanguage);
+    QString chosen;
     if (hasText(english)) {
-        language = english;
+        chosen = english;
     } else {
-        for (const QString &l : languages)
+        for (const QString &l : std::as_const(languages))
             if (hasText(l)) {
-                language = l;
+                chosen = l;
                 break;
             }
     }
-    for (const QString &l : std::as_const(languages))
-        if (l != language && hasText(l))
-            addOnce(unread, QCoreApplication::translate("velmora::FactsImport",
-                                                        "the descriptions in %1")
-                                .arg(l));
     const QString prefix = descriptionsPrefix() + english + QLatin1Char('/');
-    const auto chosen = descriptions.value(language);
-    for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it)
-        values.insert(prefix + it.key(), it.value());
-    return values;
+    const auto main = descriptions.value(chosen.toLower());
+    for (auto it = main.constBegin(); it != main.constEnd(); ++it)
+        read.values.insert(prefix + it.key(), it->value);
+    for (const QString &l : std::as_const(languages)) {
+        if (l.compare(chosen, Qt::CaseInsensitive) == 0)
+            continue;
+        const auto block = descriptions.value(l.toLower());
+        for (const QString &element : Pad::descriptionElements())
+            if (const QString value = block.value(element).value; !value.trimmed().isEmpty())
+                read.translations.append({l, element, value});
+    }
+    return read;
 }
 
 // The text of the element of the given part, for the lines read from several elements.
@@ -144,7 +215,8 @@ QString partValue(const QHash<QString, QString> &values, Part part) {
 ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
     ImportedFacts facts;
     facts.kind = FactsFileKind::Pad;
-    const QHash<QString, QString> values = readValues(reader, text, facts.unread);
+    const Read read = readValues(reader, text, facts.unread);
+    const QHash<QString, QString> &values = read.values;
 
     QHash<int, int> rankOf; // of the element each line took its text from
     auto offer = [&](int key, int rank, const QString &value) {
@@ -191,9 +263,12 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
         }
         }
     }
+    QString dateProblem;
     offer(35, 0,
           Pad::dateFromParts(partValue(values, Part::Year), partValue(values, Part::Month),
-                             partValue(values, Part::Day)));
+                             partValue(values, Part::Day), &dateProblem));
+    if (!dateProblem.isEmpty())
+        facts.warnings << dateProblem;
     offer(32, 0,
           Pad::expiryFromParts(partValue(values, Part::HasExpiry),
                                partValue(values, Part::ExpiryCount),
@@ -238,6 +313,10 @@ ImportedFacts readPad(QXmlStreamReader &reader, const XmlInput::Text &text) {
         if (!kept)
             facts.extras.append(ExtraFact{name, fact});
     }
+    // The descriptions of the other languages last, each on a line named after it.
+    for (const Read::Translation &t : read.translations)
+        facts.extras.append(
+            ExtraFact{Pad::translatedName(t.element, t.language), Pad::oneLine(t.text)});
     facts.version =
         Pad::oneLine(values.value(QStringLiteral("MASTER_PAD_VERSION_INFO/MASTER_PAD_VERSION")));
     return facts;

@@ -2,6 +2,7 @@
 // against the window's export of the same forms (worked out with the functions the window calls),
 // its exit statuses and messages, and no half-written file when a write fails.
 #include "document/FormDocument.h"
+#include "document/ImportFacts.h"
 #include "model/CellStore.h"
 #include "model/Facts.h"
 #include "model/LineOrder.h"
@@ -38,6 +39,7 @@
 #include <unistd.h>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 using velmora::testing::entries;
 using velmora::testing::formBytes;
 using velmora::testing::putFile;
@@ -296,6 +298,8 @@ private Q_SLOTS:
     void aFileSizeLimitIsAnError();
     void aFormWithoutItsCategoryFileIsNamed();
     void importIntoAForm();
+    void importNamesWhatItLeavesAsTheWindow_data();
+    void importNamesWhatItLeavesAsTheWindow();
     void setByNameNumberAndCategory_data();
     void setByNameNumberAndCategory();
     void importsLabelAndNameLinesAsTheWindow_data();
@@ -1784,6 +1788,52 @@ void TestCommandLine::importIntoAForm() {
              QByteArray("velmora: Cannot open file nope.frm: No such file or directory.\n"));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFileInfo::exists(folder.path("nope.frm")));
+}
+
+// The command line names what an import leaves, sentence for sentence as the window's box does
+// after the count of the lines filled.
+void TestCommandLine::importNamesWhatItLeavesAsTheWindow_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("AppStream: other releases and screenshots")
+        << QByteArray("<component><name>Tides</name><screenshots><screenshot><image>a.png"
+                      "</image></screenshot><screenshot><image>b.png</image></screenshot>"
+                      "</screenshots><releases><release version=\"2\" date=\"2024-01-01\"/>"
+                      "<release version=\"1\" date=\"2023-01-01\"/></releases></component>")
+        << QStringList{u"'in.xml' holds what no line of the form holds, which is not read: 1 more "
+                       "screenshot, the other releases (1)."_s};
+    QTest::newRow("PAD: a month no year has, an element no line holds")
+        << QByteArray("<XML_DIZ_INFO><PROGRAM_INFO><PROGRAM_RELEASE_YEAR>2023"
+                      "</PROGRAM_RELEASE_YEAR><PROGRAM_RELEASE_MONTH>13</PROGRAM_RELEASE_MONTH>"
+                      "</PROGRAM_INFO><Permissions><EULA>Be nice</EULA></Permissions>"
+                      "</XML_DIZ_INFO>")
+        << QStringList{u"The release date 2023-13 names month 13, which no year has; the date "
+                       "line holds it as written."_s,
+                       u"'in.xml' holds what no line of the form holds, which is not read: "
+                       "EULA."_s};
+}
+void TestCommandLine::importNamesWhatItLeavesAsTheWindow() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, notes);
+    QTemporaryDir dir;
+    QVERIFY(putFile(dir.filePath(u"in.xml"_s), file));
+    const Run run = runVelmora(dir.path(), args("import in.xml -o f.frm"));
+    QCOMPARE(run.exitCode, 0);
+    QByteArray expected;
+    for (const QString &note : notes)
+        expected += "velmora: " + note.toUtf8() + '\n';
+    QCOMPARE(run.err, expected);
+
+    // The window's Import Facts, right after it starts: the count, then the same sentences.
+    Window window;
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const UseCases::Report report = UseCases::importFacts(window.doc, {u"in.xml"_s, false, {}});
+    QDir::setCurrent(current);
+    QStringList summary = report.summary.split(u'\n');
+    QVERIFY2(summary.takeFirst().startsWith(u"Lines filled from 'in.xml': "_s),
+             qPrintable(report.summary));
+    QCOMPARE(summary, notes);
 }
 
 // A full form with a line named "Order Page", as import -o makes it from this PAD file.

@@ -118,6 +118,12 @@ const QStringList kMetaInfoLines = {
     u"Help=https://quill.example.org/help"_s,
     u"Source Code=https://git.example.org/quill"_s,
     u"AppStream ID=org.example.QuillNotes"_s,
+    // The translations, by language in the file's order.
+    u"Name [de]=Quill Notizen"_s,
+    u"Summary [de]=Notizen, die sich falten"_s,
+    u"Description [de]=Quill Notizen hält Notizen in einer Gliederung. - Falten"_s,
+    u"Keywords [de]=Notizen"_s,
+    u"Keywords [fr]=notes"_s,
 };
 
 } // namespace
@@ -130,7 +136,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("every element, translations left out")
+        QTest::newRow("every element, translations by their language")
             << QByteArray(kMetaInfo) << kMetaInfoLines;
 
         QTest::newRow("developer_name when there is no developer/name")
@@ -177,10 +183,15 @@ private Q_SLOTS:
                          "three</p>more loose<ul><li/><li>  item\n one </li></ul></description>")
             << QStringList{u"52=Loose text\r\n\r\nOne two three\r\n\r\nmore loose\r\n\r\n"
                            "- item one"_s};
-        QTest::newRow("description: a translated description is left out")
-            << component("<description xml:lang=\"de\"><p>Deutsch</p></description>"
+        QTest::newRow("description: a translated description is kept by its language")
+            << component("<description xml:lang=\"de\"><p>Deutsch</p><p>Mehr</p></description>"
                          "<description><p>English</p></description>")
-            << QStringList{u"52=English"_s};
+            << QStringList{u"52=English"_s, u"Description [de]=Deutsch Mehr"_s};
+        QTest::newRow("translations: the first of a language wins; a tag that names no line")
+            << component("<name>N</name><name xml:lang=\"pt_BR\">Um</name>"
+                         "<name xml:lang=\"pt_BR\">Dois</name>"
+                         "<summary xml:lang=\"a b]\">Odd</summary>")
+            << QStringList{u"25=N"_s, u"Name [pt_BR]=Um"_s};
 
         QTest::newRow("screenshots: the first when none is the default; a thumbnail alone")
             << component("<screenshots><screenshot><image type=\"thumbnail\">https://t.png"
@@ -224,11 +235,18 @@ private Q_SLOTS:
             << component("<icon type=\"stock\">quill</icon><icon type=\"cached\">q.png</icon>")
             << QStringList{};
 
-        QTest::newRow("elements of other parents are not ours")
+        QTest::newRow("elements of other parents are not ours; a release's description is")
             << component("<releases><release version=\"1\"><description><p>Rel</p>"
                          "</description><url>https://rel.example</url></release></releases>"
                          "<provides><id>other.id</id><name>Other</name></provides>")
-            << QStringList{u"26=1"_s};
+            << QStringList{u"26=1"_s, u"Changes=Rel"_s};
+        QTest::newRow("releases: the newest one's description, on one line, is the changes")
+            << component("<releases><release version=\"1.0\" date=\"2020-01-01\">"
+                         "<description><p>Old</p></description></release>"
+                         "<release version=\"1.1\" date=\"2021-01-01\"><description>"
+                         "<p xml:lang=\"de\">Neu</p><p>Faster.</p><ul><li>Fix A</li>"
+                         "<li>Fix B</li></ul></description></release></releases>")
+            << QStringList{u"26=1.1"_s, u"35=2021-01-01"_s, u"Changes=Faster. - Fix A - Fix B"_s};
     }
     void readsLines() {
         QFETCH(QByteArray, bytes);
@@ -261,11 +279,81 @@ private Q_SLOTS:
         QCOMPARE(thrown, message);
     }
 
+    // What the reader passes over is named, as the PAD reader names it.
+    void whatIsNotReadIsNamed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("unread");
+        QTest::newRow("the other releases, in the file's order; the other screenshots")
+            << QByteArray(kMetaInfo)
+            << QStringList{u"1 more screenshot"_s, u"the other releases (2.4.0, 2.5.0-beta, "
+                                                   "2.3.9)"_s};
+        QTest::newRow("screenshots without an image do not count")
+            << component("<screenshots><screenshot><image>a.png</image></screenshot>"
+                         "<screenshot><image>b.png</image></screenshot><screenshot>"
+                         "<image>c.png</image></screenshot><screenshot/></screenshots>")
+            << QStringList{u"2 more screenshots"_s};
+        QTest::newRow("one release, one screenshot: nothing passed over")
+            << component("<screenshots><screenshot><image>a.png</image></screenshot>"
+                         "</screenshots><releases><release version=\"1\"/></releases>")
+            << QStringList{};
+        QTest::newRow("a release without a version is named by its date")
+            << component("<releases><release version=\"2\" date=\"2022-01-01\"/>"
+                         "<release date=\"2021-05-06\"/></releases>")
+            << QStringList{u"the other releases (2021-05-06)"_s};
+        QTest::newRow("a translation whose language names no line")
+            << component("<name xml:lang=\"a&lt;b\">X</name>")
+            << QStringList{u"translations in a language not named by a plain tag"_s};
+    }
+    void whatIsNotReadIsNamed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, unread);
+        const ImportedFacts imported = readFacts(bytes, u"a.xml"_s);
+        QCOMPARE(imported.unread, unread);
+        Facts facts = Facts::defaults();
+        const QString summary = importSummary(u"a.xml"_s, imported, applyImport(imported, facts));
+        if (!unread.isEmpty())
+            QVERIFY2(summary.contains(u"'a.xml' holds what no line of the form holds, which is "
+                                      "not read: "_s +
+                                      unread.join(u", "_s) + u'.'),
+                     qPrintable(summary));
+    }
+
+    // Translations beyond the room of pages "Another" are named, not dropped.
+    void translationsWithoutRoomAreNamed() {
+        QByteArray names;
+        for (int i = 0; i < 30; ++i)
+            names += "<name xml:lang=\"l" + QByteArray::number(i) + "\">N" + QByteArray::number(i) +
+                     "</name>";
+        const ImportedFacts imported = readFacts(component("<name>N</name>" + names), u"a.xml"_s);
+        Facts facts = Facts::defaults();
+        const AppliedImport applied = applyImport(imported, facts);
+        QCOMPARE(facts.category(58), u"Name [l0]"_s);
+        QCOMPARE(facts.text(81), u"N23"_s);
+        QStringList left;
+        for (int i = 24; i < 30; ++i)
+            left << u"Name [l%1]"_s.arg(i);
+        QCOMPARE(applied.unplaced, left);
+        QVERIFY(importSummary(u"a.xml"_s, imported, applied)
+                    .contains(u"No free line on pages \"Another\" was left for: "_s +
+                              left.join(u", "_s)));
+    }
+
+    // The developer's name is the company's.
+    void theDeveloperFillsTheCompany() {
+        Facts facts = Facts::defaults();
+        const AppliedImport applied = applyImport(
+            readFacts(component("<developer id=\"x\"><name>Quill Works</name></developer>"),
+                      u"a.xml"_s),
+            facts);
+        QCOMPARE(facts.text(1), u"Quill Works"_s);
+        QCOMPARE(applied.filledKeys, QList<int>{1});
+    }
+
     void appliesExtrasToPageAnother() {
         Facts facts = Facts::defaults();
         const AppliedImport applied = applyImport(readFacts(kMetaInfo, u"a.xml"_s), facts);
         QCOMPARE(applied.filledCount(), kMetaInfoLines.size());
-        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62}));
+        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67}));
         QCOMPARE(facts.category(58), u"License"_s);
         QCOMPARE(facts.text(58), u"GPL-3.0-or-later"_s);
         QCOMPARE(facts.category(62), u"AppStream ID"_s);
@@ -276,7 +364,13 @@ private Q_SLOTS:
                                                           {59, u"BugTracker="_s},
                                                           {60, u"Help="_s},
                                                           {61, u"SourceCode="_s},
-                                                          {62, u"AppStreamID="_s}}));
+                                                          {62, u"AppStreamID="_s},
+                                                          {63, u"Name[de]="_s},
+                                                          {64, u"Summary[de]="_s},
+                                                          {65, u"Description[de]="_s},
+                                                          {66, u"Keywords[de]="_s},
+                                                          {67, u"Keywords[fr]="_s}}));
+        QCOMPARE(facts.text(65), u"Quill Notizen hält Notizen in einer Gliederung. - Falten"_s);
     }
 };
 

@@ -377,6 +377,22 @@ private Q_SLOTS:
              u"Program_Release_Year=2023"_s});
         row("year and month", 35, u"2023-11"_s,
             {u"Program_Release_Month=11"_s, u"Program_Release_Year=2023"_s});
+        // The ways a date line is written, also by a new release in the author's format.
+        const QStringList september5{u"Program_Release_Month=09"_s, u"Program_Release_Day=05"_s,
+                                     u"Program_Release_Year=2023"_s};
+        row("date month first with slashes", 35, u"09/05/2023"_s, september5);
+        row("date with slashes, day first when the first is no month", 35, u"25/09/2023"_s,
+            {u"Program_Release_Month=09"_s, u"Program_Release_Day=25"_s,
+             u"Program_Release_Year=2023"_s});
+        row("date day first with dashes", 35, u"05-09-2023"_s, september5);
+        row("date with the month's name", 35, u"5 September 2023"_s, september5);
+        row("date with the month's short name first", 35, u"Sep 5, 2023"_s, september5);
+        row("date year, month's name, day", 35, u"2023-sept-05"_s, september5);
+        row("ISO date with a time", 35, u"2023-09-05T10:00:00Z"_s, september5);
+        row("month's name and year", 35, u"September 2023"_s,
+            {u"Program_Release_Month=09"_s, u"Program_Release_Year=2023"_s});
+        row("a word that is no month goes to the year", 35, u"5 Smarch 2023"_s,
+            {u"Program_Release_Year=5 Smarch 2023"_s});
         row("a date that cannot be read goes to the year", 35, u"next spring"_s,
             {u"Program_Release_Year=next spring"_s});
         row("never expires", 32, u"Never expires"_s, {u"Has_Expire_Info=N"_s});
@@ -529,6 +545,111 @@ private Q_SLOTS:
         QCOMPARE(writtenFacts(facts),
                  (QStringList{u"Program_Language=English"_s,
                               u"Application_Order_URL=https://shop.example/buy"_s}));
+    }
+
+    // The descriptions in other languages go into their language's block after English, each
+    // block where its first line stands, the elements in PAD's order.
+    void translatedDescriptionsGoIntoTheirBlock() {
+        Facts facts = emptyFacts();
+        facts.setText(53, u"notes"_s);
+        facts.setText(46, u"https://q.example"_s);
+        setExtras(facts, {{u"Description (450) [German]"_s, u"Lang"_s},
+                          {u"Keywords [French]"_s, u"notes fr"_s},
+                          {u"keywords  [german]"_s, u"Notizen"_s},
+                          {u"Description (80) [German]"_s, QString()}, // empty: left out
+                          {u"Keywords [English]"_s, u"the lines give English"_s},
+                          {u"Keywords [a<b>]"_s, u"no element name"_s},
+                          {u"Description (999) [German]"_s, u"no such element"_s}});
+        QStringList descriptions;
+        for (const QString &element : elementsOf(writePad(facts)))
+            if (!element.startsWith(u"MASTER_PAD_VERSION_INFO/"_s) &&
+                !element.startsWith(u"Program_Info/Expire"_s))
+                descriptions << element;
+        QCOMPARE(
+            descriptions,
+            (QStringList{u"Program_Descriptions/English/Keywords=notes"_s,
+                         u"Program_Descriptions/German/Keywords=Notizen"_s,
+                         u"Program_Descriptions/German/Char_Desc_450=Lang"_s,
+                         u"Program_Descriptions/French/Keywords=notes fr"_s,
+                         u"Web_Info/Application_URLs/Application_Info_URL=https://q.example"_s}));
+    }
+
+    // Files of other shapes come back in PAD's own: every element they fill is written, in its
+    // place and its element's format.
+    void otherShapesComeBackInPadsShape_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected"); // path=value, each of them in the written file
+        QTest::newRow("capitals")
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/capitals.xml"))
+            << QStringList{
+                   u"Company_Info/Company_Name=Harbour Soft"_s,
+                   u"Company_Info/Country=Norway"_s,
+                   u"Company_Info/Company_WebSite_URL=https://harbour.example.no"_s,
+                   u"Company_Info/Contact_Info/Author_First_Name=Ingrid"_s,
+                   u"Company_Info/Contact_Info/Author_Last_Name=Berg"_s,
+                   u"Company_Info/Contact_Info/Author_Email=ingrid@harbour.example.no"_s,
+                   u"Company_Info/Contact_Info/Contact_First_Name=Ingrid"_s,
+                   u"Company_Info/Contact_Info/Contact_Last_Name=Berg"_s,
+                   u"Company_Info/Contact_Info/Contact_Email=ingrid@harbour.example.no"_s,
+                   u"Company_Info/Support_Info/Support_Email=support@harbour.example.no"_s,
+                   u"Program_Info/Program_Name=Tide Tables"_s,
+                   u"Program_Info/Program_Version=1.2"_s,
+                   u"Program_Info/Program_Release_Month=03"_s,
+                   u"Program_Info/Program_Release_Day=14"_s,
+                   u"Program_Info/Program_Release_Year=2024"_s,
+                   u"Program_Info/File_Info/File_Size_Bytes=266752"_s,
+                   u"Program_Info/File_Info/File_Size_K=261"_s,
+                   u"Program_Info/File_Info/File_Size_MB=0.25"_s,
+                   u"Program_Descriptions/English/Keywords=tides,sea"_s,
+                   u"Program_Descriptions/English/Char_Desc_80=Tide tables for the coast"_s,
+                   u"Web_Info/Application_URLs/Application_Info_URL=https://harbour.example.no/tides"_s,
+                   u"Web_Info/Download_URLs/Primary_Download_URL=https://harbour.example.no/tides.zip"_s,
+               };
+        QTest::newRow("loose sections, Latin-1, descriptions in German")
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/loose-sections.xml"))
+            << QStringList{
+                   u"Company_Info/Company_Name=Société Marée"_s,
+                   // A contact without an author: written as both.
+                   u"Company_Info/Contact_Info/Author_First_Name=Luc"_s,
+                   u"Company_Info/Contact_Info/Author_Last_Name=Martin"_s,
+                   u"Company_Info/Contact_Info/Author_Email=luc@maree.example.fr"_s,
+                   u"Company_Info/Contact_Info/Contact_First_Name=Luc"_s,
+                   u"Company_Info/Contact_Info/Contact_Last_Name=Martin"_s,
+                   u"Company_Info/Contact_Info/Contact_Email=luc@maree.example.fr"_s,
+                   u"Company_Info/Support_Info/Support_Email=aide@maree.example.fr"_s,
+                   u"Program_Info/Program_Name=Marées"_s,
+                   u"Program_Info/Program_Version=3.0"_s,
+                   u"Program_Info/Program_Release_Month=09"_s,
+                   u"Program_Info/Program_Release_Day=05"_s,
+                   u"Program_Info/Program_Release_Year=2023"_s,
+                   u"Program_Info/File_Info/File_Size_Bytes=1258291"_s,
+                   u"Program_Info/File_Info/File_Size_MB=1.20"_s,
+                   u"Program_Descriptions/English/Char_Desc_80=Tide tables for the French coast"_s,
+                   u"Program_Descriptions/German/Keywords=Gezeiten,Meer"_s,
+                   u"Program_Descriptions/German/Char_Desc_450=Gezeitentafeln für die Küste"_s,
+                   u"Web_Info/Download_URLs/Primary_Download_URL=https://maree.example.fr/marees.zip"_s,
+               };
+    }
+    void otherShapesComeBackInPadsShape() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, expected);
+        QVERIFY(!file.isEmpty());
+        const ImportedFacts first = readFacts(file, u"x.xml"_s);
+        Facts facts = Facts::defaults();
+        QVERIFY(applyImport(first, facts).unplaced.isEmpty());
+        const QByteArray written = writePad(facts);
+        const QMap<QString, QString> after = valuesOf(written);
+        for (const QString &element : expected) {
+            const QString path = element.section(u'=', 0, 0);
+            QVERIFY2(after.value(path) == element.section(u'=', 1),
+                     qPrintable(path + u": "_s + after.value(path)));
+        }
+        // Read again, the written file gives what the first reading gave.
+        const ImportedFacts second = readFacts(written, u"pad.xml"_s);
+        QCOMPARE(second.unread, QStringList{});
+        Facts again = facts;
+        QCOMPARE(applyImport(second, again).categoryKeys, QList<int>{});
+        QCOMPARE(again, facts);
     }
 
     // A line of pages "Another" named after an element goes into it, before any line feeding it.

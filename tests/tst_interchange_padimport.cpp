@@ -1,4 +1,6 @@
 #include "interchange/FactsImport.h"
+#include "interchange/PadFormat.h"
+#include "tests/TestFiles.h"
 #include "tst_interchange_padfiles.h"
 
 #include <QElapsedTimer>
@@ -249,12 +251,14 @@ private Q_SLOTS:
         QTest::newRow("descriptions of the first language when English is missing")
             << pad("<Program_Descriptions><German><Keywords>Notizen</Keywords></German>"
                    "<French><Keywords>notes</Keywords></French></Program_Descriptions>")
-            << QStringList{u"53=Notizen"_s};
+            << QStringList{u"53=Notizen"_s, u"Keywords [French]=notes"_s};
 
-        QTest::newRow("English wins over a language before it")
-            << pad("<Program_Descriptions><German><Keywords>Notizen</Keywords></German>"
+        QTest::newRow("English wins over a language before it, which is kept by its name")
+            << pad("<Program_Descriptions><German><Keywords>Notizen</Keywords>"
+                   "<Char_Desc_2000>Erste Zeile.\nZweite Zeile.</Char_Desc_2000></German>"
                    "<English><Keywords>notes</Keywords></English></Program_Descriptions>")
-            << QStringList{u"53=notes"_s};
+            << QStringList{u"53=notes"_s, u"Keywords [German]=Notizen"_s,
+                           u"Description (2000) [German]=Erste Zeile. Zweite Zeile."_s};
 
         QTest::newRow("sizes: bytes when MB is missing")
             << pad("<Program_Info><File_Info><File_Size_Bytes>123456</File_Size_Bytes>"
@@ -334,10 +338,91 @@ private Q_SLOTS:
                    "<Program_Name>Second</Program_Name></Program_Info>")
             << QStringList{u"25=First"_s};
 
-        QTest::newRow("elements elsewhere in the tree are not ours")
+        QTest::newRow("outside every section an element is not ours; inside, wherever it stands")
             << pad("<Company_Name>Loose</Company_Name><Program_Info><Extra><Program_Name>Deep"
                    "</Program_Name></Extra></Program_Info>")
-            << QStringList{};
+            << QStringList{u"25=Deep"_s};
+
+        // Shapes of PAD files that PAD editors and authors write.
+        QTest::newRow("sections and elements in capitals, an empty author e-mail")
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/capitals.xml"))
+            << QStringList{u"1=Harbour Soft"_s,
+                           u"7=Norway"_s,
+                           u"11=https://harbour.example.no"_s,
+                           u"13=Ingrid"_s,
+                           u"14=Berg"_s,
+                           u"22=ingrid@harbour.example.no"_s, // the contact's, the author's empty
+                           u"25=Tide Tables"_s,
+                           u"26=1.2"_s,
+                           u"28=266752 bytes"_s,
+                           u"34=support@harbour.example.no"_s,
+                           u"35=2024-03-14"_s,
+                           u"37=https://harbour.example.no/tides.zip"_s,
+                           u"46=https://harbour.example.no/tides"_s,
+                           u"51=Tide tables for the coast"_s,
+                           u"53=tides,sea"_s};
+        QTest::newRow("one line, no declaration, Latin-1, loose sections, a month by name")
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/loose-sections.xml"))
+            << QStringList{u"1=Société Marée"_s,
+                           u"13=Luc"_s,
+                           u"14=Martin"_s,
+                           u"22=luc@maree.example.fr"_s,
+                           u"25=Marées"_s,
+                           u"26=3.0"_s,
+                           u"28=1.2 MB"_s,
+                           u"34=aide@maree.example.fr"_s,
+                           u"35=2023-09-05"_s,
+                           u"37=https://maree.example.fr/marees.zip"_s,
+                           u"51=Tide tables for the French coast"_s,
+                           u"Keywords [German]=Gezeiten,Meer"_s,
+                           u"Description (450) [German]=Gezeitentafeln für die Küste"_s};
+        QTest::newRow("an element in its own place wins over one found elsewhere before it")
+            << pad("<Company_Info><Author_First_Name>Loose</Author_First_Name>"
+                   "<Contact_Info><Author_First_Name>Placed</Author_First_Name></Contact_Info>"
+                   "</Company_Info><Program_Info_Ext><Program_Name>Ext</Program_Name>"
+                   "</Program_Info_Ext><Program_Info><Program_Name>Own</Program_Name>"
+                   "</Program_Info>")
+            << QStringList{u"13=Placed"_s, u"25=Own"_s};
+        QTest::newRow("an empty element in its place gives way to a filled one elsewhere")
+            << pad("<Company_Info><Contact_Info><Author_Email/></Contact_Info>"
+                   "<Author_Email>a@example.org</Author_Email></Company_Info>")
+            << QStringList{u"22=a@example.org"_s};
+        QTest::newRow("descriptions straight under their section are the English ones")
+            << pad("<Program_Descriptions><Char_Desc_80>Short</Char_Desc_80>"
+                   "<German><Char_Desc_80>Kurz</Char_Desc_80></German></Program_Descriptions>")
+            << QStringList{u"51=Short"_s, u"Description (80) [German]=Kurz"_s};
+
+        QTest::newRow("sizes: thousands grouped, decimal comma, unit in any case")
+            << pad("<Program_Info><File_Info><File_Size_K>1.234</File_Size_K></File_Info>"
+                   "</Program_Info>")
+            << QStringList{u"28=1234 KB"_s};
+        QTest::newRow("sizes: bytes grouped by points")
+            << pad("<Program_Info><File_Info><File_Size_Bytes>1.234.567</File_Size_Bytes>"
+                   "</File_Info></Program_Info>")
+            << QStringList{u"28=1234567 bytes"_s};
+        QTest::newRow("sizes: grouped and with a decimal comma")
+            << pad("<Program_Info><File_Info><File_Size_MB>1 234,5 mb</File_Size_MB>"
+                   "</File_Info></Program_Info>")
+            << QStringList{u"28=1234.5 mb"_s};
+        QTest::newRow("sizes: what is no number stays as written")
+            << pad("<Program_Info><File_Info><File_Size_MB>about 2</File_Size_MB>"
+                   "</File_Info></Program_Info>")
+            << QStringList{u"28=about 2 MB"_s};
+
+        QTest::newRow("dates: a month by its name, in capitals")
+            << pad("<Program_Info><Program_Release_Month>DECEMBER</Program_Release_Month>"
+                   "<Program_Release_Day>24</Program_Release_Day>"
+                   "<Program_Release_Year>2022</Program_Release_Year></Program_Info>")
+            << QStringList{u"35=2022-12-24"_s};
+        QTest::newRow("dates: the whole date in the year")
+            << pad("<Program_Info><Program_Release_Year>24.12.2022</Program_Release_Year>"
+                   "</Program_Info>")
+            << QStringList{u"35=2022-12-24"_s};
+        QTest::newRow("dates: a month of 27 is kept as written")
+            << pad("<Program_Info><Program_Release_Month>27</Program_Release_Month>"
+                   "<Program_Release_Day>5</Program_Release_Day>"
+                   "<Program_Release_Year>2023</Program_Release_Year></Program_Info>")
+            << QStringList{u"35=2023-27-05"_s};
 
         QTest::newRow("missing elements: nothing but the root")
             << QByteArray("<XML_DIZ_INFO/>") << QStringList{};
@@ -399,6 +484,33 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 declared, Windows-1252 written")
             << pad("<Company_Info><Company_Name>Caf\xe9 & Co</Company_Name></Company_Info>")
             << u"3.11"_s << QStringList{notWellFormed, not8};
+        QTest::newRow("no declaration, Latin-1 written")
+            << readOrEmpty(QFINDTESTDATA("../fuzz/corpus/padimport/loose-sections.xml")) << u"4.0"_s
+            << QStringList{u"'x.xml' is not valid UTF-8: it was read as Windows-1252."_s};
+        auto date = [](const QByteArray &year, const QByteArray &month, const QByteArray &day) {
+            return pad("<Program_Info><Program_Release_Month>" + month +
+                       "</Program_Release_Month><Program_Release_Day>" + day +
+                       "</Program_Release_Day><Program_Release_Year>" + year +
+                       "</Program_Release_Year></Program_Info>");
+        };
+        QTest::newRow("a month no year has")
+            << date("2023", "27", "5") << u"3.11"_s
+            << QStringList{u"The release date 2023-27-05 names month 27, which no year has; the "
+                           "date line holds it as written."_s};
+        QTest::newRow("a day the month does not have")
+            << date("2023", "2", "29") << u"3.11"_s
+            << QStringList{u"The release date 2023-02-29 names day 29, which that month does "
+                           "not have; the date line holds it as written."_s};
+        QTest::newRow("the 29th of February of a leap year is a day")
+            << date("2024", "2", "29") << u"3.11"_s << QStringList{};
+        QTest::newRow("day 0") << date("2024", "1", "0") << u"3.11"_s
+                               << QStringList{u"The release date 2024-01-00 names day 0, which "
+                                              "that month does not have; the date line holds "
+                                              "it as written."_s};
+        QTest::newRow("a month and day without a year")
+            << date("", "2", "3") << u"3.11"_s
+            << QStringList{u"The release date has a month or day but no year, so it is not "
+                           "read."_s};
     }
     void versionAndWarnings() {
         QFETCH(QByteArray, bytes);
@@ -635,6 +747,37 @@ private Q_SLOTS:
                  "for: Help, Languages."_s);
     }
 
+    // Descriptions in more languages than pages "Another" have room for: those left are named.
+    void translationsWithoutRoomAreNamed() {
+        QByteArray blocks;
+        const QList<QByteArray> languages = {"German", "French", "Italian", "Spanish", "Dutch"};
+        for (const QByteArray &language : languages) {
+            blocks += '<' + language + '>';
+            for (const QString &element : Pad::descriptionElements())
+                blocks +=
+                    '<' + element.toLatin1() + '>' + language + "</" + element.toLatin1() + '>';
+            blocks += "</" + language + '>';
+        }
+        const ImportedFacts imported =
+            readFacts(pad("<Program_Descriptions><English><Keywords>en</Keywords></English>" +
+                          blocks + "</Program_Descriptions>"),
+                      u"d.xml"_s);
+        QCOMPARE(imported.extras.size(), 30);
+        Facts facts = Facts::defaults();
+        const AppliedImport applied = applyImport(imported, facts);
+        // 24 lines on pages "Another": German to Spanish fill them, Dutch finds no room.
+        QCOMPARE(facts.category(58), u"Keywords [German]"_s);
+        QCOMPARE(facts.text(58), u"German"_s);
+        QCOMPARE(facts.category(81), u"Description (2000) [Spanish]"_s);
+        QStringList dutch;
+        for (const QString &element : Pad::descriptionElements())
+            dutch << Pad::translatedName(element, u"Dutch"_s);
+        QCOMPARE(applied.unplaced, dutch);
+        QVERIFY(importSummary(u"d.xml"_s, imported, applied)
+                    .contains(u"No free line on pages \"Another\" was left for: Keywords "
+                              "[Dutch], Description (45) [Dutch]"_s));
+    }
+
     void summaryNamesWarnings() {
         Facts facts = Facts::defaults();
         const ImportedFacts imported = readFacts(
@@ -650,7 +793,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("unread");
         QTest::newRow("every element known or empty") << QByteArray(kPad311) << QStringList{};
-        QTest::newRow("permissions, other expiry, other languages")
+        QTest::newRow("permissions, other expiry; other languages are read")
             << pad("<Program_Info><Expire_Info><Expire_Other_Info>After a year"
                    "</Expire_Other_Info></Expire_Info></Program_Info>"
                    "<Program_Descriptions><English><Keywords>notes</Keywords></English>"
@@ -661,8 +804,11 @@ private Q_SLOTS:
                    "</Distribution_Permissions><EULA>Be nice</EULA></Permissions>"
                    "<Affiliates><Affiliates_FORM>Y</Affiliates_FORM></Affiliates>")
             << QStringList{u"Expire_Other_Info"_s, u"Distribution_Permissions"_s, u"EULA"_s,
-                           u"Affiliates_FORM"_s, u"the descriptions in German"_s,
-                           u"the descriptions in Italian"_s};
+                           u"Affiliates_FORM"_s};
+        QTest::newRow("elements in capitals that no line holds")
+            << pad("<PERMISSIONS><EULA>Be nice</EULA></PERMISSIONS>"
+                   "<COMPANY_INFO><COMPANY_NAME>Q</COMPANY_NAME><LOGO>q.png</LOGO></COMPANY_INFO>")
+            << QStringList{u"EULA"_s, u"LOGO"_s};
     }
     void whatNoLineHoldsIsNamed() {
         QFETCH(QByteArray, bytes);
