@@ -1,5 +1,6 @@
 #include "document/Release.h"
 
+#include "document/ChannelExports.h"
 #include "document/Findings.h"
 #include "document/FormDocument.h"
 #include "document/LineChanges.h"
@@ -157,8 +158,10 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
     Outputs outputs;
     outputs.reads(sitesFile);
     outputs.reads(installer);
-    if (request.writeSites)
+    if (request.writeSites) {
         addSiteTexts(sites, facts, bytes, outputs, report);
+        addChannelFiles(sites, facts, installer, outputs, report);
+    }
     if (!form.isEmpty()) {
         // The form's own order, wrappers and settings, also while a layout is shown.
         outputs.add(form, FormFile::write(document.gridToSave(texts)));

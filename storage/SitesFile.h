@@ -17,6 +17,9 @@ namespace velmora {
 //   layout=sites/download-a.frm  one line per site, in order
 //   installer=../dist/tool-{{AppVersion}}.zip   the installer a release takes its size from
 //                                (optional; placeholders are replaced over the release's facts)
+//   appstream=texts/example.zorvel.Tool.metainfo.xml   the AppStream file written with them
+//                                (optional; an existing one gains the release)
+//   winget=manifests             the folder of the winget manifest written with them (optional)
 struct Sites {
     // A line of the file that was not taken, and why.
     using Warning = FileWarning;
@@ -27,9 +30,12 @@ struct Sites {
     QStringList layouts; // in order, each once
     // The installer's path, absolute, its placeholders kept as typed.
     QString installer;
+    QString appStream;    // the AppStream metainfo file; empty: none
+    QString wingetFolder; // the folder of the winget manifest; empty: none
     bool operator==(const Sites &other) const {
         return folder == other.folder && padFile == other.padFile && layouts == other.layouts &&
-               installer == other.installer;
+               installer == other.installer && appStream == other.appStream &&
+               wingetFolder == other.wingetFolder;
     }
 };
 
@@ -43,7 +49,7 @@ QString fileFor(const QString &factsFile);
 // layout given twice: the last folder or pad counts, a layout counts once).
 Sites parse(const QByteArray &bytes, const QString &sitesFile,
             QList<Sites::Warning> *warnings = nullptr);
-// The file's bytes: folder, pad, installer, then the layouts, one a line, LF after each; each path relative
+// The file's bytes: folder, pad, installer, appstream, winget, then the layouts, one a line, LF after each; each path relative
 // to the folder of the .sites file where it can be (otherwise absolute).
 QByteArray write(const Sites &sites, const QString &sitesFile);
 
