@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QVersionNumber>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -433,7 +434,7 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
     Span child;
     QString childVersion;
     std::optional<Span> sameVersion;
-    bool sameIsFirst = false;
+    QList<QVersionNumber> versions; // of the children, in order
     const QString version = single(facts.text(VersionKey));
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
@@ -457,11 +458,10 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == 3 && child.start >= 0) {
                 child.end = offset;
-                if (!sameVersion && !version.isEmpty() && childVersion == version) {
+                if (!sameVersion && !version.isEmpty() && childVersion == version)
                     sameVersion = child;
-                    sameIsFirst = children.isEmpty();
-                }
                 children.append(child);
+                versions.append(QVersionNumber::fromString(childVersion));
                 child = Span();
             } else if (depth == 2 && releasesStartEnd >= 0 && releases.end < 0) {
                 releases.end = offset;
@@ -494,21 +494,24 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
     const QString release = releaseText(facts, releaseIndent, unit);
 
     if (!children.isEmpty()) {
-        const Span first = children.constFirst();
-        if (sameVersion && sameIsFirst) {
-            out.replace(first.start, first.end - first.start, release);
+        if (sameVersion) {
+            // The release of the same version stands where it stood, made anew.
+            out.replace(sameVersion->start, sameVersion->end - sameVersion->start, release);
         } else {
-            if (sameVersion) {
-                // Out with the line it stands on, when it stands alone on it.
-                qsizetype from = sameVersion->start;
-                const QString before = indentBefore(text, from);
-                if (from - before.size() > 0 &&
-                    text.at(from - before.size() - 1) == QLatin1Char('\n'))
-                    from -= before.size() + 1;
-                out.remove(from, sameVersion->end - from);
+            // Newest first: before the first release of a lower version (the top for a new
+            // version), else after the last.
+            const QVersionNumber mine = QVersionNumber::fromString(version);
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < children.size() && at < 0; ++i)
+                if (mine.isNull() || QVersionNumber::compare(mine, versions.at(i)) >= 0)
+                    at = i;
+            if (at >= 0) {
+                const qsizetype start = children.at(at).start;
+                out.insert(start, release + QLatin1Char('\n') + indentBefore(text, start));
+            } else {
+                const Span last = children.constLast();
+                out.insert(last.end, QLatin1Char('\n') + indentBefore(text, last.start) + release);
             }
-            const QString indent = indentBefore(text, first.start);
-            out.insert(first.start, release + QLatin1Char('\n') + indent);
         }
         if (replaced)
             *replaced = bool(sameVersion);

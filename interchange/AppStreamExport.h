@@ -58,10 +58,11 @@ QList<RuleBreak> checkRules(const Facts &facts, const Options &options = {});
 // Notes for the report: the ID made from the web address and the name, when it was.
 QStringList notes(const Facts &facts);
 
-// The bytes of an existing metainfo file with the facts' release at the top of its <releases>
-// (made when the file has none) and every other byte as it was: its translations, screenshots,
-// comments and layout. A release of the same version already there is taken out, so that it is
-// listed once. Raises FactsFileError for a file that is no metainfo file or not well-formed, and
+// The bytes of an existing metainfo file with the facts' release added to its <releases> (made
+// when the file has none) and every other byte as it was: its translations, screenshots,
+// comments and layout. The release goes in newest first: at the top for a version newer than
+// all there, else before the first of a lower version. A release of the same version already
+// there is made anew where it stands, so that it is listed once. Raises FactsFileError for a file that is no metainfo file or not well-formed, and
 // PlatformError for one that is not UTF-8. replaced tells whether a release was taken out.
 QByteArray addRelease(const QByteArray &existing, const QString &fileName, const Facts &facts,
                       bool *replaced = nullptr);

@@ -325,7 +325,9 @@ private Q_SLOTS:
         QTest::newRow("releases there") << kept << u"2.1"_s
                                         << QStringList{u"2.1"_s, u"2.0"_s, u"1.0"_s};
         QTest::newRow("the same version again, not first")
-            << kept << u"1.0"_s << QStringList{u"1.0"_s, u"2.0"_s};
+            << kept << u"1.0"_s << QStringList{u"2.0"_s, u"1.0"_s};
+        QTest::newRow("an older version") << kept << u"1.5"_s
+                                          << QStringList{u"2.0"_s, u"1.5"_s, u"1.0"_s};
         QTest::newRow("the same version again, first")
             << kept << u"2.0"_s << QStringList{u"2.0"_s, u"1.0"_s};
 
@@ -363,8 +365,9 @@ private Q_SLOTS:
         for (const ReleaseSeen &release : releases)
             seen << release.version;
         QCOMPARE(seen, versions);
-        QCOMPARE(releases.constFirst().date, u"2026-12-18"_s);
-        QCOMPARE(releases.constFirst().description, u"Faster search. Lending list"_s);
+        const ReleaseSeen added = releases.at(versions.indexOf(version));
+        QCOMPARE(added.date, u"2026-12-18"_s);
+        QCOMPARE(added.description, u"Faster search. Lending list"_s);
         // The releases kept are the bytes they were; one of the same version is gone.
         const QByteArray older = "<release version=\"1.0\" date=\"2025-01-10\"/>";
         QCOMPARE(updated.contains(older), existing.contains(older) && version != u"1.0"_s);
