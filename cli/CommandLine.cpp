@@ -79,7 +79,7 @@ constexpr Command commands[] = {
                        "or adds the release to an existing one; names every rule they break."),
      "velmora appstream facts.frm -o example.zorvel.Tool.metainfo.xml",
      &AppStreamCommand::description, &AppStreamCommand::declare, &AppStreamCommand::run},
-    {"winget", "FACTS.frm --installer FILE -o DIR [--strict] [--set NAME=TEXT]...",
+    {"winget", "FACTS.frm --installer FILE -o DIR [--strict] [--locale L]",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Writes the winget manifest of the facts' version (three files) into DIR, "
                        "the checksum and type from the installer; names every rule broken."),

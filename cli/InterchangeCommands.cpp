@@ -359,7 +359,7 @@ void declare(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
         localeOption(),
         Texts::tr("The language of the texts (default %1).").arg(Winget::defaultLocale()),
-        QStringLiteral("TAG")));
+        QStringLiteral("L")));
     parser.addOption(QCommandLineOption(
         strictOption(), Texts::tr("Fails (exit status 1) when any manifest rule is broken.")));
     FactChanges::declareSet(parser);

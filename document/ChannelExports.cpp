@@ -18,6 +18,19 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(ChannelExports)
 };
 
+QString withReason(const PlatformError &error) {
+    const auto *failure = dynamic_cast<const FileFailure *>(&error);
+    return failure && !failure->reason().isEmpty()
+               ? error.message() + QStringLiteral(": ") + failure->reason()
+               : error.message();
+}
+
+// A metainfo file there, read whole: one byte past the limit, so that a larger one is refused
+// rather than cut short.
+QByteArray readMetainfo(const QString &file) {
+    return TextFile::readFile(file, MaxFactsFileBytes + 1);
+}
+
 void noteWriteFailure(const QString &file, const PlatformError &error, Report &report) {
     const auto *failure = dynamic_cast<const FileFailure *>(&error);
     report.notWritten.append({file, error.message(), failure ? failure->reason() : QString()});
@@ -48,7 +61,7 @@ QByteArray appStreamBytes(const Facts &expanded, const QString &file, const QStr
     if (status.exists() && status.kind == Files::Kind::Regular) {
         bool replaced = false;
         const QByteArray bytes = AppStream::addRelease(
-            TextFile::readFile(file, MaxFactsFileBytes), file, expanded, &replaced);
+            readMetainfo(file), file, expanded, &replaced);
         if (replaced)
             report.warnings << Texts::tr("%1 held a release %2 already; it is replaced by this one")
                                    .arg(file, expanded.text(26).trimmed());
@@ -76,7 +89,7 @@ Report exportAppStream(const AppStreamRequest &request) {
     try {
         if (request.into) {
             bool replaced = false;
-            bytes = AppStream::addRelease(TextFile::readFile(request.output, MaxFactsFileBytes),
+            bytes = AppStream::addRelease(readMetainfo(request.output),
                                           name, expanded, &replaced);
             if (replaced)
                 report.warnings
@@ -86,7 +99,7 @@ Report exportAppStream(const AppStreamRequest &request) {
             bytes = AppStream::write(expanded, options);
         }
     } catch (const PlatformError &error) {
-        report.refusals << error.message();
+        report.refusals << withReason(error);
         return report;
     }
     try {
@@ -137,10 +150,7 @@ Report exportWinget(const WingetRequest &request) {
     try {
         installer = Winget::readInstaller(request.installer);
     } catch (const PlatformError &error) {
-        const auto *failure = dynamic_cast<const FileFailure *>(&error);
-        report.refusals << (failure && !failure->reason().isEmpty()
-                                ? error.message() + QStringLiteral(": ") + failure->reason()
-                                : error.message());
+        report.refusals << withReason(error);
         return report;
     }
     const ManifestFiles files = wingetFiles(expanded, installer, request.folder, request.locale, report);

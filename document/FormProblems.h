@@ -18,11 +18,11 @@ namespace velmora {
 struct FormProblem {
     enum class Kind {
         PadRule,     // the PAD file would break one of PAD's rules
-        ChannelRule, // the AppStream file or the winget manifest would break one of its rules
         SiteCheck,   // a remembered site's check breaks (length, a required line)
         Placeholder, // a placeholder that names no line, leads round a circle or grows too long
         Unnamed,     // "???": a category not named yet, a fact not filled in
         OldVersion,  // a line still holds the version before the last release
+        ChannelRule, // the AppStream file or the winget manifest would break one of its rules
     };
     Kind kind = Kind::PadRule;
     int key = 0;                        // the line; 0 for a problem of no line

@@ -211,7 +211,8 @@ qsizetype tagStart(const QString &text, qsizetype end) {
 }
 
 // The release element in the file's layout: its children indented by unit more than indent.
-QString releaseText(const Facts &facts, const QString &indent, const QString &unit) {
+QString releaseText(const Facts &facts, const QString &indent, const QString &unit,
+                    const QString &newline) {
     QString out;
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(true);
@@ -219,7 +220,7 @@ QString releaseText(const Facts &facts, const QString &indent, const QString &un
     writer.setAutoFormattingIndent(tabs ? -int(unit.size()) : int(unit.size()));
     writeRelease(writer, facts);
     const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
-    return lines.join(QLatin1Char('\n') + indent);
+    return lines.join(newline + indent);
 }
 
 struct Span {
@@ -479,6 +480,9 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
         throw FactsFileError::notFactsFile(fileName);
 
     QString out = text;
+    // The file's own line breaks.
+    const QString nl = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
+                                                              : QStringLiteral("\n");
     // The indent of the component's children, and one step of the file's indent.
     const QString childIndent =
         releases.start >= 0 ? indentBefore(text, releases.start) : QStringLiteral("  ");
@@ -491,7 +495,7 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
         unit = QStringLiteral("\t");
     }
     const QString releaseIndent = childIndent + unit;
-    const QString release = releaseText(facts, releaseIndent, unit);
+    const QString release = releaseText(facts, releaseIndent, unit, nl);
 
     if (!children.isEmpty()) {
         if (sameVersion) {
@@ -507,23 +511,23 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
                     at = i;
             if (at >= 0) {
                 const qsizetype start = children.at(at).start;
-                out.insert(start, release + QLatin1Char('\n') + indentBefore(text, start));
+                out.insert(start, release + nl + indentBefore(text, start));
             } else {
                 const Span last = children.constLast();
-                out.insert(last.end, QLatin1Char('\n') + indentBefore(text, last.start) + release);
+                out.insert(last.end, nl + indentBefore(text, last.start) + release);
             }
         }
         if (replaced)
             *replaced = bool(sameVersion);
     } else if (releases.start >= 0 && releasesEmptyTag) {
         out.replace(releases.start, releases.end - releases.start,
-                    QLatin1String("<releases>\n") + releaseIndent + release + QLatin1Char('\n') +
-                        childIndent + QLatin1String("</releases>"));
+                    QLatin1String("<releases>") + nl + releaseIndent + release + nl + childIndent +
+                        QLatin1String("</releases>"));
     } else if (releases.start >= 0) {
         const QString inside = text.mid(releasesStartEnd, tagStart(text, releases.end) - releasesStartEnd);
-        QString added = QLatin1Char('\n') + releaseIndent + release;
+        QString added = nl + releaseIndent + release;
         if (!inside.contains(QLatin1Char('\n')))
-            added += QLatin1Char('\n') + childIndent;
+            added += nl + childIndent;
         out.insert(releasesStartEnd, added);
     } else {
         // No releases yet: a list of its own, the last child of the component.
@@ -537,14 +541,14 @@ QByteArray addRelease(const QByteArray &existing, const QString &fileName, const
             indent = m.captured(1);
         const QString step = indent.startsWith(QLatin1Char('\t')) ? QStringLiteral("\t")
                                                                     : QStringLiteral("  ");
-        const QString block = indent + QLatin1String("<releases>\n") + indent + step +
-                              releaseText(facts, indent + step, step) + QLatin1Char('\n') +
-                              indent + QLatin1String("</releases>\n");
+        const QString block = indent + QLatin1String("<releases>") + nl + indent + step +
+                              releaseText(facts, indent + step, step, nl) + nl + indent +
+                              QLatin1String("</releases>") + nl;
         if (close - closeIndent.size() > 0 &&
             text.at(close - closeIndent.size() - 1) == QLatin1Char('\n'))
             out.insert(close - closeIndent.size(), block);
         else
-            out.insert(close, QLatin1Char('\n') + block);
+            out.insert(close, nl + block);
     }
     return out.toUtf8();
 }

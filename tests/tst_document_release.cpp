@@ -331,9 +331,11 @@ void TestUseCases::releaseWritesTheAppStreamFileAndTheWingetManifest() {
     const QByteArray sha =
         QCryptographicHash::hash(QByteArray(2048, 'z'), QCryptographicHash::Sha256).toHex().toUpper();
     const QByteArray installer = readBack(folder.path("manifests/Zorvel.Tool.installer.yaml"));
-    QVERIFY2(installer.contains("InstallerSha256: \"" + sha + '"'), installer.constData());
-    QVERIFY2(installer.contains("InstallerType: zip"), installer.constData());
-    QVERIFY2(installer.contains("InstallerUrl: \"https://x/tool-2.0.zip\""), installer.constData());
+    QVERIFY2(installer.contains("InstallerSha256: " + sha + '\n'), installer.constData());
+    QVERIFY2(installer.contains("InstallerUrl: https://x/tool-2.0.zip\n"), installer.constData());
+    // A file of no kind an installer has: the manifest lacks its type, and the report says so.
+    QVERIFY(!installer.contains("InstallerType"));
+    QVERIFY(reportText(report).contains(QStringLiteral("InstallerType")));
     QVERIFY(readBack(folder.path("out/pad.xml")).contains("<File_Size_Bytes>2048</File_Size_Bytes>"));
 }
 

@@ -344,6 +344,11 @@ private Q_SLOTS:
         empty.replace("  <content_rating", "  <releases/>\n  <content_rating");
         QTest::newRow("empty releases tag") << empty << u"2.1"_s << QStringList{u"2.1"_s};
 
+        QByteArray crlf = kept;
+        crlf.replace("\n", "\r\n");
+        QTest::newRow("CR LF line ends") << crlf << u"2.1"_s
+                                         << QStringList{u"2.1"_s, u"2.0"_s, u"1.0"_s};
+
         QByteArray bom = "\xEF\xBB\xBF" + kept;
         QTest::newRow("byte-order mark") << bom << u"2.1"_s
                                          << QStringList{u"2.1"_s, u"2.0"_s, u"1.0"_s};
@@ -359,6 +364,10 @@ private Q_SLOTS:
         const QByteArray updated = AppStream::addRelease(existing, u"kept.xml"_s, facts, &replaced);
 
         QCOMPARE(withoutReleases(updated), withoutReleases(existing));
+        // No line break of another kind comes in.
+        QCOMPARE(updated.count("\r\n") > 0, existing.count("\r\n") > 0);
+        QCOMPARE(updated.count('\n') - updated.count("\r\n") > 0,
+                 existing.count('\n') - existing.count("\r\n") > 0);
         QCOMPARE(replaced, existing.contains("version=\"" + version.toUtf8() + '"'));
         const QList<ReleaseSeen> releases = releasesOf(updated);
         QStringList seen;
