@@ -293,6 +293,7 @@ void declare(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
         strictOption(), Texts::tr("Fails (exit status 1) when any AppStream rule is broken.")));
     FactChanges::declareSet(parser);
+    FactChanges::declareInstaller(parser);
     declareCategories(parser);
     declareFacts(parser);
 }

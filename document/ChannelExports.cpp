@@ -48,17 +48,27 @@ bool readsAnInput(const QString &output, const QString &name, const QStringList 
     return false;
 }
 
+// The rules the file breaks; of a release added to a file kept by the author, only the
+// release's own (the rest of the file is the author's).
+void addAppStreamRules(const Facts &expanded, const AppStream::Options &options,
+                       const QString &file, bool releaseOnly, Report &report) {
+    for (const RuleBreak &rule : AppStream::checkRules(expanded, options))
+        if (!releaseOnly || rule.element == QLatin1String("release"))
+            report.formatRules.append({file, rule});
+    if (!releaseOnly)
+        report.warnings << AppStream::notes(expanded);
+}
+
 } // namespace
 
 QByteArray appStreamBytes(const Facts &expanded, const QString &file, const QString &metadataLicense,
                           Report &report) {
     AppStream::Options options;
     options.metadataLicense = metadataLicense;
-    for (const RuleBreak &rule : AppStream::checkRules(expanded, options))
-        report.formatRules.append({file, rule});
-    report.warnings << AppStream::notes(expanded);
     const Files::Status status = Files::status(file);
-    if (status.exists() && status.kind == Files::Kind::Regular) {
+    const bool kept = status.exists() && status.kind == Files::Kind::Regular;
+    addAppStreamRules(expanded, options, file, kept, report);
+    if (kept) {
         bool replaced = false;
         const QByteArray bytes = AppStream::addRelease(
             readMetainfo(file), file, expanded, &replaced);
@@ -82,9 +92,7 @@ Report exportAppStream(const AppStreamRequest &request) {
     const Facts expanded = padFacts(request.facts, -1);
     AppStream::Options options;
     options.metadataLicense = request.metadataLicense;
-    for (const RuleBreak &rule : AppStream::checkRules(expanded, options))
-        report.formatRules.append({name, rule});
-    report.warnings << AppStream::notes(expanded);
+    addAppStreamRules(expanded, options, name, request.into, report);
     QByteArray bytes;
     try {
         if (request.into) {
