@@ -2,15 +2,18 @@
 
 #include "interchange/AppStreamExport.h"
 #include "interchange/PadFormat.h"
+#include "platform/Errors.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <openssl/evp.h>
 #include <yaml-cpp/yaml.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -157,8 +160,13 @@ QStringList installerTypes() {
 }
 
 Installer readInstaller(const QString &fileName) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    TextFile::Reader reader(fileName, &hash);
+    TextFile::Reader reader(fileName);
+    // The system's cryptography library hashes with the processor's own instructions where it
+    // has them: several times Qt's portable SHA-256, which takes twice as long as sha256sum.
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> hash(EVP_MD_CTX_new(),
+                                                                  EVP_MD_CTX_free);
+    if (!hash || EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) != 1)
+        throw PlatformError(Texts::tr("The SHA-256 of %1 cannot be worked out").arg(fileName));
     // Large pieces: the hash, not the reads, sets the pace.
     constexpr qint64 piece = 1024 * 1024;
     QByteArray buffer(piece, Qt::Uninitialized);
@@ -169,11 +177,17 @@ Installer readInstaller(const QString &fileName) {
         const qint64 got = reader.read(buffer.data(), piece);
         if (got <= 0)
             break;
+        EVP_DigestUpdate(hash.get(), buffer.constData(), std::size_t(got));
         if (head.size() < HeadBytes)
             head.append(buffer.constData(), qsizetype(std::min(got, HeadBytes - head.size())));
         installer.bytes += got;
     }
-    installer.sha256 = QString::fromLatin1(hash.result().toHex().toUpper());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(hash.get(), digest, &length) != 1)
+        throw PlatformError(Texts::tr("The SHA-256 of %1 cannot be worked out").arg(fileName));
+    installer.sha256 = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex().toUpper());
     installer.fileType = installerTypeOf(head, fileName);
     return installer;
 }
