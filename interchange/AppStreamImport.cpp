@@ -35,9 +35,9 @@ constexpr std::array kSources = {
     Source{"project_license", 0, "License"},
     Source{"url[bugtracker]", 0, "Bug Tracker"},
     Source{"url[help]", 0, "Help"},
-    Source{"url[donation]", 0, "Donation"},
     Source{"url[vcs-browser]", 0, "Source Code"},
     Source{"id", 0, "AppStream ID"},
+    Source{"url[donation]", 0, "Donation"},
 };
 
 QString crLf() {

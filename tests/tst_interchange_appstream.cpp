@@ -118,6 +118,7 @@ const QStringList kMetaInfoLines = {
     u"Help=https://quill.example.org/help"_s,
     u"Source Code=https://git.example.org/quill"_s,
     u"AppStream ID=org.example.QuillNotes"_s,
+    u"Donation=https://quill.example.org/donate"_s,
 };
 
 } // namespace
@@ -265,7 +266,7 @@ private Q_SLOTS:
         Facts facts = Facts::defaults();
         const AppliedImport applied = applyImport(readFacts(kMetaInfo, u"a.xml"_s), facts);
         QCOMPARE(applied.filledCount(), kMetaInfoLines.size());
-        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62}));
+        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62, 63}));
         QCOMPARE(facts.category(58), u"License"_s);
         QCOMPARE(facts.text(58), u"GPL-3.0-or-later"_s);
         QCOMPARE(facts.category(62), u"AppStream ID"_s);
@@ -276,7 +277,8 @@ private Q_SLOTS:
                                                           {59, u"BugTracker="_s},
                                                           {60, u"Help="_s},
                                                           {61, u"SourceCode="_s},
-                                                          {62, u"AppStreamID="_s}}));
+                                                          {62, u"AppStreamID="_s},
+                                                          {63, u"Donation="_s}}));
     }
 };
 
