@@ -72,6 +72,19 @@ constexpr Command commands[] = {
                        "with --strict a broken rule fails the command."),
      "velmora pad facts.frm -o pad_file.xml --strict", &PadCommand::description,
      &PadCommand::declare, &PadCommand::run},
+    {"appstream", "FACTS.frm [-o FILE] [--strict] [--set NAME=TEXT]...\n"
+                  "FACTS.frm --into FILE.metainfo.xml",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Writes an AppStream metainfo file of the facts for the software centres, "
+                       "or adds the release to an existing one; names every rule they break."),
+     "velmora appstream facts.frm -o example.zorvel.Tool.metainfo.xml",
+     &AppStreamCommand::description, &AppStreamCommand::declare, &AppStreamCommand::run},
+    {"winget", "FACTS.frm --installer FILE -o DIR [--strict] [--locale L]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Writes the winget manifest of the facts' version (three files) into DIR, "
+                       "the checksum and type from the installer; names every rule broken."),
+     "velmora winget facts.frm --installer dist/tool-2.1.exe -o manifests",
+     &WingetCommand::description, &WingetCommand::declare, &WingetCommand::run},
     {"set", "FACTS.frm NAME=TEXT... [--installer FILE]",
      QT_TRANSLATE_NOOP("CommandLine",
                        "Changes lines of a form in place (NAME a line's name or number); "

@@ -1,7 +1,7 @@
 #include "cli/FactChanges.h"
 
 #include "document/FormDocument.h"
-#include "interchange/PadFormat.h"
+#include "interchange/FactNames.h"
 #include "model/LineNames.h"
 #include "model/Placeholders.h"
 #include "model/Release.h"
@@ -91,7 +91,7 @@ void FactChanges::applyTo(FormDocument &document) const {
         named.append({QString::number(Release::SizeKey),
                       lineChanges().sizeText(bytes,
                                              document.text(Release::SizeKey, BoxColumn::Text))});
-    document.setLines(named, Pad::lineNames());
+    document.setLines(named, FactNames::catalogue());
 }
 
 Facts FactChanges::appliedTo(Facts facts) const {

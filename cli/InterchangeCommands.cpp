@@ -3,6 +3,7 @@
 #include "cli/FactChanges.h"
 #include "cli/FactsFiles.h"
 #include "cli/SiteReports.h"
+#include "document/ChannelExports.h"
 #include "document/FormDocument.h"
 #include "document/ImportFacts.h"
 #include "document/Outputs.h"
@@ -42,6 +43,28 @@ QString intoOption() {
 
 QString categoriesOption() {
     return QStringLiteral("categories");
+}
+
+QString metadataLicenseOption() {
+    return QStringLiteral("metadata-license");
+}
+
+QString localeOption() {
+    return QStringLiteral("locale");
+}
+
+void declareCategories(QCommandLineParser &parser) {
+    parser.addOption(QCommandLineOption(
+        categoriesOption(),
+        Texts::tr("The category file of the form, instead of the one beside it (a form on "
+                  "standard input has none)."),
+        QStringLiteral("FILE.col")));
+}
+
+void declareFacts(QCommandLineParser &parser) {
+    parser.addPositionalArgument(QStringLiteral("FACTS"),
+                                 Texts::tr("The form (or PAD or AppStream file) with the facts."),
+                                 QStringLiteral("FACTS.frm"));
 }
 
 void declareOutput(QCommandLineParser &parser, const QString &what, const QString &valueName) {
@@ -249,5 +272,136 @@ int run(const QCommandLineParser &parser, Console &console) {
 }
 
 } // namespace PadCommand
+
+namespace AppStreamCommand {
+
+QString description() {
+    return Texts::tr(
+        "Writes an AppStream metainfo file of a desktop application from the facts of a form (or "
+        "of a PAD or AppStream file), for the software centres: ID, name, summary, description, "
+        "developer, licences, web addresses, screenshot, the release with its \"Changes\" line, "
+        "and a content rating. Each rule the facts break is named on standard error and the file "
+        "written all the same; with --strict a broken rule makes the exit status 1. Without -o "
+        "the file goes to standard output. With --into the release is added at the top of an "
+        "existing metainfo file's releases, and every other byte of it stays as it was.");
+}
+
+void declare(QCommandLineParser &parser) {
+    declareOutput(parser, Texts::tr("The metainfo file to write, or - for standard output."),
+                  QStringLiteral("FILE"));
+    parser.addOption(QCommandLineOption(
+        intoOption(), Texts::tr("Adds the release to this existing metainfo file instead."),
+        QStringLiteral("FILE")));
+    parser.addOption(QCommandLineOption(
+        metadataLicenseOption(),
+        Texts::tr("The licence of the metainfo file itself (default %1).")
+            .arg(AppStream::defaultMetadataLicense()),
+        QStringLiteral("SPDX")));
+    parser.addOption(QCommandLineOption(
+        strictOption(), Texts::tr("Fails (exit status 1) when any AppStream rule is broken.")));
+    FactChanges::declareSet(parser);
+    FactChanges::declareInstaller(parser);
+    declareCategories(parser);
+    declareFacts(parser);
+}
+
+int run(const QCommandLineParser &parser, Console &console) {
+    const QStringList files = parser.positionalArguments();
+    const bool into = parser.isSet(intoOption());
+    if (files.size() != 1 || parser.values(outputOption()).size() > 1 ||
+        parser.values(intoOption()).size() > 1 || (into && parser.isSet(outputOption()))) {
+        console.usageError(
+            Texts::tr("appstream needs one file, and -o or --into at most once (not both)"));
+        return ExitUsage;
+    }
+    const QString output = into ? parser.value(intoOption())
+                                : parser.isSet(outputOption()) ? parser.value(outputOption())
+                                                               : QStringLiteral("-");
+    if (into && TextFile::isStandardStream(output)) {
+        console.usageError(Texts::tr("--into names a metainfo file to change, not -"));
+        return ExitUsage;
+    }
+    FactChanges changes;
+    if (!FactChanges::parse({}, parser, console, changes))
+        return ExitUsage;
+    const QString categories = parser.value(categoriesOption());
+    try {
+        const QString &input = files.constFirst();
+        refuseToWriteOverInput(input, {output}, categories);
+        UseCases::AppStreamRequest request;
+        request.facts = changes.appliedTo(readFacts(input, console, categories));
+        request.output = output;
+        request.outputName = Console::outputName(output);
+        request.into = into;
+        request.factsFiles = FactsFiles::filesRead(input, categories);
+        if (parser.isSet(metadataLicenseOption()))
+            request.metadataLicense = parser.value(metadataLicenseOption());
+        request.strict = parser.isSet(strictOption());
+        return printReport(UseCases::exportAppStream(request), console);
+    } catch (const UnknownLineError &error) {
+        console.usageError(error.message());
+        return ExitUsage;
+    } catch (const PlatformError &error) {
+        console.error(error);
+        return ExitFailed;
+    }
+}
+
+} // namespace AppStreamCommand
+
+namespace WingetCommand {
+
+QString description() {
+    return Texts::tr(
+        "Writes the winget manifest of the facts' version into DIR (made when missing): the "
+        "version file, the installer file and the default locale's file, named after the "
+        "package identifier, all three or none. The installer's SHA-256 and type are taken from "
+        "FILE, its address from the download line. Each manifest rule the facts break is named "
+        "on standard error and the files written all the same; with --strict a broken rule "
+        "writes nothing and makes the exit status 1.");
+}
+
+void declare(QCommandLineParser &parser) {
+    declareOutput(parser, Texts::tr("The folder of the manifest's files."), QStringLiteral("DIR"));
+    FactChanges::declareInstaller(parser);
+    parser.addOption(QCommandLineOption(
+        localeOption(),
+        Texts::tr("The language of the texts (default %1).").arg(Winget::defaultLocale()),
+        QStringLiteral("L")));
+    parser.addOption(QCommandLineOption(
+        strictOption(), Texts::tr("Fails (exit status 1) when any manifest rule is broken.")));
+    FactChanges::declareSet(parser);
+    declareCategories(parser);
+    declareFacts(parser);
+}
+
+int run(const QCommandLineParser &parser, Console &console) {
+    FactChanges changes;
+    if (!FactChanges::parse({}, parser, console, changes))
+        return ExitUsage;
+    if (changes.installer.isEmpty()) {
+        console.usageError(Texts::tr("winget needs --installer with the installer file"));
+        return ExitUsage;
+    }
+    const QString categories = parser.value(categoriesOption());
+    return runFromTo(parser, console, QStringLiteral("winget"),
+                     [&](const QString &input, const QString &folder) {
+                         if (TextFile::isStandardStream(folder)) {
+                             console.usageError(Texts::tr("-o names a folder for winget, not -"));
+                             return int(ExitUsage);
+                         }
+                         UseCases::WingetRequest request;
+                         request.facts = changes.appliedTo(readFacts(input, console, categories));
+                         request.installer = changes.installer;
+                         request.folder = folder;
+                         request.factsFiles = FactsFiles::filesRead(input, categories);
+                         if (parser.isSet(localeOption()))
+                             request.locale = parser.value(localeOption());
+                         request.strict = parser.isSet(strictOption());
+                         return printReport(UseCases::exportWinget(request), console);
+                     });
+}
+
+} // namespace WingetCommand
 
 } // namespace velmora::cli

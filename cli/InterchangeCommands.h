@@ -23,4 +23,20 @@ void declare(QCommandLineParser &parser);
 int run(const QCommandLineParser &parser, Console &console);
 } // namespace PadCommand
 
+// velmora appstream FACTS [-o FILE|-] [--into FILE] [--strict]: an AppStream metainfo file of
+// the facts, or the facts' release added to an existing one in place.
+namespace AppStreamCommand {
+QString description();
+void declare(QCommandLineParser &parser);
+int run(const QCommandLineParser &parser, Console &console);
+} // namespace AppStreamCommand
+
+// velmora winget FACTS --installer FILE -o DIR [--strict]: the winget manifest of the facts'
+// version, its checksum and type from the installer.
+namespace WingetCommand {
+QString description();
+void declare(QCommandLineParser &parser);
+int run(const QCommandLineParser &parser, Console &console);
+} // namespace WingetCommand
+
 } // namespace velmora::cli

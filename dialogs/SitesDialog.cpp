@@ -19,6 +19,8 @@ namespace {
 
 const QString kFormFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
 const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
+const QString kAppStreamFilter =
+    QStringLiteral("AppStream Files ( *.metainfo.xml )|*.metainfo.xml|XML Files ( *.xml )|*.xml");
 
 // A path as the sites keep it: absolute and cleaned; empty when the text is empty or only names
 // a path relative to nothing in particular.
@@ -36,13 +38,19 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
       m_layoutsDialog(FileDialog::Mode::OpenMany, kFormFilter, QStringLiteral("*.frm"), false),
       m_folderDialog(FileDialog::Mode::Folder, QString(), QString(), false),
       // The PAD file is written again at every export: picking it asks no replace question.
-      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), false) {
+      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), false),
+      // The AppStream file gains each release: picking one that is there asks nothing either.
+      m_appStreamDialog(FileDialog::Mode::Save, kAppStreamFilter, QStringLiteral("*.metainfo.xml"),
+                        false),
+      m_wingetDialog(FileDialog::Mode::Folder, QString(), QString(), false) {
     setObjectName(QStringLiteral("SitesDialog"));
     setWindowTitle(tr("Export for All Sites"));
     // Each file dialog names the command and what it picks.
     m_layoutsDialog.setTitle(tr("Export for All Sites: Layouts"));
     m_folderDialog.setTitle(tr("Export for All Sites: Folder"));
     m_padDialog.setTitle(tr("Export for All Sites: PAD File"));
+    m_appStreamDialog.setTitle(tr("Export for All Sites: AppStream File"));
+    m_wingetDialog.setTitle(tr("Export for All Sites: winget Folder"));
 
     m_layouts = new QListWidget(this);
     m_layouts->setObjectName(QStringLiteral("Layouts"));
@@ -76,10 +84,32 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
     padRow->addWidget(m_pad, 1);
     padRow->addWidget(m_browsePad);
 
+    // Written by a release, with the texts and the PAD file.
+    m_appStream = new QLineEdit(this);
+    m_appStream->setObjectName(QStringLiteral("AppStreamFile"));
+    m_appStream->setPlaceholderText(tr("none"));
+    m_browseAppStream = new QPushButton(tr("Brow&se ..."), this);
+    m_browseAppStream->setObjectName(QStringLiteral("BrowseAppStream"));
+    auto *appStreamRow = new QHBoxLayout;
+    appStreamRow->addWidget(m_appStream, 1);
+    appStreamRow->addWidget(m_browseAppStream);
+
+    m_winget = new QLineEdit(this);
+    m_winget->setObjectName(QStringLiteral("WingetFolder"));
+    m_winget->setPlaceholderText(tr("none"));
+    m_browseWinget = new QPushButton(tr("Bro&wse ..."), this);
+    m_browseWinget->setObjectName(QStringLiteral("BrowseWinget"));
+    auto *wingetRow = new QHBoxLayout;
+    wingetRow->addWidget(m_winget, 1);
+    wingetRow->addWidget(m_browseWinget);
+
     QLabel *layoutsLabel = DialogLook::captionFor(tr("&Layouts, one per site:"), m_layouts);
     auto *form = new QFormLayout;
     form->addRow(DialogLook::captionFor(tr("&Folder for the texts:"), m_folder), folderRow);
     form->addRow(DialogLook::captionFor(tr("&PAD file (optional):"), m_pad), padRow);
+    form->addRow(DialogLook::captionFor(tr("AppS&tream file (optional):"), m_appStream),
+                 appStreamRow);
+    form->addRow(DialogLook::captionFor(tr("w&inget folder (optional):"), m_winget), wingetRow);
 
     m_note = DialogLook::addNote(this);
     m_buttons = new QDialogButtonBox(this);
@@ -101,7 +131,11 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
     setTabOrder(m_folder, m_browseFolder);
     setTabOrder(m_browseFolder, m_pad);
     setTabOrder(m_pad, m_browsePad);
-    setTabOrder(m_browsePad, m_buttons);
+    setTabOrder(m_browsePad, m_appStream);
+    setTabOrder(m_appStream, m_browseAppStream);
+    setTabOrder(m_browseAppStream, m_winget);
+    setTabOrder(m_winget, m_browseWinget);
+    setTabOrder(m_browseWinget, m_buttons);
 
     connect(m_add, &QPushButton::clicked, this, &SitesDialog::addLayouts);
     connect(m_remove, &QPushButton::clicked, this, &SitesDialog::removeLayout);
@@ -109,12 +143,16 @@ SitesDialog::SitesDialog(const Services &services, QWidget *parent)
     connect(m_browsePad, &QPushButton::clicked, this, &SitesDialog::browsePad);
     connect(m_folder, &QLineEdit::textChanged, this, &SitesDialog::check);
     connect(m_pad, &QLineEdit::textChanged, this, &SitesDialog::check);
+    connect(m_browseAppStream, &QPushButton::clicked, this, &SitesDialog::browseAppStream);
+    connect(m_browseWinget, &QPushButton::clicked, this, &SitesDialog::browseWinget);
+    connect(m_appStream, &QLineEdit::textChanged, this, &SitesDialog::check);
+    connect(m_winget, &QLineEdit::textChanged, this, &SitesDialog::check);
     connect(m_layouts, &QListWidget::currentRowChanged, this, &SitesDialog::check);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     DialogLook::apply(*this);
-    resize(520, 340);
+    resize(520, 400);
     check();
 }
 
@@ -125,6 +163,8 @@ void SitesDialog::setSites(const Sites &sites) {
     m_layouts->setCurrentRow(m_layouts->count() > 0 ? 0 : -1);
     m_folder->setText(QDir::toNativeSeparators(sites.folder));
     m_pad->setText(QDir::toNativeSeparators(sites.padFile));
+    m_appStream->setText(QDir::toNativeSeparators(sites.appStream));
+    m_winget->setText(QDir::toNativeSeparators(sites.wingetFolder));
     check();
 }
 
@@ -132,6 +172,8 @@ Sites SitesDialog::sites() const {
     Sites sites;
     sites.folder = fullPath(m_folder->text());
     sites.padFile = fullPath(m_pad->text());
+    sites.appStream = fullPath(m_appStream->text());
+    sites.wingetFolder = fullPath(m_winget->text());
     for (int row = 0; row < m_layouts->count(); ++row)
         sites.layouts << m_layouts->item(row)->data(Qt::UserRole).toString();
     return sites;
@@ -194,6 +236,27 @@ void SitesDialog::browsePad() {
         m_pad->setText(QDir::toNativeSeparators(QDir::cleanPath(m_padDialog.fileName())));
 }
 
+void SitesDialog::browseAppStream() {
+    const QString file = fullPath(m_appStream->text());
+    const QString folder = fullPath(m_folder->text());
+    if (!file.isEmpty())
+        m_appStreamDialog.setFileName(file);
+    else if (!folder.isEmpty())
+        m_appStreamDialog.setFileName(folder + QStringLiteral("/"));
+    if (m_services.runFileDialog(m_appStreamDialog, this))
+        m_appStream->setText(QDir::toNativeSeparators(QDir::cleanPath(m_appStreamDialog.fileName())));
+}
+
+void SitesDialog::browseWinget() {
+    const QString folder = fullPath(m_winget->text());
+    if (!folder.isEmpty())
+        m_wingetDialog.setFileName(folder);
+    else if (!fullPath(m_folder->text()).isEmpty())
+        m_wingetDialog.setFileName(fullPath(m_folder->text()));
+    if (m_services.runFileDialog(m_wingetDialog, this))
+        m_winget->setText(QDir::toNativeSeparators(QDir::cleanPath(m_wingetDialog.fileName())));
+}
+
 void SitesDialog::check() {
     m_remove->setEnabled(m_layouts->currentRow() >= 0);
     QString problem;
@@ -205,6 +268,10 @@ void SitesDialog::check() {
         problem = tr("Give the folder as a full path.");
     else if (!m_pad->text().trimmed().isEmpty() && fullPath(m_pad->text()).isEmpty())
         problem = tr("Give the PAD file as a full path, or leave it empty.");
+    else if (!m_appStream->text().trimmed().isEmpty() && fullPath(m_appStream->text()).isEmpty())
+        problem = tr("Give the AppStream file as a full path, or leave it empty.");
+    else if (!m_winget->text().trimmed().isEmpty() && fullPath(m_winget->text()).isEmpty())
+        problem = tr("Give the winget folder as a full path, or leave it empty.");
     DialogLook::setNote(m_note, problem);
     m_export->setEnabled(problem.isEmpty());
 }

@@ -1,9 +1,11 @@
 #include "document/FormProblems.h"
 
 #include "document/FormDocument.h"
+#include "interchange/AppStreamExport.h"
 #include "interchange/PadExport.h"
 #include "interchange/PadFormat.h"
 #include "interchange/PadRules.h"
+#include "interchange/WingetExport.h"
 #include "model/Facts.h"
 #include "model/Placeholders.h"
 #include "model/Release.h"
@@ -98,6 +100,62 @@ void addPadRules(const LineTexts &texts, const Facts &expanded, QList<FormProble
         if (rule.key && seen.contains(qMakePair(rule.key, rule.problem)))
             continue;
         seen.append(qMakePair(rule.key, rule.problem));
+        problems.append(problem);
+    }
+}
+
+// The rules of the AppStream file and the winget manifest the form's sites name. A fact both
+// lack is one row that names both.
+void addChannelRules(const LineTexts &texts, const Facts &expanded,
+                     const FormProblems::Context &context, QList<FormProblem> &problems) {
+    struct Found {
+        QString channel;
+        RuleBreak rule;
+    };
+    QList<Found> found;
+    if (context.appStream)
+        for (const RuleBreak &rule : AppStream::checkRules(expanded))
+            found.append({FormProblems::tr("AppStream file"), rule});
+    if (context.winget)
+        for (const RuleBreak &rule : Winget::checkRules(expanded, Winget::Installer()))
+            found.append({FormProblems::tr("winget manifest"), rule});
+    QList<bool> told(found.size(), false);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (told[i])
+            continue;
+        const RuleBreak &rule = found[i].rule;
+        QStringList channels{found[i].channel};
+        QStringList elements{rule.element};
+        if (rule.isMissing()) {
+            for (qsizetype j = i + 1; j < found.size(); ++j) {
+                const RuleBreak &other = found[j].rule;
+                if (!told[j] && other.isMissing() && other.key == rule.key &&
+                    other.lineName == rule.lineName && !channels.contains(found[j].channel)) {
+                    told[j] = true;
+                    channels << found[j].channel;
+                    elements << other.element;
+                }
+            }
+        }
+        FormProblem problem;
+        if (rule.key || rule.lineName.isEmpty()) {
+            problem = problemAt(texts, FormProblem::Kind::ChannelRule, rule.key, BoxColumn::Text);
+            problem.mend = rule.isMissing()
+                               ? FormProblems::tr("Type it: the %1 needs it (%2).")
+                                     .arg(channels.join(FormProblems::tr(" and the ")), rule.rule)
+                               : FormProblems::tr("Make it keep the rule: %1.").arg(rule.rule);
+        } else {
+            const int free = freeAnotherLine(texts);
+            problem = problemAt(texts, FormProblem::Kind::ChannelRule, free, BoxColumn::Category);
+            problem.freeLine = free != 0;
+            problem.mend = FormProblems::tr("Type %1 as the category of a free line of page "
+                                            "Another [1] or Another [2], and the fact as its "
+                                            "text.")
+                               .arg(rule.lineName);
+        }
+        problem.kind = FormProblem::Kind::ChannelRule;
+        problem.foundBy = channels.join(FormProblems::tr(", "));
+        problem.problem = elements.join(QLatin1String(", ")) + QLatin1String(": ") + rule.problem;
         problems.append(problem);
     }
 }
@@ -310,6 +368,8 @@ FormProblems::Context FormProblems::rememberedBy(const QString &formFile) {
     if (formFile.isEmpty())
         return context;
     const SitesFile::Loaded loaded = SitesFile::load(SitesFile::fileFor(formFile));
+    context.appStream = !loaded.sites.appStream.isEmpty();
+    context.winget = !loaded.sites.wingetFolder.isEmpty();
     for (const QString &layout : loaded.sites.layouts) {
         try {
             context.sites << siteOfLayout(layout);
@@ -326,6 +386,7 @@ QList<FormProblem> FormProblems::find(const LineTexts &texts, const Context &con
     const Facts expanded = Placeholders::expandFacts(facts);
     QList<FormProblem> problems;
     addPadRules(texts, expanded, problems);
+    addChannelRules(texts, expanded, context, problems);
     addSiteChecks(texts, expanded, context, problems);
     QList<FormProblem> byLine;
     addPlaceholders(texts, facts, byLine);

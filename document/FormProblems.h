@@ -22,6 +22,7 @@ struct FormProblem {
         Placeholder, // a placeholder that names no line, leads round a circle or grows too long
         Unnamed,     // "???": a category not named yet, a fact not filled in
         OldVersion,  // a line still holds the version before the last release
+        ChannelRule, // the AppStream file or the winget manifest would break one of its rules
     };
     Kind kind = Kind::PadRule;
     int key = 0;                        // the line; 0 for a problem of no line
@@ -65,6 +66,10 @@ public:
         QStringList unreadable;
         // The version before the last release; empty when no release was made.
         QString versionBefore;
+        // The form's sites name an AppStream file or a winget manifest (appstream=, winget=):
+        // their rules are the form's problems too.
+        bool appStream = false;
+        bool winget = false;
     };
 
     // The site of a layout file and the settings beside it (LAYOUT.site). Raises PlatformError
@@ -77,7 +82,8 @@ public:
     // without that file. A layout that cannot be read is listed in unreadable.
     static Context rememberedBy(const QString &formFile);
 
-    // The problems of the texts, in this order: PAD rules, site checks (site by site), each in
+    // The problems of the texts, in this order: PAD rules, AppStream and winget rules (a fact
+    // both lack told once), site checks (site by site), each in
     // the order of the lines, then placeholders, "???" and the version before, by line.
     static QList<FormProblem> find(const LineTexts &texts, const Context &context);
     // A line's text box in the author's words, as the list names it: "Program, Version".

@@ -1,6 +1,6 @@
 #include "document/LineChanges.h"
 
-#include "interchange/PadFormat.h"
+#include "interchange/FactNames.h"
 #include "model/LineNames.h"
 #include "model/Placeholders.h"
 #include "model/Release.h"
@@ -21,7 +21,7 @@ QList<LineNames::Place> placesOf(const QList<QPair<QString, QString>> &lines,
     QStringList names;
     for (const auto &line : lines)
         names << line.first;
-    return LineNames::findAll(names, facts, Pad::lineNames());
+    return LineNames::findAll(names, facts, FactNames::catalogue());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "document/Release.h"
 
+#include "document/ChannelExports.h"
 #include "document/Findings.h"
 #include "document/FormDocument.h"
 #include "document/LineChanges.h"
@@ -175,8 +176,10 @@ Report release(FormDocument &document, const ReleaseRequest &request) {
         outputs.reads(sitesFile);
         bytes = SitesFile::exactInstallerBytes(sites, texts.text(Release::SizeKey, BoxColumn::Text));
     }
-    if (request.writeSites)
+    if (request.writeSites) {
         addSiteTexts(sites, facts, bytes, outputs, report);
+        addChannelFiles(sites, facts, installer, outputs, report);
+    }
     // One writer at a time: a second release, a set or an import of this form waits for this
     // one, and this one writes nothing over a change made since the form was read.
     std::optional<FormLock> lock;

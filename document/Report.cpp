@@ -35,6 +35,8 @@ QStringList strictCounts(const Report &report) {
           Texts::tr("%1 placeholders are left as typed"));
     count(report.padRules.size(), Texts::tr("a PAD rule is broken"),
           Texts::tr("%1 PAD rules are broken"));
+    count(report.formatRules.size(), Texts::tr("an AppStream or winget rule is broken"),
+          Texts::tr("%1 AppStream or winget rules are broken"));
     count(report.settingsWarnings.size(), Texts::tr("a site setting is not understood"),
           Texts::tr("%1 site settings are not understood"));
     return parts;
@@ -55,6 +57,11 @@ QString writtenButCounts(const Report &report) {
         parts << Texts::tr("breaks a PAD rule");
     else if (rules > 1)
         parts << Texts::tr("breaks %1 PAD rules").arg(rules);
+    const qsizetype formatRules = report.formatRules.size();
+    if (formatRules == 1)
+        parts << Texts::tr("breaks an AppStream or winget rule");
+    else if (formatRules > 1)
+        parts << Texts::tr("breaks %1 AppStream or winget rules").arg(formatRules);
     if (placeholders == 1)
         parts << Texts::tr("leaves a placeholder as typed");
     else if (placeholders > 1)
@@ -75,7 +82,8 @@ QString siteName(const QString &layoutFile) {
 }
 
 int Report::strictFindings() const {
-    return int(checks.size() + placeholders.size() + padRules.size() + settingsWarnings.size());
+    return int(checks.size() + placeholders.size() + padRules.size() + formatRules.size() +
+               settingsWarnings.size());
 }
 
 bool Report::failed() const {
@@ -105,6 +113,8 @@ QList<ReportLine> reportLines(const Report &report) {
         add(ReportLine::Kind::Finding, check.site + QStringLiteral(": ") + sentence(check.text));
     for (const RuleBreak &rule : report.padRules)
         add(ReportLine::Kind::Finding, report.padFile + QStringLiteral(": ") + rule.message());
+    for (const Report::FormatRule &rule : report.formatRules)
+        add(ReportLine::Kind::Finding, rule.file + QStringLiteral(": ") + rule.rule.message());
     for (const QString &warning : report.settingsWarnings)
         add(ReportLine::Kind::Finding, warning);
 

@@ -29,6 +29,11 @@ struct Report {
         QString message; // the error box's text, without its full stop
         QString reason;  // the system's words ("No space left on device"), when it gave any
     };
+    // A rule of the AppStream file or the winget manifest that the facts break.
+    struct FormatRule {
+        QString file; // the file (or folder of the manifest) in messages
+        RuleBreak rule;
+    };
     // A line other than the version that still holds the version before.
     struct OldVersion {
         int key = 0;
@@ -45,6 +50,7 @@ struct Report {
     QStringList warnings;         // other remarks that fail nothing (NAME.sites lines, readers)
     QString padFile;              // the PAD file the run writes or checked; empty: none
     QList<RuleBreak> padRules;
+    QList<FormatRule> formatRules; // the AppStream file's and the winget manifest's
     QList<OldVersion> oldVersion;
     QString summary; // a closing text of the command's own (Import Facts: what was taken)
     QStringList changedLines; // the lines an import changed, in the author's words
@@ -54,7 +60,8 @@ struct Report {
     bool strict = false;   // checks, placeholders, PAD rules and settings fail the run
     bool checkOnly = false; // everything checked, nothing written
     bool declined = false;  // the author kept the files there: nothing written
-    // Under strict a broken check, placeholder, PAD rule or setting not understood keeps every
+    // Under strict a broken check, placeholder, PAD, AppStream or winget rule or setting not
+    // understood keeps every
     // file as it was; one file alone (a PAD file, one site text) is written all the same, and
     // named by this name in the failure.
     bool strictKeepsFiles = true;

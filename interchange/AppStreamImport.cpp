@@ -40,6 +40,7 @@ constexpr std::array kSources = {
     Source{"url[help]", 0, "Help"},
     Source{"url[vcs-browser]", 0, "Source Code"},
     Source{"id", 0, "AppStream ID"},
+    Source{"url[donation]", 0, "Donation"},
 };
 
 QString crLf() {

@@ -19,21 +19,6 @@ QString tr(const char *text) {
     return QCoreApplication::translate("velmora::PadExport", text);
 }
 
-// The line in its author's words: its page and the label its row shows there (the typed
-// category on pages "Another", the grid label where the row shows none).
-QString lineSource(const Facts &facts, int key) {
-    const Line &line = FieldCatalogue::line(key);
-    QString label = FieldCatalogue::hasEditableCategory(key) ? facts.category(key).trimmed()
-                                                             : QString::fromLatin1(line.category);
-    if (label.isEmpty())
-        label = QString::fromLatin1(line.gridLabel).trimmed();
-    return tr("%1, %2").arg(tr(FieldCatalogue::page(line.page).caption), label);
-}
-
-QString namedSource(const QString &name) {
-    return tr("a line of page Another [1] or Another [2] with the category %1").arg(name);
-}
-
 // A value shown in a message: one line, shortened when long.
 QString quoted(const QString &value) {
     constexpr qsizetype longest = 60;
@@ -125,7 +110,7 @@ RuleBreak sizeBreak(const Pad::SizeParts &size, const QString &text, const Facts
             path,
             Pad::oneLine(text),
             tr("The size in bytes, K and MB, from a number with its unit"),
-            lineSource(facts, sizeKey),
+            lineSourceOf(facts, sizeKey),
             problem.arg(quoted(text)),
             sizeKey,
             QString()};
@@ -137,6 +122,21 @@ bool isSizeElement(const Pad::Element &e) {
 }
 
 } // namespace
+
+// The line in its author's words: its page and the label its row shows there (the typed
+// category on pages "Another", the grid label where the row shows none).
+QString lineSourceOf(const Facts &facts, int key) {
+    const Line &line = FieldCatalogue::line(key);
+    QString label = FieldCatalogue::hasEditableCategory(key) ? facts.category(key).trimmed()
+                                                             : QString::fromLatin1(line.category);
+    if (label.isEmpty())
+        label = QString::fromLatin1(line.gridLabel).trimmed();
+    return tr("%1, %2").arg(tr(FieldCatalogue::page(line.page).caption), label);
+}
+
+QString namedLineSource(const QString &name) {
+    return tr("a line of page Another [1] or Another [2] with the category %1").arg(name);
+}
 
 QString RuleBreak::message() const {
     if (source.isEmpty())
@@ -194,7 +194,7 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
         if (const auto found = written.constFind(path); found != written.constEnd()) {
             if (PadRules::keeps(*rule, found->text))
                 continue;
-            const QString source = found->key ? lineSource(facts, found->key) : QString();
+            const QString source = found->key ? lineSourceOf(facts, found->key) : QString();
             breaks.append({element, path, found->text, rule->words, source,
                            problemOf(*rule, found->text), found->key, QString()});
         } else if (isSizeElement(e) && size.fault != Pad::SizeParts::Fault::None) {
@@ -204,7 +204,7 @@ QList<RuleBreak> checkPadRules(const Facts &facts) {
         } else if (PadRules::required(*rule)) {
             const Pad::Source source = Pad::sourceOf(path);
             breaks.append({element, path, QString(), rule->words,
-                           source.key ? lineSource(facts, source.key) : namedSource(source.name),
+                           source.key ? lineSourceOf(facts, source.key) : namedLineSource(source.name),
                            tr("required, missing."), source.key,
                            source.key ? QString() : source.name});
         }

@@ -27,6 +27,13 @@ struct RuleBreak {
     QString message() const;
 };
 
+// The line in its author's words, its page and label: "Application, Version" (the typed
+// category on pages "Another").
+QString lineSourceOf(const Facts &facts, int key);
+// The line a fact no line holds yet would be: "a line of page Another [1] or Another [2] with
+// the category City_Town".
+QString namedLineSource(const QString &name);
+
 // A PAD 4.0 file of the facts: UTF-8 with an XML declaration, the elements in PAD's order, each
 // value trimmed, escaped and in its element's own format (Program_Release_Month "09",
 // File_Size_MB without " MB", Has_Expire_Info "N" for "Never expires", ...). An element whose

@@ -144,25 +144,6 @@ QString twoDigits(const QString &part) {
     return part;
 }
 
-// Characters XML 1.0 cannot hold, which no box should hold either: they are left out.
-QString xmlCharactersOnly(const QString &text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += text.at(i);
-            out += text.at(++i);
-            continue;
-        }
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
-            c == 0xFFFE || c == 0xFFFF)
-            continue;
-        out += QChar(c);
-    }
-    return out;
-}
-
 QString lfOnly(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -354,6 +335,24 @@ const LineNames::Catalogue &lineNames() {
         return out;
     }();
     return catalogue;
+}
+
+QString xmlCharactersOnly(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += text.at(i);
+            out += text.at(++i);
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
+            c == 0xFFFE || c == 0xFFFF)
+            continue;
+        out += QChar(c);
+    }
+    return out;
 }
 
 QString oneLine(const QString &text) {

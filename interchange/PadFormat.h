@@ -93,6 +93,8 @@ const LineNames::Catalogue &lineNames();
 QString oneLine(const QString &text);
 // Multi-line text as the Description box holds it: trimmed, CR LF line breaks.
 QString withCrLf(const QString &text);
+// The text without the characters XML 1.0 cannot hold (which no box should hold either).
+QString xmlCharactersOnly(const QString &text);
 
 // ---- reading: element texts to a line's text ----
 // The release date from PAD's three elements as yyyy-mm-dd (yyyy-mm or yyyy when parts are

@@ -8,6 +8,7 @@ packages=(
   fonts-liberation
   xvfb xdotool imagemagick x11-utils xclip wmctrl openbox
   clang libclang-rt-14-dev
+  libyaml-cpp-dev libssl-dev python3 python3-yaml
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream shared-mime-info file man-db
 )
 missing=()

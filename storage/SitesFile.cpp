@@ -59,6 +59,8 @@ Sites parse(const QByteArray &bytes, const QString &sitesFile, QList<Sites::Warn
         QString *single = key == QLatin1String("folder")      ? &sites.folder
                           : key == QLatin1String("pad")       ? &sites.padFile
                           : key == QLatin1String("installer") ? &sites.installer
+                          : key == QLatin1String("appstream") ? &sites.appStream
+                          : key == QLatin1String("winget")    ? &sites.wingetFolder
                                                               : nullptr;
         if (!single && key != QLatin1String("layout")) {
             warn(number, tr("unknown setting '%1', ignored").arg(key));
@@ -98,6 +100,10 @@ QByteArray write(const Sites &sites, const QString &sitesFile) {
         text += QStringLiteral("installer=") + relative(sites.installer) + QLatin1Char('\n');
     if (sites.installerBytes >= 0)
         text += QStringLiteral("size=%1\n").arg(sites.installerBytes);
+    if (!sites.appStream.isEmpty())
+        text += QStringLiteral("appstream=") + relative(sites.appStream) + QLatin1Char('\n');
+    if (!sites.wingetFolder.isEmpty())
+        text += QStringLiteral("winget=") + relative(sites.wingetFolder) + QLatin1Char('\n');
     for (const QString &layout : sites.layouts)
         text += QStringLiteral("layout=") + relative(layout) + QLatin1Char('\n');
     return text.toUtf8();

@@ -20,6 +20,9 @@ namespace velmora {
 //   size=3400000                 the installer's exact size in bytes, kept by the last release
 //                                (written by it): the PAD file takes it while the size line
 //                                still says what the release wrote for it
+//   appstream=texts/example.zorvel.Tool.metainfo.xml   the AppStream file written with them
+//                                (optional; an existing one gains the release)
+//   winget=manifests             the folder of the winget manifest written with them (optional)
 struct Sites {
     // A line of the file that was not taken, and why.
     using Warning = FileWarning;
@@ -32,9 +35,12 @@ struct Sites {
     QString installer;
     // The last release's installer in bytes; -1: none kept.
     qint64 installerBytes = -1;
+    QString appStream;    // the AppStream metainfo file; empty: none
+    QString wingetFolder; // the folder of the winget manifest; empty: none
     bool operator==(const Sites &other) const {
         return folder == other.folder && padFile == other.padFile && layouts == other.layouts &&
-               installer == other.installer && installerBytes == other.installerBytes;
+               installer == other.installer && installerBytes == other.installerBytes &&
+               appStream == other.appStream && wingetFolder == other.wingetFolder;
     }
 };
 
@@ -48,7 +54,7 @@ QString fileFor(const QString &factsFile);
 // layout given twice: the last folder or pad counts, a layout counts once).
 Sites parse(const QByteArray &bytes, const QString &sitesFile,
             QList<Sites::Warning> *warnings = nullptr);
-// The file's bytes: folder, pad, installer, then the layouts, one a line, LF after each; each path relative
+// The file's bytes: folder, pad, installer, appstream, winget, then the layouts, one a line, LF after each; each path relative
 // to the folder of the .sites file where it can be (otherwise absolute).
 QByteArray write(const Sites &sites, const QString &sitesFile);
 

@@ -280,6 +280,7 @@ private Q_SLOTS:
     void padStrict_data();
     void padStrict();
     void padStrictPassesAFormThatKeepsEveryRule();
+    void appStreamAndWingetFromAForm();
     void problemsListsEachOnceWithItsLine();
     void quietSilencesWarnings();
     void fileNamesNotValidInTheEncoding();
@@ -802,7 +803,8 @@ void TestCommandLine::helpFitsAndShowsUsageAndExample_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("--help") << args("--help") << QString();
     QTest::newRow("help") << args("help") << QString();
-    for (const char *command : {"export", "import", "pad", "set", "release", "help", "version"}) {
+    for (const char *command :
+         {"export", "import", "pad", "appstream", "winget", "set", "release", "help", "version"}) {
         QTest::addRow("%s --help", command) << QStringList{QString::fromLatin1(command),
                                                            QStringLiteral("--help")}
                                             << QString::fromLatin1(command);
@@ -1178,6 +1180,55 @@ void TestCommandLine::padStrictPassesAFormThatKeepsEveryRule() {
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(readBack(path(QStringLiteral("pass.xml"))).contains("<Company_Name>Quill Works</Company_Name>"));
+}
+
+// velmora appstream and velmora winget write their files from a form's facts, lines set for the
+// run by the names the files use; --into adds the release to a metainfo file there; an
+// identifier that would name a file elsewhere writes nothing.
+void TestCommandLine::appStreamAndWingetFromAForm() {
+    const Facts facts = velmora::testing::passingPadForm();
+    QVERIFY(putFile(path(QStringLiteral("pass.frm")), FormFile::write(SiteText::newForm(facts))));
+    QVERIFY(putFile(path(QStringLiteral("pass.col")), CategoryFile::write(facts.categories())));
+    QVERIFY(putFile(path(QStringLiteral("setup.exe")), "MZ" + QByteArray(1000, 'x')));
+    const QStringList licence{QStringLiteral("--set"), QStringLiteral("License=MIT")};
+
+    Run run = runVelmora(m_dir.path(), args("appstream pass.frm -o tool.metainfo.xml") + licence);
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray written = readBack(path(QStringLiteral("tool.metainfo.xml")));
+    QVERIFY2(written.contains("<project_license>MIT</project_license>"), written.constData());
+    QVERIFY(written.contains("<release version=\"2.4.1\" date=\"2023-09-05\""));
+    // The ID made from the home page and the name is told.
+    QVERIFY2(run.err.contains("org.example.quill.QuillNotes"), run.err.constData());
+
+    run = runVelmora(m_dir.path(), args("appstream pass.frm --into tool.metainfo.xml --set "
+                                        "AppVersion=2.5 --set 35=2024-01-02") +
+                                       licence);
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray updated = readBack(path(QStringLiteral("tool.metainfo.xml")));
+    QVERIFY(updated.indexOf("<release version=\"2.5\" date=\"2024-01-02\"") <
+            updated.indexOf("<release version=\"2.4.1\""));
+    QCOMPARE(updated.length() > written.length(), true);
+
+    run = runVelmora(m_dir.path(),
+                     args("winget pass.frm --installer setup.exe -o manifests") + licence);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(entries(path(QStringLiteral("manifests"))),
+             (QStringList{QStringLiteral("QuillWorks.QuillNotes.installer.yaml"),
+                          QStringLiteral("QuillWorks.QuillNotes.locale.en-US.yaml"),
+                          QStringLiteral("QuillWorks.QuillNotes.yaml")}));
+    const QByteArray installer =
+        readBack(path(QStringLiteral("manifests/QuillWorks.QuillNotes.installer.yaml")));
+    QVERIFY2(installer.contains("InstallerType: exe"), installer.constData());
+
+    // Without an installer the command is wrong; with an identifier that is a path nothing is
+    // written.
+    run = runVelmora(m_dir.path(), args("winget pass.frm -o other"));
+    QCOMPARE(run.exitCode, 2);
+    run = runVelmora(m_dir.path(), args("winget pass.frm --installer setup.exe -o other --set") +
+                                       QStringList{QStringLiteral("winget ID=../../escaped")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot be named"), run.err.constData());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("other"))));
 }
 
 // velmora problems prints the window's rows: each problem once, with its line and its mend; a

@@ -43,6 +43,8 @@ private:
         Sites sites;
         sites.folder = path(QStringLiteral("texts"));
         sites.padFile = path(QStringLiteral("texts/pad_file.xml"));
+        sites.appStream = path(QStringLiteral("texts/example.zorvel.Tool.metainfo.xml"));
+        sites.wingetFolder = path(QStringLiteral("manifests"));
         sites.layouts =
             QStringList{path(QStringLiteral("sites/a.frm")), path(QStringLiteral("sites/b.frm"))};
         return sites;
@@ -193,6 +195,21 @@ void TestSitesDialog::browseFillsTheBoxes() {
     QCOMPARE(sites.padFile, path(QStringLiteral("out/pad.xml")));
     QCOMPARE(sites.layouts, QStringList{path(QStringLiteral("x.frm"))});
     QVERIFY(m_dialog->exportButton()->isEnabled());
+
+    // The files a release writes besides the texts: picked, and taken away again by clearing.
+    m_services->answerNext(path(QStringLiteral("out/tool.metainfo.xml")));
+    QVERIFY(tabTo(m_dialog->appStreamBrowseButton()));
+    press(Qt::Key_Space);
+    m_services->answerNext(path(QStringLiteral("manifests/")));
+    QTest::mouseClick(m_dialog->wingetBrowseButton(), Qt::LeftButton);
+    QCOMPARE(m_dialog->sites().appStream, path(QStringLiteral("out/tool.metainfo.xml")));
+    QCOMPARE(m_dialog->sites().wingetFolder, path(QStringLiteral("manifests")));
+    m_dialog->appStreamEdit()->clear();
+    QCOMPARE(m_dialog->sites().appStream, QString());
+    m_dialog->wingetEdit()->setText(QStringLiteral("manifests"));
+    QCOMPARE(m_dialog->note()->text(),
+             QStringLiteral("Give the winget folder as a full path, or leave it empty."));
+    QVERIFY(!m_dialog->exportButton()->isEnabled());
 }
 
 void TestSitesDialog::cancelledFileDialogsChangeNothing() {
@@ -200,7 +217,8 @@ void TestSitesDialog::cancelledFileDialogsChangeNothing() {
     m_dialog->setSites(sites);
     QVERIFY(showDialog());
     for (QPushButton *button :
-         {m_dialog->addButton(), m_dialog->folderBrowseButton(), m_dialog->padBrowseButton()}) {
+         {m_dialog->addButton(), m_dialog->folderBrowseButton(), m_dialog->padBrowseButton(),
+          m_dialog->appStreamBrowseButton(), m_dialog->wingetBrowseButton()}) {
         m_services->cancelNext();
         QTest::mouseClick(button, Qt::LeftButton);
     }

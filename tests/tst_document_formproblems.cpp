@@ -70,7 +70,8 @@ LineTexts goodTexts() {
 
 // A row in short: kind, line, found by, what is wrong; and a part of the mend.
 QString shortRow(const FormProblem &p) {
-    static const char *const kinds[] = {"pad", "site", "placeholder", "unnamed", "version"};
+    static const char *const kinds[] = {"pad",     "site",    "placeholder",
+                                        "unnamed", "version", "channel"};
     return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(QLatin1String(kinds[int(p.kind)]), p.lineName(), p.foundBy, p.problem)
         .arg(int(p.column));
@@ -219,6 +220,33 @@ private Q_SLOTS:
                             u"the site requires it.|2"_s,
                             u"placeholder|Application, Requirements||{{Nope}} names no line.|2"_s,
                         }));
+    }
+
+    // The rules of the AppStream file and the winget manifest count where the sites name them; a
+    // fact both lack is one row naming both.
+    void channelRules() {
+        LineTexts texts = goodTexts();
+        FormProblems::Context context;
+        QCOMPARE(FormProblems::find(texts, context), QList<FormProblem>());
+        context.appStream = true;
+        context.winget = true;
+        texts.setText(26, BoxColumn::Text, u"2.1/beta"_s);
+        QStringList found;
+        for (const FormProblem &problem : FormProblems::find(texts, context))
+            found << shortRow(problem);
+        // The PAD file's rows first, as ever.
+        QCOMPARE(found.takeFirst().left(34), u"pad|Application, Version|PAD file|"_s);
+        QCOMPARE(found,
+                 (QStringList{
+                     u"channel|Description, Description|AppStream file|description: required, "
+                     u"missing.|2"_s,
+                     u"channel|Another [1], a free line (row 5)|AppStream file, winget manifest|"
+                     u"project_license, License: required, missing.|0"_s,
+                     u"channel|Application, Version|winget manifest|PackageVersion: "
+                     u"\"2.1/beta\" breaks the rule.|2"_s,
+                 }));
+        context.winget = false;
+        QCOMPARE(FormProblems::find(texts, context).at(2).foundBy, u"AppStream file"_s);
     }
 
     // The sites a form remembers are read from its files: which lines each layout's text holds

@@ -14,6 +14,7 @@
 #include "tests/PreviewTexts.h"
 #include "tests/TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void refusalsLeaveEveryFileAsItWas_data();
     void refusalsLeaveEveryFileAsItWas();
     void findingsWithoutStrict();
+    void releaseWritesTheAppStreamFileAndTheWingetManifest();
     void exactSizes_data();
     void exactSizes();
     void exportForAllSitesAsksOnceAndKeepsTheSites();
@@ -206,6 +208,18 @@ void TestUseCases::refusalsLeaveEveryFileAsItWas_data() {
         << QStringLiteral("Cannot open file %1/dist/tool-2.1.zip: No such file or directory.");
     QTest::newRow("a full disk") << allSites << QByteArray("full disk") << version << false
                                  << false << 1 << QStringLiteral(": File too large.");
+    QTest::newRow("a winget manifest without an installer")
+        << QByteArray("folder=out\nwinget=manifests\nlayout=sites/a.frm\n") << QByteArray()
+        << version << false << false << 1
+        << QStringLiteral("The winget manifest needs the installer's checksum");
+    QTest::newRow("an AppStream file there that is no metainfo file")
+        << QByteArray("folder=out\nappstream=out/pad.xml\nlayout=sites/a.frm\n") << QByteArray()
+        << version << false << false << 1
+        << QStringLiteral("'%1/out/pad.xml'");
+    QTest::newRow("--strict and an AppStream rule broken")
+        << QByteArray("folder=out\nappstream=out/tool.metainfo.xml\nlayout=sites/a.frm\n")
+        << QByteArray() << version << true << false << 1
+        << QStringLiteral("AppStream or winget rule");
     QTest::newRow("no sites file") << QByteArray() << QByteArray() << version << false << false
                                    << 1 << QStringLiteral("%1/rel.sites is missing");
 }
@@ -276,6 +290,56 @@ void TestUseCases::refusalsLeaveEveryFileAsItWas() {
     // The document changes only with the files.
     QCOMPARE(document.text(26, BoxColumn::Text), QStringLiteral("1.0"));
     QVERIFY(!document.status().modified());
+}
+
+// The AppStream file and the winget manifest the sites name are written with the texts, from the
+// same installer (its size in the PAD file, its checksum in the manifest); a metainfo file there
+// gains the release and keeps the rest.
+void TestUseCases::releaseWritesTheAppStreamFileAndTheWingetManifest() {
+    const Folder folder;
+    QVERIFY(putFile(folder.path("rel.sites"),
+                    allSites + "appstream=out/tool.metainfo.xml\nwinget=manifests\n"));
+    QVERIFY(putFile(folder.path("rel.frm"),
+                    formBytes("1 KB", "01.02.2026") +
+                        "\"1\",\"Comp\",\"CompanyName=\",\"Zorvel\",\";\"\r\n"
+                        "\"58\",\"License\",\"License=\",\"MIT\",\";\"\r\n"));
+    QVERIFY(putFile(folder.path("rel.col"), "License\r\n"));
+    const QByteArray kept = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!-- kept -->\n<component type=\"desktop-application\">\n"
+                            "  <id>example.zorvel.Tool</id>\n"
+                            "  <name xml:lang=\"de\">Werkzeug</name>\n"
+                            "  <releases>\n    <release version=\"1.0\" date=\"2026-02-01\"/>\n"
+                            "  </releases>\n</component>\n";
+    QVERIFY(QDir(folder.dir.path()).mkpath(QStringLiteral("out")));
+    QVERIFY(putFile(folder.path("out/tool.metainfo.xml"), kept));
+    FormDocument document;
+    document.start();
+    document.open(folder.path("rel.frm"));
+    ReleaseRequest request;
+    request.lines = {{QStringLiteral("AppVersion"), QStringLiteral("2.0")}};
+    request.installer = folder.path("dist/tool-2.0.zip");
+    request.today = QDate(2026, 12, 17);
+    const Report report = release(document, request);
+    QVERIFY2(report.exitStatus() == 0, qPrintable(reportText(report)));
+    // Findings of its own (no summary, no description, ...), written all the same.
+    QVERIFY(!report.formatRules.isEmpty());
+    for (const char *file : {"out/tool.metainfo.xml", "manifests/Zorvel.Tool.yaml",
+                             "manifests/Zorvel.Tool.installer.yaml",
+                             "manifests/Zorvel.Tool.locale.en-US.yaml", "out/pad.xml", "rel.frm"})
+        QVERIFY2(report.written.contains(folder.path(file)), file);
+    QCOMPARE(readBack(folder.path("out/tool.metainfo.xml")),
+             QByteArray(kept).replace("    <release version=\"1.0\"",
+                                      "    <release version=\"2.0\" date=\"2026-12-17\"/>\n"
+                                      "    <release version=\"1.0\""));
+    const QByteArray sha =
+        QCryptographicHash::hash(QByteArray(2048, 'z'), QCryptographicHash::Sha256).toHex().toUpper();
+    const QByteArray installer = readBack(folder.path("manifests/Zorvel.Tool.installer.yaml"));
+    QVERIFY2(installer.contains("InstallerSha256: " + sha + '\n'), installer.constData());
+    QVERIFY2(installer.contains("InstallerUrl: https://x/tool-2.0.zip\n"), installer.constData());
+    // A file of no kind an installer has: the manifest lacks its type, and the report says so.
+    QVERIFY(!installer.contains("InstallerType"));
+    QVERIFY(reportText(report).contains(QStringLiteral("InstallerType")));
+    QVERIFY(readBack(folder.path("out/pad.xml")).contains("<File_Size_Bytes>2048</File_Size_Bytes>"));
 }
 
 // Without --strict a broken check, a placeholder and a setting not understood are named and

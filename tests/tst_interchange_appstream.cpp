@@ -118,6 +118,7 @@ const QStringList kMetaInfoLines = {
     u"Help=https://quill.example.org/help"_s,
     u"Source Code=https://git.example.org/quill"_s,
     u"AppStream ID=org.example.QuillNotes"_s,
+    u"Donation=https://quill.example.org/donate"_s,
     // The translations, by language in the file's order.
     u"Name [de]=Quill Notizen"_s,
     u"Summary [de]=Notizen, die sich falten"_s,
@@ -353,7 +354,7 @@ private Q_SLOTS:
         Facts facts = Facts::defaults();
         const AppliedImport applied = applyImport(readFacts(kMetaInfo, u"a.xml"_s), facts);
         QCOMPARE(applied.filledCount(), kMetaInfoLines.size());
-        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67}));
+        QCOMPARE(applied.categoryKeys, (QList<int>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68}));
         QCOMPARE(facts.category(58), u"License"_s);
         QCOMPARE(facts.text(58), u"GPL-3.0-or-later"_s);
         QCOMPARE(facts.category(62), u"AppStream ID"_s);
@@ -365,12 +366,13 @@ private Q_SLOTS:
                                                           {60, u"Help="_s},
                                                           {61, u"SourceCode="_s},
                                                           {62, u"AppStreamID="_s},
-                                                          {63, u"Name[de]="_s},
-                                                          {64, u"Summary[de]="_s},
-                                                          {65, u"Description[de]="_s},
-                                                          {66, u"Keywords[de]="_s},
-                                                          {67, u"Keywords[fr]="_s}}));
-        QCOMPARE(facts.text(65), u"Quill Notizen hält Notizen in einer Gliederung. - Falten"_s);
+                                                          {63, u"Donation="_s},
+                                                          {64, u"Name[de]="_s},
+                                                          {65, u"Summary[de]="_s},
+                                                          {66, u"Description[de]="_s},
+                                                          {67, u"Keywords[de]="_s},
+                                                          {68, u"Keywords[fr]="_s}}));
+        QCOMPARE(facts.text(66), u"Quill Notizen hält Notizen in einer Gliederung. - Falten"_s);
     }
 };
 

@@ -121,8 +121,9 @@ void TestSitesFile::writeRelativePaths() {
                                "layout=../../../srv/c.frm\n"));
     QCOMPARE(SitesFile::parse(bytes, sitesFile), sites);
     // Without a pad file and layouts, only the folder.
-    QCOMPARE(SitesFile::write(Sites{QStringLiteral("/home/u/out"), QString(), {}, QString()},
-                              sitesFile),
+    QCOMPARE(SitesFile::write(
+                 Sites{QStringLiteral("/home/u/out"), QString(), {}, QString(), QString(), QString()},
+                 sitesFile),
              QByteArray("folder=../out\n"));
     // The installer keeps its placeholders, relative to the file like the others.
     sites.installer = QStringLiteral("/home/u/dist/tool-{{AppVersion}}.zip");
@@ -130,6 +131,14 @@ void TestSitesFile::writeRelativePaths() {
     QVERIFY2(withInstaller.contains("\ninstaller=../dist/tool-{{AppVersion}}.zip\n"),
              withInstaller.constData());
     QCOMPARE(SitesFile::parse(withInstaller, sitesFile), sites);
+    // The AppStream file and the winget folder a release writes, the same way.
+    sites.appStream = QStringLiteral("/home/u/forms/texts/example.zorvel.Tool.metainfo.xml");
+    sites.wingetFolder = QStringLiteral("/home/u/manifests");
+    const QByteArray withChannels = SitesFile::write(sites, sitesFile);
+    QVERIFY2(withChannels.contains("\nappstream=texts/example.zorvel.Tool.metainfo.xml\n"
+                                   "winget=../manifests\n"),
+             withChannels.constData());
+    QCOMPARE(SitesFile::parse(withChannels, sitesFile), sites);
 }
 
 // Saved and read again from another working folder: the same absolute paths.
