@@ -33,10 +33,10 @@ struct Sites {
     QStringList layouts; // in order, each once
     // The installer's path, absolute, its placeholders kept as typed.
     QString installer;
-    // The last release's installer in bytes; -1: none kept.
-    qint64 installerBytes = -1;
     QString appStream;    // the AppStream metainfo file; empty: none
     QString wingetFolder; // the folder of the winget manifest; empty: none
+    // The last release's installer in bytes; -1: none kept.
+    qint64 installerBytes = -1;
     bool operator==(const Sites &other) const {
         return folder == other.folder && padFile == other.padFile && layouts == other.layouts &&
                installer == other.installer && installerBytes == other.installerBytes &&
