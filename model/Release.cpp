@@ -75,6 +75,9 @@ int monthOfName(const QString &name, bool *longName) {
 }
 
 bool dayFirstIn(const QLocale &locale) {
+    // The C locale (no locale set) writes as the program's own English does: month first.
+    if (locale.language() == QLocale::C)
+        return false;
     const QString format = locale.dateFormat(QLocale::ShortFormat);
     const qsizetype day = format.indexOf(QLatin1Char('d'));
     const qsizetype month = format.indexOf(QLatin1Char('M'));
@@ -114,7 +117,7 @@ std::optional<TypedDate> readDate(const QString &text, const QLocale &locale) {
             dayFirst = true;
         else if (second > 12)
             dayFirst = false;
-        else if (sep == QLatin1String("."))
+        else if (sep != QLatin1String("/"))
             dayFirst = true;
         else {
             dayFirst = dayFirstIn(locale);

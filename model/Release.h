@@ -23,8 +23,9 @@ constexpr int DateKey = 35;
 // ("dd/MM/yyyy", "MMM d, yyyy", "yyyy-MM-dd"), so that another date can be written the same way.
 // Read are year-first dates (2023-02-10, 2023/2/1, 2023.02.10), day or month first ones with
 // "/", "-" or "." and a four-digit year, and dates with an English month name (Feb 10, 2023;
-// 10 February 2023). A dotted date is day first; with "/" or "-" the one above 12 is the day,
-// and where both are 12 or less the locale's order decides (ambiguous is then set). Nothing
+// 10 February 2023). A date with dots or dashes is day first unless the second number
+// is above 12; with "/" the one above 12 is the day, and where both are 12 or less the locale's
+// order decides (ambiguous is then set; the C locale reads month first). Nothing
 // when the text is no such date or names no real day (a month of 13, the 30th of February).
 struct TypedDate {
     QDate date;
