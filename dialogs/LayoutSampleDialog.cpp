@@ -54,6 +54,7 @@ LayoutSampleDialog::LayoutSampleDialog(const Services &services, QWidget *parent
     m_table->setObjectName(QStringLiteral("Labels"));
     m_table->setHorizontalHeaderLabels({tr("Line"), tr("Label"), tr("Goes to")});
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->horizontalHeader()->setSectionResizeMode(SampleLineColumn,
                                                       QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(LabelColumn, QHeaderView::Interactive);

@@ -2287,10 +2287,12 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 46);
+        QCOMPARE(help.size(), 50);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(45), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(49), QString(53, QLatin1Char('-')));
+        for (const QString &line : help)
+            QVERIFY2(line.size() <= 53, qPrintable(line));
     }
 };
 

@@ -30,6 +30,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$progdir" "$forms" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 cp "$exe" "$progdir/velmora"
+cp -r "$(dirname "$exe")/layouts" "$progdir/" 2>/dev/null || true
 ini=$XDG_CONFIG_HOME/Zorvel/Velmora.ini
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
