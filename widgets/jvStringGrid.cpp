@@ -567,6 +567,16 @@ void TjvStringGrid::keyPressEvent(QKeyEvent *event) {
     QTableView::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags TjvStringGrid::selectionCommand(const QModelIndex &index,
+                                                                    const QEvent *event) const {
+    if (event && event->type() == QEvent::KeyPress) {
+        const Qt::KeyboardModifiers modifiers = static_cast<const QKeyEvent *>(event)->modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier))
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
 // The centre of a row's label cell in grid coordinates, where a drag of it is pressed.
 QPoint TjvStringGrid::labelCentre(int row) const {
     const int y = headerRowHeight() + verticalHeader()->sectionViewportPosition(row - 1) +

@@ -100,6 +100,10 @@ protected:
     // Alt+Up and Alt+Down move the selected rows one place (one row as a drag of one place
     // does), Alt+Home and Alt+End to the top and the bottom, Ctrl+M asks where to move them.
     void keyPressEvent(QKeyEvent *event) override;
+    // Keys with Ctrl select the row they go to, as the grid always did; Shift widens, and Ctrl
+    // with the mouse adds a row.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     void applyLayout();
