@@ -99,8 +99,8 @@ int run(const QCommandLineParser &parser, Console &console) {
         }
     }
     try {
-        request.labels = LayoutSample::read(UseCases::readSample(files.constFirst()),
-                                            UseCases::layoutNames());
+        request.labels =
+            LayoutSample::read(UseCases::readSample(files.constFirst()), UseCases::layoutNames());
     } catch (const PlatformError &error) {
         console.error(error);
         return ExitFailed;

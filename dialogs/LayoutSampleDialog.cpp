@@ -148,8 +148,8 @@ void LayoutSampleDialog::readSample() {
         pick->setObjectName(QStringLiteral("Pick%1").arg(label.sampleLine));
         pick->addItem(tr("(left out)"), 0);
         // The lines the label named, or the nearest, come first.
-        QList<int> first = label.keys.size() > 1 ? label.keys
-                                                  : UseCases::layoutNames().nearest(label.label);
+        QList<int> first =
+            label.keys.size() > 1 ? label.keys : UseCases::layoutNames().nearest(label.label);
         for (int key : first)
             if (key != 0)
                 pick->addItem(pickName(key), key);

@@ -29,8 +29,7 @@ namespace {
 const QString kFactsFilter =
     QStringLiteral("PAD and AppStream Files ( *.xml )|*.xml|All Files ( *.* )|*.*");
 const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
-const QString kLayoutFilter =
-    QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
+const QString kLayoutFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
 
 } // namespace
 

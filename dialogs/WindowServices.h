@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/NewReleaseDialog.h"
 #include "dialogs/LayoutSampleDialog.h"
+#include "dialogs/NewReleaseDialog.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/WrapRowsDialog.h"
 #include "platform/Services.h"

@@ -12,9 +12,9 @@ namespace velmora {
 
 // What "Wrap Rows" is shown with.
 struct WrapRowsRequest {
-    int selectedRows = 0;  // the Line Order's selected rows
-    QString label;         // the first of them's label, for the example
-    QString pattern;       // the pattern used last
+    int selectedRows = 0; // the Line Order's selected rows
+    QString label;        // the first of them's label, for the example
+    QString pattern;      // the pattern used last
 };
 
 // What the author confirmed: the pattern, and whether every row takes it.

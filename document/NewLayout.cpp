@@ -2,8 +2,8 @@
 
 #include "document/Outputs.h"
 #include "interchange/PadFormat.h"
-#include "platform/Errors.h"
 #include "model/SiteText.h"
+#include "platform/Errors.h"
 #include "storage/FormFile.h"
 #include "storage/SiteSettingsFile.h"
 #include "storage/TextCodec.h"
@@ -39,8 +39,8 @@ QString sampleText(const QByteArray &bytes) {
 QString readSample(const QString &fileName) {
     const QByteArray bytes = TextFile::readFile(fileName, MaxSampleBytes + 1);
     if (bytes.size() > MaxSampleBytes)
-        throw PlatformError(Texts::tr("%1 is larger than a site's sample can be (4 MiB)")
-                                .arg(fileName));
+        throw PlatformError(
+            Texts::tr("%1 is larger than a site's sample can be (4 MiB)").arg(fileName));
     return sampleText(bytes);
 }
 
@@ -83,7 +83,8 @@ Report newLayout(const NewLayoutRequest &request) {
     if (!request.shape.isEmpty()) {
         try {
             layout.grid = FormFile::readForm(request.shape);
-            shapeSettings = SiteSettingsFile::load(SiteSettingsFile::fileFor(request.shape)).settings;
+            shapeSettings =
+                SiteSettingsFile::load(SiteSettingsFile::fileFor(request.shape)).settings;
         } catch (const PlatformError &error) {
             const auto *failure = dynamic_cast<const FileFailure *>(&error);
             report.refusals << (failure && !failure->reason().isEmpty()
@@ -91,7 +92,8 @@ Report newLayout(const NewLayoutRequest &request) {
                                     : error.message());
             return report;
         }
-        layout.lines = shapeSettings.lines > 0 ? shapeSettings.lines : SiteText::siteLines(layout.grid);
+        layout.lines =
+            shapeSettings.lines > 0 ? shapeSettings.lines : SiteText::siteLines(layout.grid);
     } else {
         layout = LayoutSample::layoutOf(request.labels, wrap);
         if (layout.lines == 0) {

@@ -28,9 +28,9 @@ struct NewLayoutRequest {
     // Instead of labels: a ready-made shape (a layout installed with the program), whose rows
     // and settings the new layout starts with.
     QString shape;
-    QString output;                    // SITE.frm
-    QString wrap;                      // a wrap pattern for every row; empty: the sample's texts
-    QStringList reads;                 // the sample's file: never written over
+    QString output;    // SITE.frm
+    QString wrap;      // a wrap pattern for every row; empty: the sample's texts
+    QStringList reads; // the sample's file: never written over
     bool strict = false;
 };
 

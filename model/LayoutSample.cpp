@@ -29,19 +29,24 @@ struct SiteNames {
     std::array<const char *, 10> names;
 };
 const SiteNames kSiteNames[] = {
-    {1, {"Publisher", "Company", "Developer", "Vendor", "Author", "Publisher Name",
-         "Developer Name", "Manufacturer", "Company Name"}},
+    {1,
+     {"Publisher", "Company", "Developer", "Vendor", "Author", "Publisher Name", "Developer Name",
+      "Manufacturer", "Company Name"}},
     {8, {"Phone", "Phone Number", "Telephone Number"}},
     {10, {"Company Email", "Publisher Email", "Developer Email"}},
-    {11, {"Company Website", "Company Homepage", "Publisher Website", "Publisher URL",
-          "Developer Website", "Developer URL", "Company URL"}},
+    {11,
+     {"Company Website", "Company Homepage", "Publisher Website", "Publisher URL",
+      "Developer Website", "Developer URL", "Company URL"}},
     {22, {"Author Email", "Contact Email"}},
-    {25, {"Program Name", "Software Name", "Software Title", "Program Title", "Title",
-          "Application Name", "App Name", "Product Name", "Product", "Software"}},
-    {26, {"Version", "Program Version", "Software Version", "Latest Version", "Version Number",
-          "Current Version", "Product Version"}},
-    {27, {"Operating Systems", "Operating System", "OS", "Platform", "Supported OS",
-          "Compatibility", "OS Support", "Supported Platforms", "Compatible With"}},
+    {25,
+     {"Program Name", "Software Name", "Software Title", "Program Title", "Title",
+      "Application Name", "App Name", "Product Name", "Product", "Software"}},
+    {26,
+     {"Version", "Program Version", "Software Version", "Latest Version", "Version Number",
+      "Current Version", "Product Version"}},
+    {27,
+     {"Operating Systems", "Operating System", "OS", "Platform", "Supported OS", "Compatibility",
+      "OS Support", "Supported Platforms", "Compatible With"}},
     {28, {"File Size", "Size", "Download Size", "Filesize", "Installer Size", "Setup Size"}},
     {29, {"System Requirements", "Requires", "Minimum Requirements"}},
     {30, {"License", "Licence", "License Type", "Licence Type", "Program Type", "Type"}},
@@ -49,23 +54,29 @@ const SiteNames kSiteNames[] = {
     {32, {"Expires", "Trial Period", "Trial", "Limitations", "Expiry"}},
     {33, {"Install Support", "Installer", "Installation", "Install Type"}},
     {34, {"Support Email", "Support Contact", "Email Support"}},
-    {35, {"Release Date", "Date Released", "Date", "Last Updated", "Updated", "Date Added",
-          "Version Date", "Release"}},
-    {37, {"Download URL", "Download Link", "Download", "Direct Download URL", "Download Address",
-          "File URL", "Primary Download URL", "Direct Link", "Download Location"}},
-    {38, {"Mirror", "Mirror URL", "Download Mirror", "Secondary Download URL",
-          "Alternative Download URL"}},
+    {35,
+     {"Release Date", "Date Released", "Date", "Last Updated", "Updated", "Date Added",
+      "Version Date", "Release"}},
+    {37,
+     {"Download URL", "Download Link", "Download", "Direct Download URL", "Download Address",
+      "File URL", "Primary Download URL", "Direct Link", "Download Location"}},
+    {38,
+     {"Mirror", "Mirror URL", "Download Mirror", "Secondary Download URL",
+      "Alternative Download URL"}},
     {39, {"FTP URL", "FTP Link", "FTP Download URL"}},
     {44, {"Icon", "Icon URL", "Logo", "Logo URL", "Program Icon URL"}},
     {45, {"Screenshot URL", "Screen Shot", "Screenshot Link", "Image URL"}},
-    {46, {"Homepage", "Home Page", "Website", "Web Site", "Program Homepage", "Product Page",
-          "Info URL", "Program URL", "More Info", "Product URL"}},
+    {46,
+     {"Homepage", "Home Page", "Website", "Web Site", "Program Homepage", "Product Page",
+      "Info URL", "Program URL", "More Info", "Product URL"}},
     {49, {"Category", "Main Category", "Primary Category", "Program Category"}},
     {50, {"Subcategory", "Sub Category", "Secondary Category", "Second Category"}},
-    {51, {"Short Description", "Summary", "Brief Description", "Tagline", "One Line Description",
-          "Short Desc", "Description 80"}},
-    {52, {"Description", "Long Description", "Full Description", "Program Description",
-          "Details", "About", "Description 2000"}},
+    {51,
+     {"Short Description", "Summary", "Brief Description", "Tagline", "One Line Description",
+      "Short Desc", "Description 80"}},
+    {52,
+     {"Description", "Long Description", "Full Description", "Program Description", "Details",
+      "About", "Description 2000"}},
     {53, {"Keywords", "Tags", "Search Keywords"}},
 };
 
@@ -86,8 +97,8 @@ int distance(const QString &a, const QString &b) {
         current[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int substitution = previous[std::size_t(j - 1)] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[std::size_t(j)] = std::min({previous[std::size_t(j)] + 1,
-                                                current[std::size_t(j - 1)] + 1, substitution});
+            current[std::size_t(j)] = std::min(
+                {previous[std::size_t(j)] + 1, current[std::size_t(j - 1)] + 1, substitution});
         }
         std::swap(previous, current);
     }
@@ -140,8 +151,8 @@ bool isSeparator(QChar c) {
 }
 
 bool startsEllipsis(const QString &line, qsizetype pos) {
-    return line.mid(pos, 3) == QLatin1String("...") || (pos < line.size() &&
-                                                        line.at(pos) == QChar(0x2026));
+    return line.mid(pos, 3) == QLatin1String("...") ||
+           (pos < line.size() && line.at(pos) == QChar(0x2026));
 }
 
 // The markup and blanks that end a line after its value: where they start.
@@ -154,9 +165,8 @@ qsizetype trailingMarkupStart(const QString &line, qsizetype from) {
             continue;
         }
         if (c == QLatin1Char('>') || c == QLatin1Char(']')) {
-            const qsizetype open = line.lastIndexOf(c == QLatin1Char('>') ? QLatin1Char('<')
-                                                                          : QLatin1Char('['),
-                                                    end - 1);
+            const qsizetype open = line.lastIndexOf(
+                c == QLatin1Char('>') ? QLatin1Char('<') : QLatin1Char('['), end - 1);
             if (open >= from && markupAt(line, open) == end - open) {
                 end = open;
                 continue;
@@ -230,8 +240,8 @@ std::optional<Parsed> parseLine(const QString &line) {
         const qsizetype length = markupAt(line, pos, &name, &closing);
         if (!length)
             break;
-        const bool closesOwn = closing ? opened.contains(name) : opened.contains(name) &&
-                                                                     name.startsWith(c);
+        const bool closesOwn =
+            closing ? opened.contains(name) : opened.contains(name) && name.startsWith(c);
         if (closesOwn)
             break;
         if (!closing)
@@ -380,8 +390,7 @@ QList<Label> read(const QString &sample, const Names &names) {
     QList<int> taken;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A table's heading row is no fact, nor is the rule under it.
-        if (isTableRule(lines.at(i)) ||
-            (i + 1 < lines.size() && isTableRule(lines.at(i + 1))))
+        if (isTableRule(lines.at(i)) || (i + 1 < lines.size() && isTableRule(lines.at(i + 1))))
             continue;
         const std::optional<Parsed> parsed = parseLine(lines.at(i));
         if (!parsed)
@@ -414,11 +423,14 @@ QList<Problem> problems(const QList<Label> &labels, const Names &names) {
     QList<Problem> out;
     for (const Label &label : labels) {
         if (label.key != 0) {
-            const auto earlier = std::find_if(labels.cbegin(), labels.cend(), [&label](const Label &l) {
-                return l.key == label.key;
-            });
+            const auto earlier =
+                std::find_if(labels.cbegin(), labels.cend(),
+                             [&label](const Label &l) { return l.key == label.key; });
             if (earlier->sampleLine != label.sampleLine)
-                out.append({Problem::Kind::TakenBy, label.sampleLine, label.label, {label.key},
+                out.append({Problem::Kind::TakenBy,
+                            label.sampleLine,
+                            label.label,
+                            {label.key},
                             earlier->sampleLine});
             continue;
         }
@@ -428,9 +440,9 @@ QList<Problem> problems(const QList<Label> &labels, const Names &names) {
         else if (label.keys.size() > 1)
             out.append({Problem::Kind::Several, label.sampleLine, label.label, label.keys, 0});
         else {
-            const auto earlier = std::find_if(labels.cbegin(), labels.cend(), [&label](const Label &l) {
-                return l.key == label.keys.constFirst();
-            });
+            const auto earlier =
+                std::find_if(labels.cbegin(), labels.cend(),
+                             [&label](const Label &l) { return l.key == label.keys.constFirst(); });
             out.append({Problem::Kind::TakenBy, label.sampleLine, label.label, label.keys,
                         earlier == labels.cend() ? 0 : earlier->sampleLine});
         }
@@ -447,7 +459,8 @@ QString Problem::text() const {
     case Kind::NoLine:
         if (captions.isEmpty())
             return Texts::tr("%1: names no line").arg(where);
-        return Texts::tr("%1: names no line; nearest: %2").arg(where, captions.join(QStringLiteral(", ")));
+        return Texts::tr("%1: names no line; nearest: %2")
+            .arg(where, captions.join(QStringLiteral(", ")));
     case Kind::Several:
         return Texts::tr("%1: names %2 lines: %3")
             .arg(where)
@@ -521,7 +534,8 @@ std::optional<Wrap> Wrap::parse(const QString &pattern, QString *error) {
     }
     if (places.isEmpty())
         return Wrap{pattern, QString()};
-    return Wrap{pattern.left(places.constFirst()), pattern.mid(places.constFirst() + kValue.size())};
+    return Wrap{pattern.left(places.constFirst()),
+                pattern.mid(places.constFirst() + kValue.size())};
 }
 
 QString Wrap::beforeFor(const QString &label) const {

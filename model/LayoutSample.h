@@ -63,14 +63,14 @@ QList<Label> read(const QString &sample, const Names &names);
 // What keeps a label from a row of its own.
 struct Problem {
     enum class Kind {
-        NoLine,   // the label names no line
-        Several,  // it names more than one and none was picked
-        TakenBy,  // its line is the row of an earlier label
+        NoLine,  // the label names no line
+        Several, // it names more than one and none was picked
+        TakenBy, // its line is the row of an earlier label
     };
     Kind kind;
     int sampleLine = 0;
     QString label;
-    QList<int> keys; // NoLine: the nearest lines; Several: the lines named; TakenBy: the line
+    QList<int> keys;     // NoLine: the nearest lines; Several: the lines named; TakenBy: the line
     int earlierLine = 0; // TakenBy: the sample line whose row the line is
 
     // "line 4, "Licence Code": names no line; nearest: line 30 (App. Type), ..."

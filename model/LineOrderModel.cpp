@@ -63,8 +63,7 @@ bool LineOrderModel::moveRows(const QModelIndex &sourceParent, int sourceRow, in
     // inside the block, or just after it, is no move.
     if (destinationChild >= sourceRow && destinationChild <= sourceRow + count)
         return false;
-    beginMoveRows(QModelIndex(), sourceRow, sourceRow + count - 1, QModelIndex(),
-                  destinationChild);
+    beginMoveRows(QModelIndex(), sourceRow, sourceRow + count - 1, QModelIndex(), destinationChild);
     if (destinationChild > sourceRow) {
         // Down: the first row of the block goes last, count times.
         for (int i = 0; i < count; ++i)

@@ -191,8 +191,9 @@ public:
         });
     }
     void answerShape(const QString &shapeFile) {
-        m_sampleAnswers.enqueue(
-            [shapeFile](const QString &) { return NewLayoutChoice{{}, shapeFile}; });
+        m_sampleAnswers.enqueue([shapeFile](const QString &) {
+            return NewLayoutChoice{{}, shapeFile};
+        });
     }
     void answerWrap(const std::optional<WrapRows> &wrap) {
         m_wrapAnswers.enqueue([wrap](const WrapRowsRequest &) { return wrap; });

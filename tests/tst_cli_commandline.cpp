@@ -1937,8 +1937,8 @@ void TestCommandLine::pipedInputHasTheFilesLimits() {
 // order with its labels and separators, the lines it does not name left out.
 void TestCommandLine::layoutFromASample_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("input"); // standard input
-    QTest::addColumn<QByteArray>("sample"); // site.txt; empty: none
+    QTest::addColumn<QByteArray>("input");    // standard input
+    QTest::addColumn<QByteArray>("sample");   // site.txt; empty: none
     QTest::addColumn<QByteArray>("settings"); // an existing out.site; empty: none
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("stderrHolds");
@@ -1960,8 +1960,8 @@ void TestCommandLine::layoutFromASample_data() {
         << unknown << text << QByteArray("lines=3\n");
     QTest::newRow("standard input, separators as typed")
         << args("layout - -o out.frm") << QByteArray("Version = 1\r\nFile Size\t...\r\n")
-        << QByteArray() << QByteArray() << 0 << QStringList() << QByteArray("Version = Fact 26\r\nFile Size\tFact 28\r\n")
-        << QByteArray("lines=2\n");
+        << QByteArray() << QByteArray() << 0 << QStringList()
+        << QByteArray("Version = Fact 26\r\nFile Size\tFact 28\r\n") << QByteArray("lines=2\n");
     QTest::newRow("the site's other settings stay")
         << args("layout - -o out.frm") << QByteArray("Title: x\n") << QByteArray()
         << QByteArray("lines=40\nescape=html\n") << 0 << QStringList()
@@ -1972,11 +1972,12 @@ void TestCommandLine::layoutFromASample_data() {
         << args("layout site.txt -o out.frm --strict") << QByteArray() << sample << QByteArray()
         << 1 << strict << QByteArray() << QByteArray();
     QTest::newRow("a wrap pattern")
-        << QStringList{QStringLiteral("layout"), QStringLiteral("-"), QStringLiteral("-o"),
-                       QStringLiteral("out.frm"), QStringLiteral("--wrap"),
-                       QStringLiteral("[b]{label}[/b] {value}[br]")}
+        << QStringList{QStringLiteral("layout"), QStringLiteral("-"),
+                       QStringLiteral("-o"),     QStringLiteral("out.frm"),
+                       QStringLiteral("--wrap"), QStringLiteral("[b]{label}[/b] {value}[br]")}
         << QByteArray("Program Name: ...\nHomepage: ...\n") << QByteArray() << QByteArray() << 0
-        << QStringList() << QByteArray("[b]Program Name[/b] Fact 25[br]\r\n[b]Homepage[/b] Fact 46[br]\r\n")
+        << QStringList()
+        << QByteArray("[b]Program Name[/b] Fact 25[br]\r\n[b]Homepage[/b] Fact 46[br]\r\n")
         << QByteArray("lines=2\n");
     QTest::newRow("two labels of one line, a label of two")
         << args("layout - -o out.frm") << QByteArray("Title: a\nProgram Name: b\nName: c\n")
@@ -2015,9 +2016,9 @@ void TestCommandLine::layoutFromASample() {
     QFETCH(QByteArray, siteFile);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(putFile(dir.filePath(QStringLiteral("facts.frm")),
-                    formBytes(fullRows(QStringLiteral("Fact"), QStringLiteral(";"),
-                                       QStringLiteral("x")))));
+    QVERIFY(putFile(
+        dir.filePath(QStringLiteral("facts.frm")),
+        formBytes(fullRows(QStringLiteral("Fact"), QStringLiteral(";"), QStringLiteral("x")))));
     if (!sample.isEmpty())
         QVERIFY(putFile(dir.filePath(QStringLiteral("site.txt")), sample));
     if (!settings.isEmpty())

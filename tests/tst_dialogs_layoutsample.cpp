@@ -38,7 +38,8 @@ private Q_SLOTS:
                  QStringLiteral("line 25 (App. Name)"));
         QVERIFY(!table->cellWidget(0, LayoutSampleDialog::LineColumn));
         // Two lines named: they come first in the pick list, after "left out".
-        auto *several = qobject_cast<QComboBox *>(table->cellWidget(1, LayoutSampleDialog::LineColumn));
+        auto *several =
+            qobject_cast<QComboBox *>(table->cellWidget(1, LayoutSampleDialog::LineColumn));
         QVERIFY(several);
         QCOMPARE(several->currentData().toInt(), 0);
         QCOMPARE(several->itemText(1), QStringLiteral("line 1 (Comp. Name)"));

@@ -2,12 +2,12 @@
 // taken as written, the wrap patterns and the layout's grid.
 #include "document/NewLayout.h"
 #include "interchange/PadFormat.h"
-#include "storage/FormFile.h"
-#include "storage/SiteSettingsFile.h"
 #include "model/FieldCatalogue.h"
 #include "model/LayoutSample.h"
 #include "model/LineOrder.h"
 #include "model/SiteText.h"
+#include "storage/FormFile.h"
+#include "storage/SiteSettingsFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,38 +63,40 @@ private Q_SLOTS:
 
         QTest::newRow("colon, equals, tab")
             << QStringLiteral("Program Name: ...\nVersion = ...\nFile Size\t...\n")
-            << L({"25|Program Name: |", "26|Version = |", "28|File Size\t|"})
-            << QStringList();
+            << L({"25|Program Name: |", "26|Version = |", "28|File Size\t|"}) << QStringList();
         QTest::newRow("example values are not the after text")
             << QStringLiteral("Software Title: My Editor\nRelease Date: 2026-12-01\r\n")
             << L({"25|Software Title: |", "35|Release Date: |"}) << QStringList();
         QTest::newRow("html bold and line break")
-            << QStringLiteral("<b>Download URL</b> ...<br>\n<b>Homepage:</b> https://x.example/<br>")
-            << L({"37|<b>Download URL</b> |<br>", "46|<b>Homepage:</b> |<br>"})
-            << QStringList();
+            << QStringLiteral(
+                   "<b>Download URL</b> ...<br>\n<b>Homepage:</b> https://x.example/<br>")
+            << L({"37|<b>Download URL</b> |<br>", "46|<b>Homepage:</b> |<br>"}) << QStringList();
         QTest::newRow("html definition list")
-            << QStringLiteral("<dl>\n<dt>Title</dt><dd>...</dd>\n<dt>Publisher</dt><dd></dd>\n</dl>")
+            << QStringLiteral(
+                   "<dl>\n<dt>Title</dt><dd>...</dd>\n<dt>Publisher</dt><dd></dd>\n</dl>")
             << L({"25|<dt>Title</dt><dd>|</dd>", "1|<dt>Publisher</dt><dd>|</dd>"})
             << QStringList();
-        QTest::newRow("bbcode")
-            << QStringLiteral("[b]Version:[/b] 1.0\n[b]Operating Systems:[/b] ...[br]")
-            << L({"26|[b]Version:[/b] |", "27|[b]Operating Systems:[/b] |[br]"})
-            << QStringList();
+        QTest::newRow("bbcode") << QStringLiteral(
+                                       "[b]Version:[/b] 1.0\n[b]Operating Systems:[/b] ...[br]")
+                                << L({"26|[b]Version:[/b] |", "27|[b]Operating Systems:[/b] |[br]"})
+                                << QStringList();
         QTest::newRow("markdown table, heading and rule skipped")
-            << QStringLiteral("| Field | Value |\n|---|---|\n| Version | ... |\n| Short Description | ... |")
+            << QStringLiteral(
+                   "| Field | Value |\n|---|---|\n| Version | ... |\n| Short Description | ... |")
             << L({"26|| Version | | |", "51|| Short Description | | |"}) << QStringList();
         QTest::newRow("blank and comment lines")
-            << QStringLiteral("# the site's form\n\n   \n// fields\n; more\n<!-- x -->\nVersion: ...")
+            << QStringLiteral(
+                   "# the site's form\n\n   \n// fields\n; more\n<!-- x -->\nVersion: ...")
             << L({"26|Version: |"}) << QStringList();
         QTest::newRow("other case and punctuation")
             << QStringLiteral("PROGRAM-NAME: ...\nfile_size: ...\nDownload url* (required): ...")
-            << L({"25|PROGRAM-NAME: |", "28|file_size: |",
-                           "37|Download url* (required): |"})
+            << L({"25|PROGRAM-NAME: |", "28|file_size: |", "37|Download url* (required): |"})
             << QStringList();
         QTest::newRow("line names, grid labels, PAD names")
-            << QStringLiteral("AppVersion=...\nApp. Size: ...\nProgram_Cost_Dollars: ...\nApplication Type: ...")
+            << QStringLiteral("AppVersion=...\nApp. Size: ...\nProgram_Cost_Dollars: "
+                              "...\nApplication Type: ...")
             << L({"26|AppVersion=|", "28|App. Size: |", "31|Program_Cost_Dollars: |",
-                           "30|Application Type: |"})
+                  "30|Application Type: |"})
             << QStringList();
         QTest::newRow("two labels for one line: the first keeps it")
             << QStringLiteral("Title: ...\nProgram Name: ...\nVersion: ...")
@@ -123,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(found[0].keys.value(0), 25);
         QCOMPARE(found[0].text(),
                  QStringLiteral("line 1, \"Progam Nmae\": names no line; nearest: line 25 (App. "
-                                "Name), ")
-                         + lineCaption(found[0].keys.value(1)) + QStringLiteral(", ") +
+                                "Name), ") +
+                     lineCaption(found[0].keys.value(1)) + QStringLiteral(", ") +
                      lineCaption(found[0].keys.value(2)));
         QCOMPARE(found[1].text(), QStringLiteral("line 2, \"Telephone\": names 2 lines: line 8 "
                                                  "(Comp. Telephone), line 20 (Aut. Telephone)"));
@@ -154,14 +156,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("label and colon") << "{label}: " << "Program Name: " << "";
-        QTest::newRow("value marks the after text")
-            << "<b>{label}</b> {value}<br>" << "<b>Program Name</b> " << "<br>";
+        QTest::newRow("label and colon") << "{label}: "
+                                         << "Program Name: "
+                                         << "";
+        QTest::newRow("value marks the after text") << "<b>{label}</b> {value}<br>"
+                                                    << "<b>Program Name</b> "
+                                                    << "<br>";
         QTest::newRow("placeholders kept") << "{{label}} {label} ({{AppVersion}}): {value};"
-                                           << "{{label}} Program Name ({{AppVersion}}): " << ";";
-        QTest::newRow("a placeholder named value is no value")
-            << "{{value}}{label}={value}" << "{{value}}Program Name=" << "";
-        QTest::newRow("label twice") << "{label}|{value}|{label}" << "Program Name|"
+                                           << "{{label}} Program Name ({{AppVersion}}): "
+                                           << ";";
+        QTest::newRow("a placeholder named value is no value") << "{{value}}{label}={value}"
+                                                               << "{{value}}Program Name="
+                                                               << "";
+        QTest::newRow("label twice") << "{label}|{value}|{label}"
+                                     << "Program Name|"
                                      << "|Program Name";
     }
     void wrapPatterns() {
@@ -205,8 +213,9 @@ private Q_SLOTS:
         facts.setText(53, QStringLiteral("text, edit"));
         SiteSettings settings;
         settings.lines = plain.lines;
-        QCOMPARE(SiteText::forLayout(plain.grid, facts, settings).text,
-                 QStringLiteral("<b>Version</b> 2.1<br>\nProgram Name: Editor\nKeywords: text, edit"));
+        QCOMPARE(
+            SiteText::forLayout(plain.grid, facts, settings).text,
+            QStringLiteral("<b>Version</b> 2.1<br>\nProgram Name: Editor\nKeywords: text, edit"));
 
         const Layout wrapped = layoutOf(labels, Wrap::parse(QStringLiteral("{label} = {value};")));
         QCOMPARE(SiteText::forLayout(wrapped.grid, facts, settings).text,
@@ -220,14 +229,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("firstLines");
         QTest::addColumn<QString>("lastLine");
-        QTest::newRow("key-value") << "key-value" << "Key: value"
-                                   << "Program Name: Tool\nVersion: 2.1" << "Keywords: a, b";
-        QTest::newRow("html") << "html-definition-list" << "HTML definition list"
+        QTest::newRow("key-value") << "key-value"
+                                   << "Key: value"
+                                   << "Program Name: Tool\nVersion: 2.1"
+                                   << "Keywords: a, b";
+        QTest::newRow("html") << "html-definition-list"
+                              << "HTML definition list"
                               << "<dl>\n<dt>Program Name</dt><dd>Tool</dd>"
                               << "</dl>";
-        QTest::newRow("bbcode") << "bbcode" << "BBCode" << "[b]Program Name:[/b] Tool"
+        QTest::newRow("bbcode") << "bbcode"
+                                << "BBCode"
+                                << "[b]Program Name:[/b] Tool"
                                 << "[b]Keywords:[/b] a, b";
-        QTest::newRow("markdown") << "markdown-table" << "Markdown table"
+        QTest::newRow("markdown") << "markdown-table"
+                                  << "Markdown table"
                                   << "| Fact | Value |\n|---|---|\n| Program Name | Tool |"
                                   << "| Keywords | a, b |";
     }

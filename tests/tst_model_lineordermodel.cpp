@@ -167,25 +167,25 @@ private Q_SLOTS:
         QTest::addColumn<bool>("moved");
         QTest::addColumn<QString>("order");
         const QString same = QStringLiteral("1,2,3,4,5,6,7,8");
-        QTest::newRow("block to the top") << "gather 1" << QList<int>{4, 5, 6} << true
-                                          << QStringLiteral("4,5,6,1,2,3,7,8");
-        QTest::newRow("block to the bottom") << "gather 6" << QList<int>{2, 3, 4} << true
-                                             << QStringLiteral("1,5,6,7,8,2,3,4");
-        QTest::newRow("gaps gathered in the middle") << "gather 4" << QList<int>{1, 8, 3} << true
-                                                     << QStringLiteral("2,4,5,1,3,8,6,7");
-        QTest::newRow("gaps gathered at the top") << "gather 1" << QList<int>{2, 5, 7} << true
-                                                  << QStringLiteral("2,5,7,1,3,4,6,8");
-        QTest::newRow("gaps gathered at the bottom") << "gather 6" << QList<int>{1, 4, 6} << true
-                                                     << QStringLiteral("2,3,5,7,8,1,4,6");
+        QTest::newRow("block to the top")
+            << "gather 1" << QList<int>{4, 5, 6} << true << QStringLiteral("4,5,6,1,2,3,7,8");
+        QTest::newRow("block to the bottom")
+            << "gather 6" << QList<int>{2, 3, 4} << true << QStringLiteral("1,5,6,7,8,2,3,4");
+        QTest::newRow("gaps gathered in the middle")
+            << "gather 4" << QList<int>{1, 8, 3} << true << QStringLiteral("2,4,5,1,3,8,6,7");
+        QTest::newRow("gaps gathered at the top")
+            << "gather 1" << QList<int>{2, 5, 7} << true << QStringLiteral("2,5,7,1,3,4,6,8");
+        QTest::newRow("gaps gathered at the bottom")
+            << "gather 6" << QList<int>{1, 4, 6} << true << QStringLiteral("2,3,5,7,8,1,4,6");
         QTest::newRow("block where it stands") << "gather 3" << QList<int>{3, 4} << false << same;
         QTest::newRow("no room past the end") << "gather 7" << QList<int>{1, 2, 3} << false << same;
         QTest::newRow("the header row stays") << "gather 2" << QList<int>{0, 1} << false << same;
-        QTest::newRow("gaps up one") << "shift -1" << QList<int>{2, 3, 6} << true
-                                     << QStringLiteral("2,3,1,4,6,5,7,8");
-        QTest::newRow("gaps down one") << "shift 1" << QList<int>{1, 3, 4, 7} << true
-                                       << QStringLiteral("2,1,5,3,4,6,8,7");
-        QTest::newRow("neighbours of one gap down") << "shift 1" << QList<int>{1, 3} << true
-                                                    << QStringLiteral("2,1,4,3,5,6,7,8");
+        QTest::newRow("gaps up one")
+            << "shift -1" << QList<int>{2, 3, 6} << true << QStringLiteral("2,3,1,4,6,5,7,8");
+        QTest::newRow("gaps down one")
+            << "shift 1" << QList<int>{1, 3, 4, 7} << true << QStringLiteral("2,1,5,3,4,6,8,7");
+        QTest::newRow("neighbours of one gap down")
+            << "shift 1" << QList<int>{1, 3} << true << QStringLiteral("2,1,4,3,5,6,7,8");
         QTest::newRow("top row cannot go up") << "shift -1" << QList<int>{1, 4} << false << same;
         QTest::newRow("last row cannot go down") << "shift 1" << QList<int>{5, 8} << false << same;
     }
@@ -199,9 +199,8 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setCells(formOf(9));
         const int n = how.section(QLatin1Char(' '), 1).toInt();
-        const bool result = how.startsWith(QLatin1String("gather"))
-                                ? model.gatherGridRows(rows, n)
-                                : model.shiftGridRows(rows, n);
+        const bool result = how.startsWith(QLatin1String("gather")) ? model.gatherGridRows(rows, n)
+                                                                    : model.shiftGridRows(rows, n);
         QCOMPARE(result, moved);
         QCOMPARE(keys(model).join(QLatin1Char(',')), order);
         for (int r = 1; r < model.cells().rowCount(); ++r)

@@ -473,8 +473,8 @@ private Q_SLOTS:
         QTest::newRow("Alt+Down keeps the gaps")
             << QList<int>{2, 3, 5} << "down" << QStringLiteral("1 4 2 3 6 5 7 8")
             << QList<int>{3, 4, 6};
-        QTest::newRow("Alt+Up, twice") << QList<int>{4, 6} << "up up"
-                                       << QStringLiteral("1 4 2 6 3 5 7 8") << QList<int>{2, 4};
+        QTest::newRow("Alt+Up, twice")
+            << QList<int>{4, 6} << "up up" << QStringLiteral("1 4 2 6 3 5 7 8") << QList<int>{2, 4};
         QTest::newRow("Alt+Up at the top moves nothing")
             << QList<int>{1, 3} << "up" << QStringLiteral("1 2 3 4 5 6 7 8") << QList<int>{1, 3};
         QTest::newRow("Alt+Home gathers at the top")
@@ -484,15 +484,12 @@ private Q_SLOTS:
             << QList<int>{6, 7, 8};
         QTest::newRow("Alt+End moves one row too")
             << QList<int>{2} << "end" << QStringLiteral("1 3 4 5 6 7 8 2") << QList<int>{8};
-        QTest::newRow("Ctrl+M and a place") << QList<int>{6, 8} << "to 2"
-                                            << QStringLiteral("1 6 8 2 3 4 5 7")
-                                            << QList<int>{2, 3};
+        QTest::newRow("Ctrl+M and a place")
+            << QList<int>{6, 8} << "to 2" << QStringLiteral("1 6 8 2 3 4 5 7") << QList<int>{2, 3};
         QTest::newRow("a place past the end is the last there is room for")
-            << QList<int>{1, 2} << "to 40" << QStringLiteral("3 4 5 6 7 8 1 2")
-            << QList<int>{7, 8};
+            << QList<int>{1, 2} << "to 40" << QStringLiteral("3 4 5 6 7 8 1 2") << QList<int>{7, 8};
         QTest::newRow("Esc moves nothing") << QList<int>{6, 8} << "to 2 esc"
-                                           << QStringLiteral("1 2 3 4 5 6 7 8")
-                                           << QList<int>{6, 8};
+                                           << QStringLiteral("1 2 3 4 5 6 7 8") << QList<int>{6, 8};
     }
     void severalRowsMoveByKeys() {
         QFETCH(QList<int>, selected);
@@ -722,14 +719,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QList<int>>("rows");
         QTest::newRow("down") << QList<int>{Qt::Key_Down} << 4 << QList<int>{4};
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 5
-                                    << QList<int>{5};
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 5 << QList<int>{5};
         QTest::newRow("up to the first row")
             << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 1 << QList<int>{1};
-        QTest::newRow("shift widens")
-            << QList<int>{int(Qt::Key_Down) | int(Qt::ShiftModifier),
-                          int(Qt::Key_Down) | int(Qt::ShiftModifier)}
-            << 5 << QList<int>{3, 4, 5};
+        QTest::newRow("shift widens") << QList<int>{int(Qt::Key_Down) | int(Qt::ShiftModifier),
+                                                    int(Qt::Key_Down) | int(Qt::ShiftModifier)}
+                                      << 5 << QList<int>{3, 4, 5};
     }
     void arrowKeysSelectOneRow() {
         QFETCH(QList<int>, keys);

@@ -278,8 +278,8 @@ void TjvStringGrid::setSelectedRows(const QList<int> &rows) {
         if (row >= 1 && row < rowCount())
             selection.select(m_model->index(row - 1, 0),
                              m_model->index(row - 1, std::max(0, columnCount() - 1)));
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
+    selectionModel()->select(selection,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!rows.isEmpty() && rows.constFirst() >= 1 && rows.constFirst() < rowCount()) {
         // The first column shown: the key and label columns are the side header's.
         const int column = columnCount() > FixedColumns ? FixedColumns : 0;
