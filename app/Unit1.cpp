@@ -110,6 +110,11 @@ const ToolButtonSpec kToolButtons[] = {
      "ownorder.xpm", 23, true, &T_Form1::OwnOrder_SBClick},
     {"Problems_SB", 546, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Problems ..."), "problems.xpm",
      23, true, &T_Form1::Problems_SBClick},
+    {"NewLayout_SB", 580, 33,
+     QT_TRANSLATE_NOOP("velmora::T_Form1", "New Layout from Sample ..."), "newlayout.xpm", 23,
+     true, &T_Form1::NewLayout_SBClick},
+    {"WrapRows_SB", 614, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "Wrap Rows ..."),
+     "wraprows.xpm", 23, true, &T_Form1::WrapRows_SBClick},
     {"About_SB", 648, 33, QT_TRANSLATE_NOOP("velmora::T_Form1", "About ..."), "about.xpm", 27,
      false, &T_Form1::Help_SBClick},
 };
@@ -266,6 +271,8 @@ void T_Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_R), &T_Form1::NewRelease_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_T), &T_Form1::SiteSettings_SBClick},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &T_Form1::OwnOrder_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &T_Form1::NewLayout_SBClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &T_Form1::WrapRows_SBClick},
         {QKeySequence(Qt::CTRL | Qt::Key_PageDown), &T_Form1::nextPage},
         {QKeySequence(Qt::CTRL | Qt::Key_PageUp), &T_Form1::previousPage},
         {QKeySequence(Qt::CTRL | Qt::Key_E), &T_Form1::Export_SBClick},
@@ -957,6 +964,18 @@ void T_Form1::SiteSettings_SBClick() {
         return;
     m_doc->setSiteSettings(*settings);
     m_doc->bringGridUpToDate();
+    BuildPreview();
+}
+
+void T_Form1::NewLayout_SBClick() {
+    if (m_siteCommands->newLayoutFromSample()) {
+        BuildPreview();
+        showPage(LineOrderPage);
+    }
+}
+
+void T_Form1::WrapRows_SBClick() {
+    m_siteCommands->wrapRows(m_grid->selectedRows());
     BuildPreview();
 }
 

@@ -147,6 +147,8 @@ public:
     void ExportPad_SBClick();
     void NewRelease_SBClick();
     void SiteSettings_SBClick();
+    void NewLayout_SBClick();
+    void WrapRows_SBClick();
     // Back from the layout shown to the facts' own order.
     void OwnOrder_SBClick();
     void Problems_SBClick();

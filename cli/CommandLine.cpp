@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/ExportCommand.h"
 #include "cli/InterchangeCommands.h"
+#include "cli/LayoutCommand.h"
 #include "cli/ProblemsCommand.h"
 #include "cli/ReleaseCommands.h"
 #include "platform/Files.h"
@@ -104,6 +105,13 @@ constexpr Command commands[] = {
                        "to mend it; exit status 1 when there is any."),
      "velmora problems facts.frm", &ProblemsCommand::description, &ProblemsCommand::declare,
      &ProblemsCommand::run},
+    {"layout", "SAMPLE -o SITE.frm [--wrap PATTERN] [--strict]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "Writes a site's layout from the site's own text (one fact a line, \"Program "
+                       "Name: ...\"), in its order with its labels and separators; - reads the "
+                       "text from standard input."),
+     "velmora layout site-form.txt -o sites/example.frm", &LayoutCommand::description,
+     &LayoutCommand::declare, &LayoutCommand::run},
     {"help", "[COMMAND]",
      QT_TRANSLATE_NOOP("CommandLine", "Shows this help, or the help of a command."),
      "velmora help export", nullptr, &declareHelp, &printHelp},

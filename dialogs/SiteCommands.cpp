@@ -3,11 +3,13 @@
 #include "document/ExportForAllSites.h"
 #include "document/FormDocument.h"
 #include "document/ImportFacts.h"
+#include "document/NewLayout.h"
 #include "document/PadExport.h"
 #include "document/Release.h"
 #include "document/Report.h"
 #include "interchange/FactsImport.h"
 #include "interchange/PadExport.h"
+#include "model/LineOrder.h"
 #include "model/Release.h"
 #include "platform/ProgramBox.h"
 #include "storage/FileNoEx.h"
@@ -27,6 +29,7 @@ namespace {
 const QString kFactsFilter =
     QStringLiteral("PAD and AppStream Files ( *.xml )|*.xml|All Files ( *.* )|*.*");
 const QString kPadFilter = QStringLiteral("PAD Files ( *.xml )|*.xml");
+const QString kLayoutFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Files ( *.* )|*.*");
 
 } // namespace
 
@@ -37,10 +40,12 @@ SiteCommands::SiteCommands(QWidget *window, const WindowServices &services, Form
     : m_window(window), m_services(services), m_doc(document), m_showStatus(std::move(showStatus)),
       m_mayWriteOver(std::move(mayWriteOver)), m_showProblems(std::move(showProblems)),
       m_factsDialog(FileDialog::Mode::Open, kFactsFilter, QStringLiteral("*.xml"), false),
-      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true) {
+      m_padDialog(FileDialog::Mode::Save, kPadFilter, QStringLiteral("*.xml"), true),
+      m_layoutDialog(FileDialog::Mode::Save, kLayoutFilter, QStringLiteral("*.frm"), true) {
     // Each command's file dialog is captioned with the command.
     m_factsDialog.setTitle(tr("Import Facts"));
     m_padDialog.setTitle(tr("Export PAD"));
+    m_layoutDialog.setTitle(tr("Save the New Layout"));
 }
 
 Sites SiteCommands::rememberedSites() const {
@@ -221,6 +226,66 @@ void SiteCommands::exportPad() {
         request.factsFiles = {form, categoryFileName(form)};
     const UseCases::Report report = UseCases::exportPad(request);
     showReport(report, QStringLiteral("PadReport"));
+}
+
+bool SiteCommands::newLayoutFromSample() {
+    const std::optional<NewLayoutChoice> chosen = m_services.dialogs.layoutFromSample(
+        m_doc.folder(), UseCases::readyMadeShapes(), m_services, m_window);
+    if (!chosen)
+        return false;
+    m_layoutDialog.setFileName(m_doc.folder());
+    if (!m_services.runFileDialog(m_layoutDialog, m_window))
+        return false;
+    UseCases::NewLayoutRequest request;
+    request.labels = chosen->labels;
+    request.shape = chosen->shape;
+    request.output = m_layoutDialog.fileName();
+    // The open form is never made a layout of.
+    if (!m_doc.fileName().isEmpty())
+        request.reads << m_doc.fileName();
+    const UseCases::Report report = UseCases::newLayout(request);
+    if (report.failed()) {
+        showReport(report, QStringLiteral("LayoutReport"));
+        return false;
+    }
+    m_doc.applyLayout(request.output);
+    using Kind = UseCases::ReportLine::Kind;
+    m_showStatus(UseCases::reportText(report, {Kind::Done}));
+    return true;
+}
+
+void SiteCommands::wrapRows(const QList<int> &selectedRows) {
+    const CellStore &grid = m_doc.lineOrder().cells();
+    WrapRowsRequest asked;
+    asked.selectedRows = int(selectedRows.size());
+    asked.label = selectedRows.isEmpty() ? QString()
+                                         : grid.cell(GridColumn::Label, selectedRows.constFirst());
+    asked.pattern = m_wrapPattern;
+    const std::optional<WrapRows> confirmed = m_services.dialogs.wrapRows(asked, m_window);
+    if (!confirmed)
+        return;
+    const std::optional<LayoutSample::Wrap> wrap = LayoutSample::Wrap::parse(confirmed->pattern);
+    if (!wrap)
+        return;
+    m_wrapPattern = confirmed->pattern;
+    QList<int> rows = selectedRows;
+    if (confirmed->allRows || rows.isEmpty()) {
+        rows.clear();
+        for (int row = 1; row < grid.rowCount(); ++row)
+            rows << row;
+    }
+    // What the boxes hold goes into the grid first, so that no typing is lost; then each row's
+    // line takes the wrappers, and the grid follows the lines.
+    m_doc.bringGridUpToDate();
+    for (int row : std::as_const(rows)) {
+        const std::optional<int> key = LineOrder::keyNumber(grid.cell(GridColumn::Key, row));
+        if (!key || *key < 1 || *key > FieldCatalogue::LineCount)
+            continue;
+        const QString label = grid.cell(GridColumn::Label, row);
+        m_doc.setText(*key, BoxColumn::Before, wrap->beforeFor(label));
+        m_doc.setText(*key, BoxColumn::After, wrap->afterFor(label));
+    }
+    m_doc.fieldsToGrid();
 }
 
 } // namespace velmora

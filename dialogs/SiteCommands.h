@@ -47,6 +47,15 @@ public:
     // "Export PAD ...": the facts as a PAD file.
     void exportPad();
 
+    // "New Layout from Sample ...": the site's text read in a dialog, each label with its line
+    // (or a ready-made shape picked), then the layout's name asked and the layout written (with
+    // its .site); the layout is then shown around the facts. True when it was written and is
+    // shown.
+    bool newLayoutFromSample();
+    // "Wrap Rows ...": the before and after texts of the rows (grid rows) from one pattern, in
+    // the lines' boxes and the grid; a row's {label} is its label in the grid.
+    void wrapRows(const QList<int> &selectedRows);
+
     // The sites the open form remembers (NAME.sites beside NAME.frm); none for a new form.
     Sites rememberedSites() const;
 
@@ -64,6 +73,8 @@ private:
     std::function<void()> m_showProblems;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;
+    FileDialog m_layoutDialog;
+    QString m_wrapPattern; // the pattern used last
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "dialogs/WindowServices.h"
 
+#include "dialogs/LayoutSampleDialog.h"
 #include "dialogs/SiteSettingsDialog.h"
 #include "dialogs/SitesDialog.h"
 
@@ -29,6 +30,23 @@ CommandDialogs::CommandDialogs()
               if (dialog.exec() != QDialog::Accepted)
                   return std::nullopt;
               return dialog.settings();
-          }) {}
+          }),
+      layoutFromSample([](const QString &folder, const QStringList &shapes,
+                          const Services &services,
+                          QWidget *parent) -> std::optional<NewLayoutChoice> {
+          LayoutSampleDialog dialog(services, parent);
+          dialog.setFolder(folder);
+          dialog.setShapes(shapes);
+          if (dialog.exec() != QDialog::Accepted)
+              return std::nullopt;
+          return dialog.choice();
+      }),
+      wrapRows([](const WrapRowsRequest &request, QWidget *parent) -> std::optional<WrapRows> {
+          WrapRowsDialog dialog(parent);
+          dialog.setRequest(request);
+          if (dialog.exec() != QDialog::Accepted)
+              return std::nullopt;
+          return dialog.wrapRows();
+      }) {}
 
 } // namespace velmora

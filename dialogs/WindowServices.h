@@ -1,7 +1,9 @@
 #pragma once
 
+#include "dialogs/LayoutSampleDialog.h"
 #include "dialogs/NewReleaseDialog.h"
 #include "dialogs/SiteSettingsDialog.h"
+#include "dialogs/WrapRowsDialog.h"
 #include "platform/Services.h"
 #include "storage/SitesFile.h"
 
@@ -30,6 +32,15 @@ struct CommandDialogs {
     // "Site Settings": the settings the author confirmed.
     std::function<std::optional<SiteSettings>(const SiteSettingsRequest &request, QWidget *parent)>
         editSiteSettings;
+    // "New Layout from Sample": the site's text read, each label with the line picked for it,
+    // or one of the ready-made shapes offered. The dialog's file dialog starts in folder and
+    // runs through the services given.
+    std::function<std::optional<NewLayoutChoice>(const QString &folder, const QStringList &shapes,
+                                                 const Services &services, QWidget *parent)>
+        layoutFromSample;
+    // "Wrap Rows": the pattern and the rows it is for.
+    std::function<std::optional<WrapRows>(const WrapRowsRequest &request, QWidget *parent)>
+        wrapRows;
 };
 
 // Everything the main window needs from outside: the services every window has, and its command

@@ -56,16 +56,22 @@ Qt::ItemFlags LineOrderModel::flags(const QModelIndex &index) const {
 bool LineOrderModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                               const QModelIndex &destinationParent, int destinationChild) {
     const int rows = rowCount();
-    if (sourceParent.isValid() || destinationParent.isValid() || count != 1 || sourceRow < 0 ||
-        sourceRow >= rows || destinationChild < 0 || destinationChild > rows)
+    if (sourceParent.isValid() || destinationParent.isValid() || count < 1 || sourceRow < 0 ||
+        sourceRow + count > rows || destinationChild < 0 || destinationChild > rows)
         return false;
-    // Qt names the destination as the row before which the moved row lands; the place it ends
-    // in is one less when it moves down.
-    const int target = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
-    if (target == sourceRow)
+    // Qt names the destination as the row before which the moved rows land; a destination
+    // inside the block, or just after it, is no move.
+    if (destinationChild >= sourceRow && destinationChild <= sourceRow + count)
         return false;
-    beginMoveRows(QModelIndex(), sourceRow, sourceRow, QModelIndex(), destinationChild);
-    m_store.moveRow(sourceRow + 1, target + 1);
+    beginMoveRows(QModelIndex(), sourceRow, sourceRow + count - 1, QModelIndex(), destinationChild);
+    if (destinationChild > sourceRow) {
+        // Down: the first row of the block goes last, count times.
+        for (int i = 0; i < count; ++i)
+            m_store.moveRow(sourceRow + 1, destinationChild);
+    } else {
+        for (int i = 0; i < count; ++i)
+            m_store.moveRow(sourceRow + i + 1, destinationChild + i + 1);
+    }
     endMoveRows();
     return true;
 }
@@ -75,6 +81,83 @@ bool LineOrderModel::moveGridRow(int from, int to) {
     if (from < 1 || to < 1 || from >= rows || to >= rows)
         return false;
     return moveRows(QModelIndex(), from - 1, 1, QModelIndex(), to > from ? to : to - 1);
+}
+
+namespace {
+
+// The rows sorted, each once; empty when one is not a grid row (1 to gridRows - 1).
+QList<int> gridRowsOf(QList<int> rows, int gridRows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty() || rows.constFirst() < 1 || rows.constLast() >= gridRows)
+        return {};
+    return rows;
+}
+
+} // namespace
+
+bool LineOrderModel::gatherGridRows(QList<int> rows, int to) {
+    rows = gridRowsOf(std::move(rows), m_store.rowCount());
+    const int count = int(rows.size());
+    if (rows.isEmpty() || to < 1 || to + count > m_store.rowCount())
+        return false;
+    if (rows.constLast() - rows.constFirst() + 1 == count) {
+        // One block: one move.
+        const int first = rows.constFirst();
+        if (first == to)
+            return false;
+        return moveRows(QModelIndex(), first - 1, count, QModelIndex(),
+                        to > first ? to - 1 + count : to - 1);
+    }
+    // The rows that go up are put in place from the top down, then those that go down from the
+    // bottom up: neither kind then shifts a row already in place (the rows keep their order, so
+    // those going down all come before those going up).
+    QList<int> current = rows;
+    for (int i = 0; i < count; ++i) {
+        const int target = to + i;
+        if (current[i] <= target)
+            continue;
+        moveGridRow(current[i], target);
+        for (int j = i + 1; j < count; ++j)
+            if (current[j] < current[i] && current[j] >= target)
+                ++current[j];
+        current[i] = target;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const int target = to + i;
+        if (current[i] >= target)
+            continue;
+        moveGridRow(current[i], target);
+        for (int j = 0; j < i; ++j)
+            if (current[j] > current[i] && current[j] <= target)
+                --current[j];
+        current[i] = target;
+    }
+    return true;
+}
+
+bool LineOrderModel::shiftGridRows(QList<int> rows, int step) {
+    rows = gridRowsOf(std::move(rows), m_store.rowCount());
+    if (rows.isEmpty() || (step != -1 && step != 1))
+        return false;
+    if ((step < 0 && rows.constFirst() == 1) ||
+        (step > 0 && rows.constLast() == m_store.rowCount() - 1))
+        return false;
+    // Each run of neighbouring rows is one block of Qt's; the runs do not meet, so each moves
+    // past a row that is not among them.
+    QList<std::pair<int, int>> runs; // first grid row, count
+    for (int row : std::as_const(rows)) {
+        if (!runs.isEmpty() && runs.back().first + runs.back().second == row)
+            ++runs.back().second;
+        else
+            runs.append({row, 1});
+    }
+    if (step > 0)
+        std::reverse(runs.begin(), runs.end());
+    for (const auto &[first, count] : std::as_const(runs))
+        moveRows(QModelIndex(), first - 1, count, QModelIndex(),
+                 step < 0 ? first - 2 : first - 1 + count + 1);
+    return true;
 }
 
 void LineOrderModel::setLeftOutAfter(int gridRow) {

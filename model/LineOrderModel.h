@@ -47,13 +47,21 @@ public:
     // as one range per written column.
     void change(const std::function<void(GridCells &)> &edit);
 
-    // Qt's move of rows, for one row of the table at a time: the row lands before
-    // destinationChild, as Qt counts it. False for more rows, a parent, or no move.
+    // Qt's move of rows: a block of count rows of the table lands before destinationChild, as
+    // Qt counts it. False for a parent, rows that are not there, or no move.
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
     // The same in grid rows: takes grid row from out and puts it in at to (both 1 or more: the
     // header row stays). False when either is not a row of the grid, and then nothing moves.
     bool moveGridRow(int from, int to);
+    // Several grid rows at once, in any order and with gaps between them. gatherGridRows puts
+    // them together in their order, the first at grid row to (counted once they stand there);
+    // shiftGridRows moves each one place up (step -1) or down (1), every block of them with one
+    // move of Qt's, keeping the gaps. False, and nothing moves, when a row is not a grid row,
+    // to leaves no room for them all, a row would go past the first or last row, or they stand
+    // there already.
+    bool gatherGridRows(QList<int> rows, int to);
+    bool shiftGridRows(QList<int> rows, int step);
 
     // Grid rows after this one are left out of the site text; -1: none is.
     void setLeftOutAfter(int gridRow);

@@ -61,6 +61,11 @@ expected_files() {
     echo share/man/man1/velmora.1.gz
     echo share/metainfo/$id.metainfo.xml
     echo share/mime/packages/$id.xml
+    local shape
+    for shape in bbcode html-definition-list key-value markdown-table; do
+        echo share/velmora/layouts/$shape.frm
+        echo share/velmora/layouts/$shape.site
+    done
 }
 installed_files() { (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort); }
 

@@ -3,7 +3,8 @@
 # "Line Order" with a row dragged. Builds nothing; runs the given executable on a virtual X
 # screen with fresh settings and program folders, so no real config is touched.
 #
-#   scripts/readme-shots.sh path/to/velmora      -> docs/main-window.png, docs/line-order.png
+#   scripts/readme-shots.sh path/to/velmora
+#       -> docs/main-window.png, docs/line-order.png, docs/layout-sample.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:?usage: $0 path/to/velmora}")
@@ -22,6 +23,8 @@ trap cleanup EXIT
 mkdir -p "$work/program" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$exe" "$work/program/velmora"
+# The ready-made shapes beside it, as a build has them.
+cp -r "$(dirname "$exe")/layouts" "$work/program/" 2>/dev/null || true
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 
 wait_for() { # seconds command...
@@ -58,4 +61,25 @@ xdotool sleep 0.1 mousemove --window "$main" 60 125 sleep 0.1 mousemove --window
 xdotool sleep 0.1 mousemove --window "$main" 60 149 sleep 0.2 mouseup 1 sleep 0.3
 xdotool mousemove --window "$main" 60 200 sleep 0.5
 import -window "$main" "$out/line-order.png"
-echo "saved $out/main-window.png and $out/line-order.png"
+
+# "New Layout from Sample" (Ctrl+Shift+N) with a site's text pasted: a label that names two lines
+# and one that names none get their pick lists.
+printf '%s\n' '<b>Software Title:</b> ...<br>' '<b>Version</b> ...<br>' \
+    '<b>Release Date</b> ...<br>' '<b>File Size</b> ...<br>' '<b>Download URL</b> ...<br>' \
+    '<b>Homepage</b> ...<br>' '<b>Name</b> ...<br>' '<b>Licence Code</b> ...<br>' |
+    xclip -quiet -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key ctrl+shift+n
+sample_dialog() { xdotool search --onlyvisible --name '^New Layout from Sample$' 2>/dev/null | head -1; }
+has_sample_dialog() { [[ -n $(sample_dialog) ]]; }
+wait_for 10 has_sample_dialog
+dialog=$(sample_dialog)
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key ctrl+v
+sleep 0.8
+import -window "$dialog" "$out/layout-sample.png"
+xdotool key Escape
+echo "saved $out/main-window.png, $out/line-order.png and $out/layout-sample.png"

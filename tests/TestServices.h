@@ -127,6 +127,14 @@ public:
             m_siteSettingsShown << request;
             return takeAnswer(m_siteSettingsAnswers, request, QStringLiteral("Site Settings"));
         };
+        m_services.dialogs.layoutFromSample = [this](const QString &folder, const QStringList &,
+                                                     const Services &, QWidget *) {
+            return takeAnswer(m_sampleAnswers, folder, QStringLiteral("New Layout from Sample"));
+        };
+        m_services.dialogs.wrapRows = [this](const WrapRowsRequest &request, QWidget *) {
+            m_wrapShown << request;
+            return takeAnswer(m_wrapAnswers, request, QStringLiteral("Wrap Rows"));
+        };
         m_services.openAddress = [this](const QString &address) { m_opened << address; };
         m_services.lockKeyOn = [this](LockKey key) { return m_lockKeys.at(int(key)); };
         m_services.makeFileWatcher = [this]() -> std::unique_ptr<FileWatcher> {
@@ -174,10 +182,28 @@ public:
     void answerSiteSettings(const std::optional<SiteSettings> &settings) {
         m_siteSettingsAnswers.enqueue([settings](const SiteSettingsRequest &) { return settings; });
     }
+    // The labels of a sample as the dialog would give them, the lines it left open picked.
+    void answerSample(const std::optional<QList<LayoutSample::Label>> &labels) {
+        m_sampleAnswers.enqueue([labels](const QString &) -> std::optional<NewLayoutChoice> {
+            if (!labels)
+                return std::nullopt;
+            return NewLayoutChoice{*labels, QString()};
+        });
+    }
+    void answerShape(const QString &shapeFile) {
+        m_sampleAnswers.enqueue([shapeFile](const QString &) {
+            return NewLayoutChoice{{}, shapeFile};
+        });
+    }
+    void answerWrap(const std::optional<WrapRows> &wrap) {
+        m_wrapAnswers.enqueue([wrap](const WrapRowsRequest &) { return wrap; });
+    }
     bool hasQueuedDialogAnswers() const {
         return !m_sitesAnswers.isEmpty() || !m_releaseAnswers.isEmpty() ||
-               !m_siteSettingsAnswers.isEmpty();
+               !m_siteSettingsAnswers.isEmpty() || !m_sampleAnswers.isEmpty() ||
+               !m_wrapAnswers.isEmpty();
     }
+    QList<WrapRowsRequest> wrapsShown() const { return m_wrapShown; }
     // What each command dialog was shown with, in order.
     QList<Sites> sitesShown() const { return m_sitesShown; }
     QList<NewReleaseRequest> releasesShown() const { return m_releaseShown; }
@@ -251,6 +277,9 @@ private:
     QQueue<DialogAnswer<Sites, Sites>> m_sitesAnswers;
     QQueue<DialogAnswer<NewReleaseRequest, NewRelease>> m_releaseAnswers;
     QQueue<DialogAnswer<SiteSettingsRequest, SiteSettings>> m_siteSettingsAnswers;
+    QQueue<DialogAnswer<QString, NewLayoutChoice>> m_sampleAnswers;
+    QQueue<DialogAnswer<WrapRowsRequest, WrapRows>> m_wrapAnswers;
+    QList<WrapRowsRequest> m_wrapShown;
     QList<Sites> m_sitesShown;
     QList<NewReleaseRequest> m_releaseShown;
     QList<SiteSettingsRequest> m_siteSettingsShown;

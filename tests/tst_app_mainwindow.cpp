@@ -9,6 +9,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "document/FormDocument.h"
+#include "document/NewLayout.h"
 #include "model/LineOrder.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
@@ -1392,6 +1393,90 @@ private Q_SLOTS:
         QCOMPARE(form->Preview_RE()->toPlainText().count(QLatin1Char('\n')), 1);
     }
 
+    // New Layout from Sample: the labels as the dialog gives them (a line picked for the one
+    // that named two), the name asked, the layout and its .site written and shown around the
+    // facts, its site text in the preview.
+    void aLayoutFromASampleIsWrittenAndShown() {
+        typeInto(box(25, BoxColumn::Text), QStringLiteral("Tool"));
+        typeInto(box(1, BoxColumn::Text), QStringLiteral("Acme"));
+        QList<LayoutSample::Label> labels = LayoutSample::read(
+            QStringLiteral("<b>Program Name</b> ...<br>\nName: ...\nColour: ..."),
+            UseCases::layoutNames());
+        QCOMPARE(labels.size(), 3);
+        labels[1].key = 1;
+        m_services->answerSample(labels);
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        QVERIFY(click("NewLayout_SB"));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("site.site"))), QByteArray("lines=2\n"));
+        QCOMPARE(form->document().appliedLayout(),
+                 QFileInfo(path(QStringLiteral("site.frm"))).absoluteFilePath());
+        QCOMPARE(gridKeys(*form->StringGrid(), 3), QStringLiteral("25,1,2"));
+        QCOMPARE(form->StringGrid()->cell(GridColumn::Label, 1), QStringLiteral("Program Name"));
+        QCOMPARE(form->Preview_RE()->toPlainText(),
+                 QStringLiteral("<b>Program Name</b> Tool<br>\nName: Acme"));
+        QCOMPARE(form->PageControl1()->currentIndex(), int(T_Form1::LineOrderPage));
+        QVERIFY(statusMessage().contains(QStringLiteral("holds 2 lines of the sample")));
+
+        // Cancelled in the dialog or at the name: nothing more is written.
+        m_services->answerSample(std::nullopt);
+        QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        m_services->answerSample(labels);
+        m_services->cancelNext();
+        QVERIFY(click("NewLayout_SB"));
+        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.frm")}),
+                 QStringList{QStringLiteral("site.frm")});
+
+        // A ready-made shape to start from: written under the name given, and shown.
+        m_services->answerShape(QStringLiteral(VELMORA_SHAPES "/key-value.frm"));
+        m_services->answerNext(path(QStringLiteral("other.frm")));
+        QVERIFY(click("NewLayout_SB"));
+        QCOMPARE(readOrEmpty(path(QStringLiteral("other.site"))), QByteArray("lines=16\n"));
+        QVERIFY(form->Preview_RE()->toPlainText().startsWith(
+            QStringLiteral("Program Name: Tool\nVersion: \n")));
+    }
+
+    // Wrap Rows: the selected rows' lines take the pattern, each with its own label; the other
+    // rows keep theirs. Then every row.
+    void wrapRowsSetsTheWrappersOfTheSelectedRows() {
+        typeInto(box(2, BoxColumn::Text), QStringLiteral("AC"));
+        TjvStringGrid *grid = form->StringGrid();
+        grid->setSelectedRows({2, 3});
+        m_services->answerWrap(WrapRows{QStringLiteral("<b>{label}</b> {value}<br>"), false});
+        QTest::keyClick(form, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_services->wrapsShown().size(), 1);
+        QCOMPARE(m_services->wrapsShown().constFirst().selectedRows, 2);
+        QCOMPARE(m_services->wrapsShown().constFirst().label, QStringLiteral("Comp. Short Name"));
+        QCOMPARE(form->text(2, BoxColumn::Before), QStringLiteral("<b>Comp. Short Name</b> "));
+        QCOMPARE(form->text(2, BoxColumn::After), QStringLiteral("<br>"));
+        QCOMPARE(form->text(3, BoxColumn::Before), QStringLiteral("<b>Comp. Adress Line 1</b> "));
+        QCOMPARE(form->text(1, BoxColumn::Before), QStringLiteral("CompanyName="));
+        QCOMPARE(grid->cell(GridColumn::Before, 2), QStringLiteral("<b>Comp. Short Name</b> "));
+        QCOMPARE(grid->cell(GridColumn::Text, 2), QStringLiteral("AC"));
+        QVERIFY(form->Modified());
+
+        m_services->answerWrap(WrapRows{QStringLiteral("{label}: "), true});
+        QVERIFY(click("WrapRows_SB"));
+        QCOMPARE(m_services->wrapsShown().constLast().pattern,
+                 QStringLiteral("<b>{label}</b> {value}<br>"));
+        QCOMPARE(form->text(1, BoxColumn::Before), QStringLiteral("Comp. Name: "));
+        QCOMPARE(form->text(81, BoxColumn::After), QString());
+        QVERIFY(form->Preview_RE()->toPlainText().startsWith(
+            QStringLiteral("Comp. Name: \nComp. Short Name: AC\n")));
+    }
+
+    // Several rows move at once in the window's grid, and the form counts as changed.
+    void severalRowsMoveAtOnce() {
+        TjvStringGrid *grid = form->StringGrid();
+        grid->setSelectedRows({2, 4});
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(gridKeys(*grid, 5), QStringLiteral("2,4,1,3,5"));
+        QVERIFY(form->Modified());
+        QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(gridKeys(*grid, 5), QStringLiteral("1,2,4,3,5"));
+        QCOMPARE(grid->selectedRows(), (QList<int>{2, 3}));
+    }
+
     void exportForAllSitesThatWritesNothingWarns() {
         QVERIFY(putFile(path(QStringLiteral("broken.frm")), "not a form\r\n"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
@@ -2249,10 +2334,12 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 46);
+        QCOMPARE(help.size(), 50);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(45), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.at(49), QString(53, QLatin1Char('-')));
+        for (const QString &line : help)
+            QVERIFY2(line.size() <= 53, qPrintable(line));
     }
 };
 

@@ -44,6 +44,7 @@ using velmora::testing::entries;
 using velmora::testing::formBytes;
 using velmora::testing::putFile;
 using velmora::testing::readBack;
+using velmora::testing::readOrEmpty;
 
 namespace {
 
@@ -315,6 +316,8 @@ private Q_SLOTS:
     void pipesAreReadAsAnyInput_data();
     void pipesAreReadAsAnyInput();
     void pipedInputHasTheFilesLimits();
+    void layoutFromASample_data();
+    void layoutFromASample();
 
 private:
     QTemporaryDir m_dir;
@@ -804,7 +807,8 @@ void TestCommandLine::helpFitsAndShowsUsageAndExample_data() {
     QTest::newRow("--help") << args("--help") << QString();
     QTest::newRow("help") << args("help") << QString();
     for (const char *command :
-         {"export", "import", "pad", "appstream", "winget", "set", "release", "help", "version"}) {
+         {"export", "import", "pad", "appstream", "winget", "set", "release", "layout", "help",
+          "version"}) {
         QTest::addRow("%s --help", command) << QStringList{QString::fromLatin1(command),
                                                            QStringLiteral("--help")}
                                             << QString::fromLatin1(command);
@@ -2257,6 +2261,114 @@ void TestCommandLine::pipedInputHasTheFilesLimits() {
     QCOMPARE(fromPipe.exitCode, 1);
     QVERIFY2(fromFile.err.contains("too large"), fromFile.err.constData());
     QCOMPARE(fromPipe.err, QByteArray(fromFile.err).replace("big.xml", "/dev/stdin"));
+}
+
+// A layout from a site's text, then the site text of the facts in it: the rows in the sample's
+// order with its labels and separators, the lines it does not name left out.
+void TestCommandLine::layoutFromASample_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");    // standard input
+    QTest::addColumn<QByteArray>("sample");   // site.txt; empty: none
+    QTest::addColumn<QByteArray>("settings"); // an existing out.site; empty: none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("stderrHolds");
+    QTest::addColumn<QByteArray>("siteText"); // the export of facts.frm in out.frm; empty: none
+    QTest::addColumn<QByteArray>("siteFile"); // out.site afterwards
+
+    const QByteArray sample = "# the site's form\n"
+                              "<b>Software Title:</b> ...<br>\n"
+                              "<b>Version</b> ...<br>\n"
+                              "\n"
+                              "<b>Licence Code:</b> ...<br>\n"
+                              "<b>Size</b> ...<br>\n";
+    const QByteArray text = "<b>Software Title:</b> Fact 25<br>\r\n<b>Version</b> Fact 26<br>\r\n"
+                            "<b>Size</b> Fact 28<br>\r\n";
+    const QStringList unknown{QStringLiteral("velmora: line 5, \"Licence Code\": names no line; "
+                                             "nearest: line 30 (App. Type), ")};
+    QTest::newRow("a sample file, an unknown label named")
+        << args("layout site.txt -o out.frm") << QByteArray() << sample << QByteArray() << 0
+        << unknown << text << QByteArray("lines=3\n");
+    QTest::newRow("standard input, separators as typed")
+        << args("layout - -o out.frm") << QByteArray("Version = 1\r\nFile Size\t...\r\n")
+        << QByteArray() << QByteArray() << 0 << QStringList()
+        << QByteArray("Version = Fact 26\r\nFile Size\tFact 28\r\n") << QByteArray("lines=2\n");
+    QTest::newRow("the site's other settings stay")
+        << args("layout - -o out.frm") << QByteArray("Title: x\n") << QByteArray()
+        << QByteArray("lines=40\nescape=html\n") << 0 << QStringList()
+        << QByteArray("Title: Fact 25\r\n") << QByteArray("lines=1\nescape=html\n");
+    QStringList strict = unknown;
+    strict << QStringLiteral("Nothing is written: a label of the sample has no line of its own");
+    QTest::newRow("strict writes nothing")
+        << args("layout site.txt -o out.frm --strict") << QByteArray() << sample << QByteArray()
+        << 1 << strict << QByteArray() << QByteArray();
+    QTest::newRow("a wrap pattern")
+        << QStringList{QStringLiteral("layout"), QStringLiteral("-"),
+                       QStringLiteral("-o"),     QStringLiteral("out.frm"),
+                       QStringLiteral("--wrap"), QStringLiteral("[b]{label}[/b] {value}[br]")}
+        << QByteArray("Program Name: ...\nHomepage: ...\n") << QByteArray() << QByteArray() << 0
+        << QStringList()
+        << QByteArray("[b]Program Name[/b] Fact 25[br]\r\n[b]Homepage[/b] Fact 46[br]\r\n")
+        << QByteArray("lines=2\n");
+    QTest::newRow("two labels of one line, a label of two")
+        << args("layout - -o out.frm") << QByteArray("Title: a\nProgram Name: b\nName: c\n")
+        << QByteArray() << QByteArray() << 0
+        << QStringList{QStringLiteral("line 2, \"Program Name\": line 25 (App. Name) is given "
+                                      "already by line 1"),
+                       QStringLiteral("line 3, \"Name\": names 2 lines: line 1 (Comp. Name), "
+                                      "line 25 (App. Name)")}
+        << QByteArray("Title: Fact 25\r\n") << QByteArray("lines=1\n");
+    QTest::newRow("a sample that names no line writes nothing")
+        << args("layout - -o out.frm") << QByteArray("<p>Hello</p>\n") << QByteArray()
+        << QByteArray() << 1
+        << QStringList{QStringLiteral("No label of the sample names a line: nothing is written")}
+        << QByteArray() << QByteArray();
+    QTest::newRow("not over the sample")
+        << args("layout site.txt -o site.txt") << QByteArray() << sample << QByteArray() << 1
+        << QStringList{QStringLiteral("site.txt is a file this run reads and is not written over")}
+        << QByteArray() << QByteArray();
+    QTest::newRow("no layout to standard output")
+        << args("layout site.txt -o -") << QByteArray() << sample << QByteArray() << 2
+        << QStringList{QStringLiteral("give -o a file name")} << QByteArray() << QByteArray();
+    QTest::newRow("a pattern with two values")
+        << args("layout site.txt -o out.frm --wrap {value}{value}") << QByteArray() << sample
+        << QByteArray() << 2 << QStringList{QStringLiteral("{value} 2 times")} << QByteArray()
+        << QByteArray();
+}
+
+void TestCommandLine::layoutFromASample() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, sample);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, stderrHolds);
+    QFETCH(QByteArray, siteText);
+    QFETCH(QByteArray, siteFile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(putFile(
+        dir.filePath(QStringLiteral("facts.frm")),
+        formBytes(fullRows(QStringLiteral("Fact"), QStringLiteral(";"), QStringLiteral("x")))));
+    if (!sample.isEmpty())
+        QVERIFY(putFile(dir.filePath(QStringLiteral("site.txt")), sample));
+    if (!settings.isEmpty())
+        QVERIFY(putFile(dir.filePath(QStringLiteral("out.site")), settings));
+    RunOptions options;
+    options.input = input;
+    const Run run = runVelmora(dir.path(), arguments, options);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString &held : stderrHolds)
+        QVERIFY2(QString::fromUtf8(run.err).contains(held), run.err.constData());
+    if (stderrHolds.isEmpty())
+        QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("out.frm"))), !siteText.isEmpty());
+    QCOMPARE(readOrEmpty(dir.filePath(QStringLiteral("out.site"))),
+             siteFile.isEmpty() ? settings : siteFile);
+    if (siteText.isEmpty())
+        return;
+    const Run exported = runVelmora(dir.path(), args("export --facts facts.frm out.frm -o -"));
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out, siteText);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

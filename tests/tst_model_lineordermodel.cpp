@@ -124,7 +124,88 @@ private Q_SLOTS:
         model.setCells(formOf(6));
         QCOMPARE(model.moveRow(QModelIndex(), source, QModelIndex(), before), moved);
         QCOMPARE(keys(model).join(QLatin1Char(',')), order);
-        QCOMPARE(model.moveRows(QModelIndex(), 0, 2, QModelIndex(), 4), false);
+    }
+
+    // A block of rows moves whole, with one announcement, under the model checker.
+    void moveBlock_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("two down") << 0 << 2 << 4 << true << QStringLiteral("3,4,1,2,5");
+        QTest::newRow("three to the end") << 1 << 3 << 5 << true << QStringLiteral("1,5,2,3,4");
+        QTest::newRow("two up to the top") << 3 << 2 << 0 << true << QStringLiteral("4,5,1,2,3");
+        QTest::newRow("inside itself") << 1 << 3 << 2 << false << QStringLiteral("1,2,3,4,5");
+        QTest::newRow("just after itself") << 1 << 2 << 3 << false << QStringLiteral("1,2,3,4,5");
+        QTest::newRow("past the last row") << 3 << 3 << 0 << false << QStringLiteral("1,2,3,4,5");
+    }
+    void moveBlock() {
+        QFETCH(int, source);
+        QFETCH(int, count);
+        QFETCH(int, before);
+        QFETCH(bool, moved);
+        QFETCH(QString, order);
+        LineOrderModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCells(formOf(6));
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QCOMPARE(model.moveRows(QModelIndex(), source, count, QModelIndex(), before), moved);
+        QCOMPARE(moves.count(), moved ? 1 : 0);
+        QCOMPARE(keys(model).join(QLatin1Char(',')), order);
+        // Every row travels whole: its label and text still name its key.
+        for (int r = 1; r < model.cells().rowCount(); ++r)
+            QCOMPARE(model.cells().cell(GridColumn::Text, r),
+                     QLatin1Char('t') + model.cells().cell(GridColumn::Key, r));
+    }
+
+    // Several rows at once, in grid rows: gathered at a place, or each moved one place.
+    void severalRows_data() {
+        QTest::addColumn<QString>("how"); // "gather N" or "shift S"
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("order");
+        const QString same = QStringLiteral("1,2,3,4,5,6,7,8");
+        QTest::newRow("block to the top")
+            << "gather 1" << QList<int>{4, 5, 6} << true << QStringLiteral("4,5,6,1,2,3,7,8");
+        QTest::newRow("block to the bottom")
+            << "gather 6" << QList<int>{2, 3, 4} << true << QStringLiteral("1,5,6,7,8,2,3,4");
+        QTest::newRow("gaps gathered in the middle")
+            << "gather 4" << QList<int>{1, 8, 3} << true << QStringLiteral("2,4,5,1,3,8,6,7");
+        QTest::newRow("gaps gathered at the top")
+            << "gather 1" << QList<int>{2, 5, 7} << true << QStringLiteral("2,5,7,1,3,4,6,8");
+        QTest::newRow("gaps gathered at the bottom")
+            << "gather 6" << QList<int>{1, 4, 6} << true << QStringLiteral("2,3,5,7,8,1,4,6");
+        QTest::newRow("block where it stands") << "gather 3" << QList<int>{3, 4} << false << same;
+        QTest::newRow("no room past the end") << "gather 7" << QList<int>{1, 2, 3} << false << same;
+        QTest::newRow("the header row stays") << "gather 2" << QList<int>{0, 1} << false << same;
+        QTest::newRow("gaps up one")
+            << "shift -1" << QList<int>{2, 3, 6} << true << QStringLiteral("2,3,1,4,6,5,7,8");
+        QTest::newRow("gaps down one")
+            << "shift 1" << QList<int>{1, 3, 4, 7} << true << QStringLiteral("2,1,5,3,4,6,8,7");
+        QTest::newRow("neighbours of one gap down")
+            << "shift 1" << QList<int>{1, 3} << true << QStringLiteral("2,1,4,3,5,6,7,8");
+        QTest::newRow("top row cannot go up") << "shift -1" << QList<int>{1, 4} << false << same;
+        QTest::newRow("last row cannot go down") << "shift 1" << QList<int>{5, 8} << false << same;
+    }
+    void severalRows() {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, moved);
+        QFETCH(QString, order);
+        LineOrderModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCells(formOf(9));
+        const int n = how.section(QLatin1Char(' '), 1).toInt();
+        const bool result = how.startsWith(QLatin1String("gather")) ? model.gatherGridRows(rows, n)
+                                                                    : model.shiftGridRows(rows, n);
+        QCOMPARE(result, moved);
+        QCOMPARE(keys(model).join(QLatin1Char(',')), order);
+        for (int r = 1; r < model.cells().rowCount(); ++r)
+            QCOMPARE(model.cells().cell(GridColumn::Text, r),
+                     QLatin1Char('t') + model.cells().cell(GridColumn::Key, r));
     }
 
     void writesAnnounceOnlyWhatChanged() {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -462,6 +463,105 @@ private Q_SLOTS:
         QCOMPARE(moved.count(), 4);
     }
 
+    // Several selected rows move together by keys, each key one step; the selection goes with
+    // them, and every move is reported once.
+    void severalRowsMoveByKeys_data() {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("keys"); // "up", "down", "home", "end", "to N", "to N esc"
+        QTest::addColumn<QString>("keysAfter");
+        QTest::addColumn<QList<int>>("selectedAfter");
+        QTest::newRow("Alt+Down keeps the gaps")
+            << QList<int>{2, 3, 5} << "down" << QStringLiteral("1 4 2 3 6 5 7 8")
+            << QList<int>{3, 4, 6};
+        QTest::newRow("Alt+Up, twice")
+            << QList<int>{4, 6} << "up up" << QStringLiteral("1 4 2 6 3 5 7 8") << QList<int>{2, 4};
+        QTest::newRow("Alt+Up at the top moves nothing")
+            << QList<int>{1, 3} << "up" << QStringLiteral("1 2 3 4 5 6 7 8") << QList<int>{1, 3};
+        QTest::newRow("Alt+Home gathers at the top")
+            << QList<int>{3, 7} << "home" << QStringLiteral("3 7 1 2 4 5 6 8") << QList<int>{1, 2};
+        QTest::newRow("Alt+End gathers at the bottom")
+            << QList<int>{1, 2, 5} << "end" << QStringLiteral("3 4 6 7 8 1 2 5")
+            << QList<int>{6, 7, 8};
+        QTest::newRow("Alt+End moves one row too")
+            << QList<int>{2} << "end" << QStringLiteral("1 3 4 5 6 7 8 2") << QList<int>{8};
+        QTest::newRow("Ctrl+M and a place")
+            << QList<int>{6, 8} << "to 2" << QStringLiteral("1 6 8 2 3 4 5 7") << QList<int>{2, 3};
+        QTest::newRow("a place past the end is the last there is room for")
+            << QList<int>{1, 2} << "to 40" << QStringLiteral("3 4 5 6 7 8 1 2") << QList<int>{7, 8};
+        QTest::newRow("Esc moves nothing") << QList<int>{6, 8} << "to 2 esc"
+                                           << QStringLiteral("1 2 3 4 5 6 7 8") << QList<int>{6, 8};
+    }
+    void severalRowsMoveByKeys() {
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, keys);
+        QFETCH(QString, keysAfter);
+        QFETCH(QList<int>, selectedAfter);
+        auto grid = makeGrid();
+        grid->setSelectedRows(selected);
+        QCOMPARE(grid->selectedRows(), selected);
+        grid->setFocus();
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        const QStringList steps = keys.split(QLatin1Char(' '));
+        int moves = 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &step = steps.at(i);
+            if (step == QLatin1String("to")) {
+                QTest::keyClick(grid.get(), Qt::Key_M, Qt::ControlModifier);
+                QLineEdit *box = grid->moveToBox();
+                QVERIFY(box->isVisible());
+                QVERIFY(box->hasFocus());
+                QTest::keyClicks(box, steps.at(++i));
+                const bool cancel = i + 1 < steps.size() && steps.at(i + 1) == QLatin1String("esc");
+                QTest::keyClick(box, cancel ? Qt::Key_Escape : Qt::Key_Return);
+                QVERIFY(box->isHidden());
+                QVERIFY(grid->hasFocus());
+                if (cancel)
+                    ++i;
+                else
+                    ++moves;
+                continue;
+            }
+            const Qt::Key key = step == QLatin1String("up")     ? Qt::Key_Up
+                                : step == QLatin1String("down") ? Qt::Key_Down
+                                : step == QLatin1String("home") ? Qt::Key_Home
+                                                                : Qt::Key_End;
+            QTest::keyClick(grid.get(), key, Qt::AltModifier);
+            ++moves;
+        }
+        QCOMPARE(grid->cell(0, 1) + QLatin1Char(' ') + grid->cell(0, 2) + QLatin1Char(' ') +
+                     grid->cell(0, 3) + QLatin1Char(' ') + grid->cell(0, 4) + QLatin1Char(' ') +
+                     grid->cell(0, 5) + QLatin1Char(' ') + grid->cell(0, 6) + QLatin1Char(' ') +
+                     grid->cell(0, 7) + QLatin1Char(' ') + grid->cell(0, 8),
+                 keysAfter);
+        QVERIFY(rowsWhole(*grid));
+        QCOMPARE(grid->selectedRows(), selectedAfter);
+        const bool anyMove = keysAfter != QStringLiteral("1 2 3 4 5 6 7 8");
+        QCOMPARE(moved.count(), anyMove ? moves : 0);
+    }
+
+    // A drag of one of several selected rows takes them all: their first to a row higher up,
+    // their last to a row further down. A row outside the selection goes alone.
+    void severalRowsMoveByDrag_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("keysAfter");
+        QTest::newRow("down") << 3 << 7 << QStringLiteral("1 4 6 7 2 3 5 8");
+        QTest::newRow("up") << 5 << 1 << QStringLiteral("2 3 5 1 4 6 7 8");
+        QTest::newRow("an unselected row alone") << 8 << 1 << QStringLiteral("8 1 2 3 4 5 6 7");
+    }
+    void severalRowsMoveByDrag() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, keysAfter);
+        auto grid = makeGrid();
+        grid->setSelectedRows({2, 3, 5});
+        QSignalSpy moved(grid.get(), &TjvStringGrid::OnRowMoved);
+        Pointer(*grid).drag(cellCentre(*grid, 1, from), cellCentre(*grid, 1, to));
+        QCOMPARE(keys(*grid), keysAfter);
+        QVERIFY(rowsWhole(*grid));
+        QCOMPARE(moved.count(), 1);
+    }
+
     void mouseToCell_data() {
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<int>("column");
@@ -612,18 +712,24 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->index(1, 4).data().toString(), QStringLiteral("bulk"));
     }
 
+    // The arrows select one row; with Shift they take the rows on the way too, so several rows
+    // can be moved at once.
     void arrowKeysSelectOneRow_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("selected");
-        QTest::newRow("down") << QList<int>{Qt::Key_Down} << 4;
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 5;
-        QTest::newRow("up to the first row") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 1;
-        QTest::newRow("shift does not widen")
-            << QList<int>{int(Qt::Key_Down) | int(Qt::ShiftModifier)} << 4;
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << 4 << QList<int>{4};
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 5 << QList<int>{5};
+        QTest::newRow("up to the first row")
+            << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 1 << QList<int>{1};
+        QTest::newRow("shift widens") << QList<int>{int(Qt::Key_Down) | int(Qt::ShiftModifier),
+                                                    int(Qt::Key_Down) | int(Qt::ShiftModifier)}
+                                      << 5 << QList<int>{3, 4, 5};
     }
     void arrowKeysSelectOneRow() {
         QFETCH(QList<int>, keys);
         QFETCH(int, selected);
+        QFETCH(QList<int>, rows);
         auto grid = makeGrid();
         Pointer pointer(*grid);
         pointer.press(cellCentre(*grid, 3, 3));
@@ -633,9 +739,8 @@ private Q_SLOTS:
         for (int key : keys)
             QTest::keyClick(grid.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                             Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
-        QCOMPARE(grid->selectedRow(), selected);
-        QCOMPARE(grid->selectionModel()->selectedRows().count(), 1);
-        // The rows the keys select are reported, the last one being the row selected now.
+        QCOMPARE(grid->selectedRows(), rows);
+        // The rows the keys select are reported, the last one being the row the keys went to.
         QVERIFY(!reported.isEmpty());
         QCOMPARE(reported.last().at(0).toInt(), selected);
     }

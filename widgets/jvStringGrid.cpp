@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -122,7 +124,7 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
         if (row >= 1)
             Q_EMIT selectedRowChanged(row);
     });
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
@@ -156,6 +158,14 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
     line.setColor(QPalette::Window, Qt::black);
     m_dropLine->setPalette(line);
     m_dropLine->hide();
+
+    m_moveTo = new QLineEdit(this);
+    m_moveTo->setObjectName(QStringLiteral("moveToBox"));
+    m_moveTo->setPlaceholderText(tr("Move to row ... (Enter)"));
+    m_moveTo->setValidator(new QIntValidator(1, 9999999, m_moveTo));
+    m_moveTo->hide();
+    m_moveTo->installEventFilter(this);
+    connect(m_moveTo, &QLineEdit::returnPressed, this, [this] { endMoveTo(true); });
 
     m_scrollTimer = new QTimer(this);
     m_scrollTimer->setObjectName(QStringLiteral("autoScrollTimer"));
@@ -246,8 +256,37 @@ void TjvStringGrid::followRowCount(int after) {
 }
 
 int TjvStringGrid::selectedRow() const {
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row() + 1;
+    // Of several, the one the keys or the mouse went to last.
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row()))
+        return current.row() + 1;
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst();
+}
+
+QList<int> TjvStringGrid::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row() + 1;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TjvStringGrid::setSelectedRows(const QList<int> &rows) {
+    QItemSelection selection;
+    for (int row : rows)
+        if (row >= 1 && row < rowCount())
+            selection.select(m_model->index(row - 1, 0),
+                             m_model->index(row - 1, std::max(0, columnCount() - 1)));
+    selectionModel()->select(selection,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!rows.isEmpty() && rows.constFirst() >= 1 && rows.constFirst() < rowCount()) {
+        // The first column shown: the key and label columns are the side header's.
+        const int column = columnCount() > FixedColumns ? FixedColumns : 0;
+        const QModelIndex first = m_model->index(rows.constFirst() - 1, column);
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        scrollTo(first);
+    }
 }
 
 void TjvStringGrid::setSelectedRow(int row) {
@@ -255,7 +294,8 @@ void TjvStringGrid::setSelectedRow(int row) {
         clearSelection();
         return;
     }
-    selectRow(row - 1);
+    // Not Qt's selectRow, which widens the selection while Shift is held somewhere.
+    setSelectedRows({row});
 }
 
 void TjvStringGrid::MouseToCell(int x, int y, int &col, int &row) const {
@@ -298,6 +338,42 @@ void TjvStringGrid::MoveRow(int From, int To) {
         Q_EMIT OnRowMoved(From, To);
 }
 
+void TjvStringGrid::MoveRows(const QList<int> &rows, int To) {
+    if (rows.isEmpty())
+        return;
+    const int from = *std::min_element(rows.cbegin(), rows.cend());
+    if (m_model->gatherGridRows(rows, To)) {
+        scrollRowIntoView(To);
+        Q_EMIT OnRowMoved(from, To);
+    }
+}
+
+void TjvStringGrid::askMoveTo() {
+    if (selectedRows().isEmpty() || rowCount() < 3)
+        return;
+    const QRect area = contentsRect();
+    m_moveTo->setGeometry(area.left(), area.bottom() - 22, std::min(area.width(), 220), 22);
+    m_moveTo->clear();
+    m_moveTo->show();
+    m_moveTo->raise();
+    m_moveTo->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Enter moves the selected rows to the row typed (a place past the end is the last one there
+// is room for); the box then goes and the grid has the focus again.
+void TjvStringGrid::endMoveTo(bool move) {
+    if (m_moveTo->isHidden())
+        return;
+    const QString typed = m_moveTo->text();
+    m_moveTo->hide();
+    setFocus(Qt::OtherFocusReason);
+    const QList<int> rows = selectedRows();
+    if (!move || typed.isEmpty() || rows.isEmpty())
+        return;
+    const int last = rowCount() - int(rows.size());
+    MoveRows(rows, std::clamp(typed.toInt(), 1, std::max(1, last)));
+}
+
 // The file is read whole before the model changes, so a file that cannot be read leaves it as
 // it was; the cells then go straight into the model's store under one model reset.
 void TjvStringGrid::LoadFromFile(const QString &fileName) {
@@ -315,6 +391,16 @@ QPoint TjvStringGrid::toGrid(const QWidget *source, const QPoint &pos) const {
 }
 
 bool TjvStringGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_moveTo) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            endMoveTo(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            endMoveTo(false);
+        return QTableView::eventFilter(watched, event);
+    }
     auto *source = qobject_cast<QWidget *>(watched);
     if (source && m_mouseSources.contains(source)) {
         switch (event->type()) {
@@ -372,11 +458,21 @@ bool TjvStringGrid::handleMouse(QWidget *source, QEvent *event) {
             // A row let go outside the grid goes nowhere, and no row is picked there.
             if (!QRect(QPoint(0, 0), contentsRect().size()).contains(point))
                 return true;
-            if (to >= 1 && to != from)
+            const QList<int> selected = selectedRows();
+            if (to >= 1 && to != from && selected.size() > 1 && selected.contains(from)) {
+                // The selected rows go together: their first to a row higher up, their last to
+                // one further down, where the drop line stood.
+                const int count = int(selected.size());
+                const int first = to < from ? to : to - count + 1;
+                MoveRows(selected, std::clamp(first, 1, rowCount() - count));
+            } else if (to >= 1 && to != from) {
                 MoveRow(from, to);
+            }
         }
         Q_EMIT OnMouseUp(mouse->button(), mouse->modifiers(), point.x(), point.y());
-        return fixedColumns || dragging;
+        // As its press, a release beside or below the cells keeps the selected rows.
+        const bool noCell = source == viewport() && !indexAt(mouse->position().toPoint()).isValid();
+        return fixedColumns || dragging || noCell;
     }
     default:
         return false;
@@ -449,11 +545,36 @@ void TjvStringGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (modifiers == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        moveSelectedRowBy(key == Qt::Key_Up ? -1 : 1, event->modifiers());
+        if (selectedRows().size() > 1)
+            shiftSelectedRows(key == Qt::Key_Up ? -1 : 1);
+        else
+            moveSelectedRowBy(key == Qt::Key_Up ? -1 : 1, event->modifiers());
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::AltModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
+        const QList<int> rows = selectedRows();
+        if (!rows.isEmpty() && m_dragFrom < 1)
+            MoveRows(rows, key == Qt::Key_Home ? 1 : rowCount() - int(rows.size()));
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && key == Qt::Key_M) {
+        askMoveTo();
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags TjvStringGrid::selectionCommand(const QModelIndex &index,
+                                                                    const QEvent *event) const {
+    if (event && event->type() == QEvent::KeyPress) {
+        const Qt::KeyboardModifiers modifiers = static_cast<const QKeyEvent *>(event)->modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier))
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 // The centre of a row's label cell in grid coordinates, where a drag of it is pressed.
@@ -482,6 +603,14 @@ void TjvStringGrid::moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers)
     Q_EMIT OnMouseUp(Qt::LeftButton, modifiers, end.x(), end.y());
     // The selection went along with the row; keep it in view for the next press.
     scrollRowIntoView(to);
+}
+
+void TjvStringGrid::shiftSelectedRows(int step) {
+    const QList<int> rows = selectedRows();
+    if (m_dragFrom >= 1 || !m_model->shiftGridRows(rows, step))
+        return;
+    scrollRowIntoView(step < 0 ? rows.constFirst() - 1 : rows.constLast() + 1);
+    Q_EMIT OnRowMoved(rows.constFirst(), rows.constFirst() + step);
 }
 
 // Scrolls up or down just enough to show the whole row; the columns stay where they are.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
 class QTimer;
 
 namespace velmora {
@@ -54,9 +55,13 @@ public:
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
 
-    // The selected grid row, or -1.
+    // The selected grid row (of several, the current one: where the keys or the mouse went
+    // last), or -1.
     int selectedRow() const;
     void setSelectedRow(int row);
+    // Every selected grid row, in order; several are selected with Shift or Ctrl.
+    QList<int> selectedRows() const;
+    void setSelectedRows(const QList<int> &rows);
 
     // The cell under a point, or -1 and -1 over no cell.
     void MouseToCell(int x, int y, int &col, int &row) const;
@@ -64,6 +69,15 @@ public:
     // Takes the whole row at From out and puts it in at To (both 1 or more: the header row stays);
     // emits OnRowMoved when the rows moved.
     void MoveRow(int From, int To);
+
+    // Puts the rows together in their order, the first at grid row To; emits OnRowMoved (the
+    // first row's move) when they moved. The selection goes with them.
+    void MoveRows(const QList<int> &rows, int To);
+
+    // "Move to ...": a box over the grid's foot where the place of the selected rows is typed;
+    // Enter moves them there, Esc or leaving the box moves nothing.
+    void askMoveTo();
+    QLineEdit *moveToBox() const { return m_moveTo; }
 
     // The row where a row dragged now would go in, or -1 while no row is dragged or the pointer
     // is over no row it can go to.
@@ -83,8 +97,13 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Alt+Up and Alt+Down move the selected row one place, as a drag of one place does.
+    // Alt+Up and Alt+Down move the selected rows one place (one row as a drag of one place
+    // does), Alt+Home and Alt+End to the top and the bottom, Ctrl+M asks where to move them.
     void keyPressEvent(QKeyEvent *event) override;
+    // Keys with Ctrl select the row they go to, as the grid always did; Shift widens, and Ctrl
+    // with the mouse adds a row.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     void applyLayout();
@@ -99,6 +118,8 @@ private:
     void autoScroll();
     void showDropLine(int row);
     void moveSelectedRowBy(int step, Qt::KeyboardModifiers modifiers);
+    void shiftSelectedRows(int step);
+    void endMoveTo(bool move);
     void scrollRowIntoView(int row);
     QPoint labelCentre(int row) const;
 
@@ -108,6 +129,7 @@ private:
     QList<QWidget *> m_mouseSources;
     QWidget *m_dropLine = nullptr;
     QTimer *m_scrollTimer = nullptr;
+    QLineEdit *m_moveTo = nullptr;
     int m_dragFrom = -1; // grid row taken by the pressed left button, or -1
     int m_dragY = 0;
     int m_dropRow = -1;

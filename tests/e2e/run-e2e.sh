@@ -30,6 +30,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$progdir" "$forms" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 cp "$exe" "$progdir/velmora"
+cp -r "$(dirname "$exe")/layouts" "$progdir/" 2>/dev/null || true
 ini=$XDG_CONFIG_HOME/Zorvel/Velmora.ini
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
@@ -1048,6 +1049,74 @@ else
     kill "$second_pid" 2>/dev/null
     close_app
 fi
+
+# === A layout from the site's own text ==========================================================
+# The site's submission form pasted into "New Layout from Sample" (Ctrl+Shift+N, Ctrl+V), written
+# with Alt+W under a name typed into the save dialog, shown around the facts, then exported with
+# Ctrl+E: the site text holds the sample's lines in its order, each with its label and separator.
+echo "== a layout from a sample"
+cat >"$work/site-form.txt" <<'SAMPLE'
+# Submit your software
+Program Name: ...
+Version: ...
+Release Date: ...
+File Size: ...
+Operating Systems: ...
+License: ...
+Price: ...
+Publisher: ...
+Homepage: ...
+<b>Download URL</b> ...<br>
+Screenshot URL: ...
+Icon URL: ...
+Category = ...
+Short Description: ...
+Description: ...
+Keywords: ...
+SAMPLE
+printf 'lines=16\n' >"$work/sample-layout.site.expected"
+{
+    for label in 'Program Name: ' 'Version: ' 'Release Date: ' 'File Size: ' \
+        'Operating Systems: ' 'License: ' 'Price: ' 'Publisher: ' 'Homepage: ' \
+        '<b>Download URL</b> <br>' 'Screenshot URL: ' 'Icon URL: ' 'Category = ' \
+        'Short Description: ' 'Description: ' 'Keywords: '; do
+        printf '%s\r\n' "$label"
+    done
+} >"$work/sample-layout.txt.expected"
+rm -f "$forms/sample-layout.frm" "$forms/sample-layout.site" "$forms/sample-layout.txt"
+start_app || give_up "the main window appears for a layout from a sample"
+set_clipboard "$(cat "$work/site-form.txt")"
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.3
+xdotool key ctrl+shift+n
+if sample_dialog=$(find_window '^New Layout from Sample$' 10); then
+    pass "Ctrl+Shift+N opens New Layout from Sample"
+    xdotool windowactivate --sync "$sample_dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+v
+    sleep 0.8
+    shoot "$sample_dialog" layout-from-sample.png
+    xdotool key alt+w
+    check "the layout's name is asked and typed" answer_dialog '^Save the New Layout$' \
+        "$forms/sample-layout.frm"
+    check "the dialog is gone" wait_until 5 window_gone '^New Layout from Sample$'
+    wait_until 5 test -f "$forms/sample-layout.site"
+    check_bytes "the layout's site text ends after the sample's 16 lines" \
+        "$work/sample-layout.site.expected" "$forms/sample-layout.site"
+    check "the layout holds the sample's label and separator" \
+        grep -q '"Program Name: "' "$forms/sample-layout.frm"
+    shoot "$main" layout-from-sample-shown.png
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key ctrl+e
+    check "Export to TextFile takes a name" answer_file_dialog "$forms/sample-layout.txt"
+    wait_until 5 test -f "$forms/sample-layout.txt"
+    check_bytes "the exported site text is the sample's lines in its order" \
+        "$work/sample-layout.txt.expected" "$forms/sample-layout.txt"
+else
+    fail "Ctrl+Shift+N opens New Layout from Sample"
+fi
+close_app
+check "the program ends after the layout from a sample" app_ended
 
 # === The real lock state read by the status bar =================================================
 echo "== lock keys"
