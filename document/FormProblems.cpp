@@ -63,11 +63,6 @@ int namedAnotherLine(const LineTexts &texts, const QString &name) {
     return 0;
 }
 
-// The lines whose label reads otherwise than the PAD element they feed: the row names both.
-QString padMeaning(int key) {
-    // Line 7 ("State") holds the country.
-    return key == 7 ? FormProblems::tr("the country") : QString();
-}
 
 // The first line of pages "Another" with neither text nor a category of its own; 0 when every
 // one is taken.
@@ -116,7 +111,8 @@ void addPadRules(const LineTexts &texts, const Facts &expanded, QList<FormProble
             problem = problemAt(texts, FormProblem::Kind::PadRule, rule.key ? rule.key : named,
                                 BoxColumn::Text);
             std::tie(problem.mend, problem.commandMend) = mendOfRule(rule);
-            if (const QString meaning = padMeaning(rule.key); !meaning.isEmpty())
+            // A line whose label reads otherwise than what PAD takes from it names both.
+            if (const QString meaning = Pad::lineMeaning(rule.key); !meaning.isEmpty())
                 problem.label = FormProblems::tr("%1 (%2)").arg(problem.label, meaning);
             // The line named after the element: set finds it by that name.
             if (named)

@@ -3,6 +3,7 @@
 #include "VelmoraVersion.h"
 #include "interchange/PadRules.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -227,6 +228,11 @@ int anotherLine(const Facts &facts, const QString &name) {
             !facts.text(key).trimmed().isEmpty())
             return key;
     return 0;
+}
+
+QString lineMeaning(int key) {
+    // The Company page's "State" feeds Country; its "Province" feeds State_Province.
+    return key == 7 ? QCoreApplication::translate("Pad", "the country") : QString();
 }
 
 const LineNames::Catalogue &lineNames() {

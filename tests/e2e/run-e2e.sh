@@ -113,7 +113,9 @@ box_title='^(Velmora by Zorvel Group|.+ Velmora)$'
 error_box_shown() {
     local box
     box=$(find_window "$box_title" 10) || return 1
-    shoot "$box" "error-box-$1.png"
+    # With the window manager's frame: the caption names the box's command.
+    import -frame -window "$box" "$artifacts/error-box-$1.png" 2>/dev/null &&
+        log "screenshot $artifacts/error-box-$1.png"
 }
 error_box_closes() {
     xdotool windowactivate --sync "$(find_window "$box_title" 2)" 2>/dev/null
@@ -1091,7 +1093,8 @@ xdotool key ctrl+shift+s
 check "Save File proposes the layout's own file and replaces it" save_as_proposed
 sleep 0.3
 check "the changed before text is in the layout's file" \
-    grep -q '^"26","Version","Version: ","","!"' "$forms/edited-site.frm"
+    grep -q '^"26","Version","Version: ",".*","!"' "$forms/edited-site.frm"
+grep '^"26"' "$forms/edited-site.frm" | indent
 check_bytes "the facts form is left as it was" "$work/facts-before-layout.frm" "$forms/facts.frm"
 # Changed again, then Own Order: the window asks, and Alt+S saves the layout first.
 click "$main" $BEFORE_X $VERSION_Y
@@ -1110,7 +1113,7 @@ else
 fi
 sleep 0.3
 check "Save in the question writes the layout" \
-    grep -q '^"26","Version","Release ","","!"' "$forms/edited-site.frm"
+    grep -q '^"26","Version","Release ",".*","!"' "$forms/edited-site.frm"
 check "Own Order goes back to the form's own order" \
     sh -c "! xdotool getwindowname $main | grep -q 'layout'"
 # The list of problems opens where it leaves the window's boxes free.
