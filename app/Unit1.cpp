@@ -680,7 +680,8 @@ bool T_Form1::mayWriteOver(const QString &fileName, const QString &command) {
         return true;
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
-    return askYesNo(command, tr("%1 was changed on disk since it was read here. Write over that change?")
+    return askYesNo(command,
+                    tr("%1 was changed on disk since it was read here. Write over that change?")
                         .arg(QFileInfo(m_doc->fileName()).fileName()),
                     QStringLiteral("OverwriteQuestion"));
 }
@@ -730,7 +731,8 @@ void T_Form1::formFilesChanged() {
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
     const bool reread = askYesNo(
-        tr("Changed on Disk"), tr("%1 was changed on disk. Read it again and lose the changes made here?").arg(name),
+        tr("Changed on Disk"),
+        tr("%1 was changed on disk. Read it again and lose the changes made here?").arg(name),
         QStringLiteral("ChangedOnDiskQuestion"));
     if (reread) {
         if (rereadForm(name))
@@ -905,8 +907,7 @@ bool T_Form1::saveAs(bool proposeLayout) {
     if (proposeLayout && !m_doc->appliedLayout().isEmpty())
         m_saveDialog.setFileName(m_doc->appliedLayout());
     else
-        m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder()
-                                                             : m_doc->fileName());
+        m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder() : m_doc->fileName());
     if (!m_services.runFileDialog(m_saveDialog, this))
         return false;
     SaveFormFile(m_saveDialog.fileName());

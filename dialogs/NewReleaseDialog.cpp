@@ -129,10 +129,11 @@ void NewReleaseDialog::setReplaced(int siteTexts, bool padFile) {
         m_replacedText = padFile ? tr("It replaces the site text and the PAD file already there.")
                                  : tr("It replaces the site text already there.");
     else
-        m_replacedText = padFile ? tr("It replaces the %1 site texts and the PAD file already "
-                                      "there.")
-                                       .arg(siteTexts)
-                                 : tr("It replaces the %1 site texts already there.").arg(siteTexts);
+        m_replacedText = padFile
+                             ? tr("It replaces the %1 site texts and the PAD file already "
+                                  "there.")
+                                   .arg(siteTexts)
+                             : tr("It replaces the %1 site texts already there.").arg(siteTexts);
     showReplaced();
 }
 

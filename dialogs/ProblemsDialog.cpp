@@ -146,10 +146,10 @@ QRect ProblemsDialog::clearOf(const QRect &list, const QRect &box, const QRect &
     if (!list.intersects(box))
         return list;
     const QPoint moves[] = {
-        {0, box.top() - 1 - list.bottom()},   // above the box
-        {0, box.bottom() + 1 - list.top()},   // below it
-        {box.left() - 1 - list.right(), 0},   // left of it
-        {box.right() + 1 - list.left(), 0},   // right of it
+        {0, box.top() - 1 - list.bottom()}, // above the box
+        {0, box.bottom() + 1 - list.top()}, // below it
+        {box.left() - 1 - list.right(), 0}, // left of it
+        {box.right() + 1 - list.left(), 0}, // right of it
     };
     std::optional<QRect> best;
     for (const QPoint &move : moves) {
@@ -206,17 +206,16 @@ void ProblemsDialog::setVisible(bool visible) {
             // Until the window system frames the list, its frame is taken to be the window's.
             const QSize extra = frame.size() - window->size();
             const QSize least = QSize(420, 180) + extra;
-            const std::optional<QRect> beside =
-                placeBeside(frame, size() + extra, least, area);
+            const std::optional<QRect> beside = placeBeside(frame, size() + extra, least, area);
             QRect place;
             if (beside) {
                 place = *beside;
             } else {
                 const QSize outer = (size() + extra).boundedTo(area.size());
-                place = QRect(QPoint(std::clamp(frame.left(), area.left(),
-                                                area.right() + 1 - outer.width()),
-                                     area.bottom() + 1 - outer.height()),
-                              outer);
+                place = QRect(
+                    QPoint(std::clamp(frame.left(), area.left(), area.right() + 1 - outer.width()),
+                           area.bottom() + 1 - outer.height()),
+                    outer);
             }
             resize(place.size() - extra);
             move(place.topLeft());

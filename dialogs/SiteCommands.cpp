@@ -121,8 +121,7 @@ void SiteCommands::showReport(const UseCases::Report &report, const QString &com
 bool SiteCommands::askYesNo(const QString &command, const QString &text,
                             const QString &name) const {
     return m_services.ask(ProgramBox::yesNo(ProgramBox::captionFor(command), text, name),
-                          m_window) ==
-           QMessageBox::Yes;
+                          m_window) == QMessageBox::Yes;
 }
 
 void SiteCommands::exportForAllSites() {

@@ -63,7 +63,6 @@ int namedAnotherLine(const LineTexts &texts, const QString &name) {
     return 0;
 }
 
-
 // The first line of pages "Another" with neither text nor a category of its own; 0 when every
 // one is taken.
 int freeAnotherLine(const LineTexts &texts) {
@@ -339,9 +338,9 @@ QString FormProblem::commandText(const QString &formFile) const {
         row += foundBy + QLatin1String(": ");
     QString how = commandMend.isEmpty() ? mend : commandMend;
     if (!setName.isEmpty())
-        how += QLatin1Char(' ') + QStringLiteral("velmora set %1 %2")
-                                      .arg(shellWord(formFile),
-                                           shellWord(setName + QLatin1String("=TEXT")));
+        how += QLatin1Char(' ') +
+               QStringLiteral("velmora set %1 %2")
+                   .arg(shellWord(formFile), shellWord(setName + QLatin1String("=TEXT")));
     return row + problem + QLatin1Char(' ') + FormProblems::tr("Mend: %1").arg(how);
 }
 

@@ -50,7 +50,8 @@ int keyOfLabel(const QString &label) {
         const QString category = comparable(QString::fromLatin1(line.category));
         if (category.isEmpty())
             continue;
-        const QString page = comparable(QString::fromLatin1(FieldCatalogue::page(line.page).caption));
+        const QString page =
+            comparable(QString::fromLatin1(FieldCatalogue::page(line.page).caption));
         if (wanted == comparable(QString::fromLatin1(line.gridLabel)) ||
             wanted == page + QLatin1String(", ") + category)
             return key;

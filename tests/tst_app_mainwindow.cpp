@@ -1370,7 +1370,8 @@ private Q_SLOTS:
         const QString reported = bar->message();
         QVERIFY2(reported.startsWith(QLatin1String("Release 1.2: 3 files written: ")) &&
                      reported.contains(QLatin1String("tool.frm")) &&
-                     reported.contains(QLatin1String("a.txt")) && reported.endsWith(QLatin1Char('.')),
+                     reported.contains(QLatin1String("a.txt")) &&
+                     reported.endsWith(QLatin1Char('.')),
                  qPrintable(reported));
         QLineEdit *hinted = box(1, BoxColumn::Text);
         QVERIFY(!hinted->statusTip().isEmpty());
@@ -1873,9 +1874,8 @@ private Q_SLOTS:
             form->setText(key, BoxColumn::Text, QStringLiteral("fact %1").arg(key));
         m_services->answerNext(path(QStringLiteral("facts.frm")));
         if (!click("SaveFile_SB") ||
-            !putFile(path(QStringLiteral("site.frm")),
-                     "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
-                     "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"))
+            !putFile(path(QStringLiteral("site.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
+                                                       "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"))
             return false;
         m_services->answerNext(path(QStringLiteral("site.frm")));
         return click("ApplyLayout_SB") && !form->document().layoutUnsaved();
@@ -1965,8 +1965,7 @@ private Q_SLOTS:
         QCOMPARE(asked.caption, caption);
         QCOMPARE(asked.text, QStringLiteral("The layout site.frm has changes that are not saved. "
                                             "Save them to site.frm first?"));
-        QCOMPARE(asked.buttons,
-                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         QCOMPARE(asked.escapeButton, QMessageBox::Cancel);
         const QByteArray written = readOrEmpty(path(QStringLiteral("site.frm")));
         if (answer == QMessageBox::Save)

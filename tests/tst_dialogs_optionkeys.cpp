@@ -151,8 +151,8 @@ void TestOptionDialogKeys::spaceAndEnterRightAfterShowing_data() {
     QTest::addColumn<QString>("composed");
     QTest::newRow("platforms") << QStringLiteral("platforms") << QStringLiteral("L_CB")
                                << QStringLiteral("LINUX; ");
-    QTest::newRow("install support") << QStringLiteral("install support")
-                                     << QStringLiteral("RB1") << QStringLiteral("Edit1");
+    QTest::newRow("install support")
+        << QStringLiteral("install support") << QStringLiteral("RB1") << QStringLiteral("Edit1");
 }
 
 void TestOptionDialogKeys::spaceAndEnterRightAfterShowing() {

@@ -57,8 +57,7 @@ private Q_SLOTS:
         QTest::newRow("room either way: the shorter move")
             << list << QRect(300, 700, 200, 22) << QRect(200, 400, 860, 300);
         QTest::newRow("no room above the box: below it")
-            << QRect(200, 100, 860, 300) << QRect(300, 110, 200, 22)
-            << QRect(200, 132, 860, 300);
+            << QRect(200, 100, 860, 300) << QRect(300, 110, 200, 22) << QRect(200, 132, 860, 300);
         QTest::newRow("tall box, no room above or below: beside it")
             << QRect(0, 0, 400, 300) << QRect(100, 0, 200, 800) << QRect(300, 0, 400, 300);
     }

@@ -189,7 +189,8 @@ void TestSiteSettingsDialog::rowsThatCannotBeTaken_data() {
     QTest::newRow("line 82") << QStringLiteral("82") << QString()
                              << QStringLiteral("Row 2: '82' names no line") + takes;
     QTest::newRow("a category of several pages")
-        << QStringLiteral("Name") << QString() << QStringLiteral("Row 2: 'Name' names no line") + takes;
+        << QStringLiteral("Name") << QString()
+        << QStringLiteral("Row 2: 'Name' names no line") + takes;
     QTest::newRow("a limit and no line")
         << QString() << QStringLiteral("10") << QStringLiteral("Row 2 names no line.");
     QTest::newRow("a limit that is no number")

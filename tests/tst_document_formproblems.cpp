@@ -157,7 +157,8 @@ private Q_SLOTS:
             << u"between the braces"_s;
         QTest::newRow("a misspelt name in a before text proposes the nearest")
             << QList<Edit>{{29, BoxColumn::Before, u"{{AppVerison}}:"_s}} << QString()
-            << QStringList{u"placeholder|Application, Requirements, before text|Placeholders|{{AppVerison}} "
+            << QStringList{u"placeholder|Application, Requirements, before "
+                           u"text|Placeholders|{{AppVerison}} "
                            u"names no "
                            u"line.|1"_s}
             << u"{{AppVersion}}"_s;
@@ -183,7 +184,8 @@ private Q_SLOTS:
             << QList<Edit>{{51, BoxColumn::Text, u"Tool 2.0 is out"_s},
                            {53, BoxColumn::Text, u"tool, 2.0.1, 12.0"_s}}
             << u"2.0"_s
-            << QStringList{u"version|Description, Short Description|Release|It still holds the version "
+            << QStringList{u"version|Description, Short Description|Release|It still holds the "
+                           u"version "
                            u"before, 2.0.|2"_s}
             << u"Type the new version 2.1"_s;
         QTest::newRow("no release, no version before")

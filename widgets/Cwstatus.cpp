@@ -146,8 +146,8 @@ void TcwStatusBar::RefreshStatus() {
     };
     const QString hint = Application::hint();
     const QString shown = message();
-    const bool hintWins = shown.isEmpty() ||
-                          (!m_reportStands && !hint.isEmpty() && hint != m_hintAtMessage);
+    const bool hintWins =
+        shown.isEmpty() || (!m_reportStands && !hint.isEmpty() && hint != m_hintAtMessage);
     SetPanelText(0, QLatin1Char(' ') + (hintWins ? hint : shown));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
