@@ -248,7 +248,10 @@ void T_Form1::buildToolbar() {
         button->setVisible(spec.visible);
         button->setEnabled(name != QLatin1String("Options_SB"));
         connectGuarded(m_errors, button, &QToolButton::clicked, this,
-                       [this, onClick = spec.onClick] { (this->*onClick)(); });
+                       [this, onClick = spec.onClick] {
+                           m_statusBar->commandStarted();
+                           (this->*onClick)();
+                       });
     }
 }
 
@@ -286,7 +289,10 @@ void T_Form1::buildShortcuts() {
         s->setContext(Qt::WindowShortcut);
         m_shortcutKeys << shortcut.keys;
         connectGuarded(m_errors, s, &QShortcut::activated, this,
-                       [this, command = shortcut.command] { (this->*command)(); });
+                       [this, command = shortcut.command] {
+                           m_statusBar->commandStarted();
+                           (this->*command)();
+                       });
     }
 }
 
@@ -396,8 +402,10 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
     m_doc->setObjectName(QStringLiteral("FormDocument"));
     m_siteCommands = std::make_unique<SiteCommands>(
         this, m_services, *m_doc,
-        [this](const QString &message) { m_statusBar->setMessage(message); },
-        [this](const QString &fileName) { return mayWriteOver(fileName); },
+        [this](const QString &message) { m_statusBar->showReport(message); },
+        [this](const QString &fileName, const QString &command) {
+            return mayWriteOver(fileName, command);
+        },
         [this] { showProblems(); });
     m_grid = new TjvStringGrid(&m_doc->lineOrder(), page);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
@@ -407,6 +415,14 @@ void T_Form1::buildLineOrderPage(QWidget *page) {
                                          QRect(0, 29, 678, 21));
     m_shownLayoutPanel->hide();
     connect(m_doc, &FormDocument::shownChanged, this, [this] { showWhatIsOpen(); });
+    // Another grid (a form opened or made, a layout shown or left): the info bar's move and
+    // selection were of the grid before.
+    connect(&m_doc->lineOrder(), &QAbstractItemModel::modelReset, this, [this] {
+        m_movedLinePanel->setCaption(QString());
+        const int row = m_grid->selectedRow();
+        m_selectedLine = std::max(row, 0);
+        m_selectedLinePanel->setCaption(row >= 1 ? tr("Selected Line is %1").arg(row) : QString());
+    });
     m_grid->setColumnCount(GridColumn::Count);
     m_grid->installEventFilter(this);
     connectGuarded(
@@ -484,6 +500,14 @@ void T_Form1::FormCloseQuery() {
 }
 
 void T_Form1::closeEvent(QCloseEvent *event) {
+    // The autosave keeps the form's own work, not a layout's: changes made to a layout shown are
+    // asked about, and Cancel (or a layout that could not be saved) keeps the window open.
+    bool mayClose = false;
+    guarded(m_errors, [&] { mayClose = mayLeaveLayout(tr("Close")); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     // A failing step shows its error and stops the steps after it; the window closes all the same,
     // so that the user can always quit.
     guarded(m_errors, [this] { FormCloseQuery(); });
@@ -554,7 +578,7 @@ void T_Form1::OpenFormFile(const QString &fileName) {
 }
 
 void T_Form1::SaveFormFile(const QString &fileName) {
-    if (mayWriteOver(fileName))
+    if (mayWriteOver(fileName, tr("Save File")))
         m_doc->save(fileName);
 }
 
@@ -628,7 +652,8 @@ void T_Form1::showWhatIsOpen() {
                                  ? tr("the new form")
                                  : QFileInfo(m_doc->fileName()).fileName();
         m_shownLayoutPanel->setCaption(
-            tr("Layout %1 shown; Save File keeps %2 in its own order (Ctrl+Shift+O: back to it)")
+            tr("Layout %1 shown around %2: Save File saves the layout, Ctrl+S the form, "
+               "Ctrl+Shift+O goes back")
                 .arg(QFileInfo(layout).fileName(), form));
     }
     m_shownLayoutPanel->setVisible(shown);
@@ -641,11 +666,11 @@ void T_Form1::showWhatIsOpen() {
 
 // Asks before unsaved work is replaced: Save saves it as Ctrl+S does (a save cancelled or
 // failed leaves it where it is), Discard lets it go, Cancel and Esc keep it.
-bool T_Form1::mayReplaceForm() {
+bool T_Form1::mayReplaceForm(const QString &command) {
     if (!m_doc->status().unsaved())
         return true;
     Question question;
-    question.caption = m_services.title;
+    question.caption = ProgramBox::captionFor(command);
     question.text = tr("The form has changes that are not saved. Save them first?");
     question.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     question.defaultButton = QMessageBox::Save;
@@ -659,17 +684,41 @@ bool T_Form1::mayReplaceForm() {
     return savedInPlace() && !m_doc->status().unsaved();
 }
 
-bool T_Form1::askYesNo(const QString &text, const QString &name) {
-    return m_services.ask(ProgramBox::yesNo(m_services.title, text, name), this) ==
+// Asks before a layout shown with changes of its own is left: Save writes it under its own name
+// (a failed save raises, and the command stops), Discard lets the changes go, Cancel and Esc
+// stay.
+bool T_Form1::mayLeaveLayout(const QString &command) {
+    if (!m_doc->layoutUnsaved())
+        return true;
+    Question question;
+    question.caption = ProgramBox::captionFor(command);
+    question.text = tr("The layout %1 has changes that are not saved. Save them to %1 first?")
+                        .arg(QFileInfo(m_doc->appliedLayout()).fileName());
+    question.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Save;
+    question.escapeButton = QMessageBox::Cancel;
+    question.name = QStringLiteral("LayoutQuestion");
+    const QMessageBox::StandardButton answer = m_services.ask(question, this);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    m_doc->saveLayout();
+    return true;
+}
+
+bool T_Form1::askYesNo(const QString &command, const QString &text, const QString &name) {
+    return m_services.ask(ProgramBox::yesNo(ProgramBox::captionFor(command), text, name), this) ==
            QMessageBox::Yes;
 }
 
-bool T_Form1::mayWriteOver(const QString &fileName) {
+bool T_Form1::mayWriteOver(const QString &fileName, const QString &command) {
     if (!m_doc->savingOverwritesChange(fileName))
         return true;
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
-    return askYesNo(tr("%1 was changed on disk since it was read here. Write over that change?")
+    return askYesNo(command,
+                    tr("%1 was changed on disk since it was read here. Write over that change?")
                         .arg(QFileInfo(m_doc->fileName()).fileName()),
                     QStringLiteral("OverwriteQuestion"));
 }
@@ -719,6 +768,7 @@ void T_Form1::formFilesChanged() {
     m_askingAboutDisk = true;
     const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
     const bool reread = askYesNo(
+        tr("Changed on Disk"),
         tr("%1 was changed on disk. Read it again and lose the changes made here?").arg(name),
         QStringLiteral("ChangedOnDiskQuestion"));
     if (reread) {
@@ -817,6 +867,9 @@ void T_Form1::goToLine(int key, BoxColumn column) {
     QWidget *box = m_lines->focusBox(key, column);
     // The box is entered as if tabbed to: Esc goes back to the text it holds now.
     Edit_010101Enter(box);
+    // The list stays in front of the window: it moves out of the way of the box it went to.
+    if (box && m_problemsDialog)
+        m_problemsDialog->keepClearOf(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
 }
 
 void T_Form1::Problems_SBClick() {
@@ -852,7 +905,7 @@ void T_Form1::reportPlaceholders() {
     lines.prepend(tr("Placeholders left as typed:"));
     Report report;
     report.icon = QMessageBox::Warning;
-    report.caption = m_services.title;
+    report.caption = ProgramBox::captionFor(tr("Export to TextFile"));
     report.text = lines.join(QLatin1Char('\n'));
     report.leadingOn = tr("&Problems ...");
     report.name = QStringLiteral("PlaceholderReport");
@@ -861,17 +914,20 @@ void T_Form1::reportPlaceholders() {
 }
 
 void T_Form1::New_SBClick() {
-    if (mayReplaceForm())
+    const QString command = tr("New File");
+    if (mayLeaveLayout(command) && mayReplaceForm(command))
         NewFile();
 }
 
 void T_Form1::LastFile_SBClick() {
-    if (mayReplaceForm())
+    const QString command = tr("Open Last File");
+    if (mayLeaveLayout(command) && mayReplaceForm(command))
         OpenLastFile();
 }
 
 void T_Form1::OpenFile_SBClick() {
-    if (!mayReplaceForm())
+    const QString command = tr("Open File");
+    if (!mayLeaveLayout(command) || !mayReplaceForm(command))
         return;
     m_openDialog.setFileName(m_doc->folder());
     if (m_services.runFileDialog(m_openDialog, this))
@@ -879,12 +935,16 @@ void T_Form1::OpenFile_SBClick() {
 }
 
 void T_Form1::SaveFile_SBClick() {
-    saveAs();
+    saveAs(true);
 }
 
-bool T_Form1::saveAs() {
-    // The dialog proposes the form that is open, never another site's.
-    m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder() : m_doc->fileName());
+bool T_Form1::saveAs(bool proposeLayout) {
+    // The dialog proposes the layout shown (Save File saves a layout's changes under its own
+    // name), else the form that is open, never another site's.
+    if (proposeLayout && !m_doc->appliedLayout().isEmpty())
+        m_saveDialog.setFileName(m_doc->appliedLayout());
+    else
+        m_saveDialog.setFileName(m_doc->fileName().isEmpty() ? m_doc->folder() : m_doc->fileName());
     if (!m_services.runFileDialog(m_saveDialog, this))
         return false;
     SaveFormFile(m_saveDialog.fileName());
@@ -938,11 +998,15 @@ void T_Form1::ApplyLayout_SBClick() {
     m_applyLayoutDialog.setFileName(m_doc->folder());
     if (!m_services.runFileDialog(m_applyLayoutDialog, this))
         return;
+    if (!mayLeaveLayout(tr("Apply Layout")))
+        return;
     m_doc->applyLayout(m_applyLayoutDialog.fileName());
     showPage(LineOrderPage);
 }
 
 void T_Form1::OwnOrder_SBClick() {
+    if (!mayLeaveLayout(tr("Own Order")))
+        return;
     m_doc->showOwnOrder();
     BuildPreview();
     showPage(LineOrderPage);

@@ -201,8 +201,9 @@ private:
     void saveInPlace();
     // The same; false when a new form's name was not given.
     bool savedInPlace();
-    // Save File's dialog, then the save; false when the dialog was cancelled.
-    bool saveAs();
+    // Save File's dialog, then the save; false when the dialog was cancelled. It proposes the
+    // layout shown when asked to, else the open form.
+    bool saveAs(bool proposeLayout = false);
     void showWhatIsOpen();
     // The next or the previous page, as picked by the user.
     void nextPage();
@@ -218,12 +219,16 @@ private:
     QStringList placeholderRows() const;
     // The preview page names the placeholders its text left as typed under the text.
     void showPreviewNote();
-    // Asks before unsaved work is replaced; true when it may go.
-    bool mayReplaceForm();
+    // Asks before unsaved work is replaced; true when it may go. The command is the question's
+    // caption.
+    bool mayReplaceForm(const QString &command);
+    // Asks before a layout shown with changes of its own is left (Save writes it under its own
+    // name); true when it may go.
+    bool mayLeaveLayout(const QString &command);
     // Asks before a save writes over a change made on disk by someone else; true when it may.
-    bool mayWriteOver(const QString &fileName);
+    bool mayWriteOver(const QString &fileName, const QString &command);
     // A question answered Yes or No (Esc and the default: No); true on Yes.
-    bool askYesNo(const QString &text, const QString &name);
+    bool askYesNo(const QString &command, const QString &text, const QString &name);
     // The watcher follows the open form's files.
     void watchFormFiles();
     // Reads the open form again after a change on disk; false with the reason in the status bar

@@ -24,11 +24,13 @@ QString versionBeforeOption() {
 QString description() {
     return Texts::tr(
         "Prints every problem of a form, one a line, as the window's list of problems shows "
-        "them: the line (its page and label), what finds it (the PAD file or a site), what is "
-        "wrong and how to mend it. Checked are the rules of the PAD file, the checks of each site "
-        "FACTS.sites names and of the form's own settings, placeholders that name no line, "
-        "\"???\" left in a category or a fact, and with --version-before the lines still holding "
-        "that version. The exit status is 1 when there is any problem, 0 when there is none.");
+        "them: the line (its page and label), what finds it (the PAD file, a site, the "
+        "placeholders or the release), what is wrong and how to mend it, with the velmora set "
+        "command that mends it where one does. Checked are the rules of the PAD file, the checks "
+        "of each site FACTS.sites names and of the form's own settings, placeholders that name "
+        "no line, \"???\" left in a category or a fact, and with --version-before the lines still "
+        "holding that version. The exit status is 1 when there is any problem, 0 when there is "
+        "none.");
 }
 
 void declare(QCommandLineParser &parser) {
@@ -60,7 +62,7 @@ int run(const QCommandLineParser &parser, Console &console) {
         QString rows;
         const QList<FormProblem> problems = FormProblems::find(document.texts(), context);
         for (const FormProblem &problem : problems)
-            rows += problem.text() + QLatin1Char('\n');
+            rows += problem.commandText(files.constFirst()) + QLatin1Char('\n');
         TextFile::writeFile(QStringLiteral("-"), rows.toUtf8());
         return problems.isEmpty() ? int(ExitWritten) : int(ExitFailed);
     } catch (const PlatformError &error) {

@@ -81,8 +81,7 @@ NewReleaseDialog::NewReleaseDialog(const Services &services, QWidget *parent)
     setTabOrder(m_writeSites, m_buttons);
 
     connect(m_browse, &QPushButton::clicked, this, &NewReleaseDialog::browse);
-    connect(m_writeSites, &QCheckBox::toggled, this,
-            [this](bool on) { m_replaced->setVisible(on && !m_replaced->text().isEmpty()); });
+    connect(m_writeSites, &QCheckBox::toggled, this, [this] { showReplaced(); });
     connect(m_installer, &QLineEdit::textChanged, this,
             [this] { DialogLook::setNote(m_note, QString()); });
     connect(m_installer, &QLineEdit::textEdited, this, [this] { m_installerChosen = true; });
@@ -111,9 +110,8 @@ void NewReleaseDialog::setRelease(const NewRelease &release, bool sitesAvailable
     m_installer->setText(QDir::toNativeSeparators(release.installer));
     m_writeSites->setChecked(release.writeSites && sitesAvailable);
     m_writeSites->setEnabled(sitesAvailable);
-    m_writeSites->setToolTip(sitesAvailable ? QString()
-                                            : tr("The form remembers no sites: use Export for "
-                                                 "All Sites once"));
+    m_sitesAvailable = sitesAvailable;
+    showReplaced();
     DialogLook::setNote(m_note, QString());
 }
 
@@ -121,14 +119,35 @@ void NewReleaseDialog::setRequest(const NewReleaseRequest &request) {
     setRelease(request.proposed, request.sitesAvailable);
     if (request.installerFor)
         setInstallerFor(request.installerFor);
-    setReplacedCount(request.replacedCount);
+    setReplaced(request.replacedCount, request.padReplaced);
 }
 
-void NewReleaseDialog::setReplacedCount(int count) {
-    m_replaced->setText(count <= 0   ? QString()
-                        : count == 1 ? tr("It replaces the site text already there.")
-                                     : tr("It replaces the %1 site texts already there.").arg(count));
-    m_replaced->setVisible(m_writeSites->isChecked() && count > 0);
+void NewReleaseDialog::setReplaced(int siteTexts, bool padFile) {
+    if (siteTexts <= 0)
+        m_replacedText = padFile ? tr("It replaces the PAD file already there.") : QString();
+    else if (siteTexts == 1)
+        m_replacedText = padFile ? tr("It replaces the site text and the PAD file already there.")
+                                 : tr("It replaces the site text already there.");
+    else
+        m_replacedText = padFile
+                             ? tr("It replaces the %1 site texts and the PAD file already "
+                                  "there.")
+                                   .arg(siteTexts)
+                             : tr("It replaces the %1 site texts already there.").arg(siteTexts);
+    showReplaced();
+}
+
+// Below "Write the texts for all sites": what it replaces while ticked, or why it cannot be
+// ticked.
+void NewReleaseDialog::showReplaced() {
+    const QString text =
+        !m_sitesAvailable ? tr("The form remembers no sites yet: Export for All Sites names them "
+                               "once, and releases write their texts from then on.")
+        : m_writeSites->isChecked() ? m_replacedText
+                                    : QString();
+    m_replaced->setText(text);
+    m_replaced->setWordWrap(true);
+    m_replaced->setVisible(!text.isEmpty());
 }
 
 void NewReleaseDialog::setInstallerFor(std::function<QString(const QString &)> installerFor) {

@@ -35,8 +35,9 @@ struct NewReleaseRequest {
     NewRelease proposed;
     // Whether the form remembers sites, so that their texts can be written.
     bool sitesAvailable = false;
-    // How many site texts (and the PAD file) the release would write over.
+    // How many site texts the release would write over, and whether it writes over the PAD file.
     int replacedCount = 0;
+    bool padReplaced = false;
     // Where the installer of a version is; empty when the form's sites name no installer.
     std::function<QString(const QString &version)> installerFor;
 };
@@ -53,9 +54,10 @@ public:
     // The fields as the caller proposes them; "Write the texts for all sites" can only be ticked
     // when the form has sites.
     void setRelease(const NewRelease &release, bool sitesAvailable);
-    // How many site texts the release writes over; the dialog says so beside "Write the texts
-    // for all sites", which is the one question asked about them.
-    void setReplacedCount(int count);
+    // How many site texts the release writes over, and whether the PAD file too; the dialog
+    // says so beside "Write the texts for all sites", which is the one question asked about
+    // them. A form without sites is told there why the box cannot be ticked.
+    void setReplaced(int siteTexts, bool padFile = false);
     // Where the installer of a version is (the form's installer= with the version put in): the
     // installer box follows the version as it is typed, until the author types an installer of
     // their own or browses for one.
@@ -86,6 +88,9 @@ private:
     QPushButton *m_browse = nullptr;
     QCheckBox *m_writeSites = nullptr;
     QLabel *m_replaced = nullptr;
+    bool m_sitesAvailable = false;
+    QString m_replacedText;
+    void showReplaced();
     QLabel *m_note = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     std::function<QString(const QString &)> m_installerFor;

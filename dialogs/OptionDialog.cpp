@@ -134,8 +134,25 @@ bool OptionDialog::event(QEvent *event) {
 void OptionDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window system restoring the window, not a new showing.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         guarded(m_errors, [this] { FormShow(); });
+        focusFirstOption();
+    }
+}
+
+// A showing starts on an option, as if tabbed to, so that Space ticks or picks it at once: the
+// option picked among buttons of which one is picked, else the first.
+void OptionDialog::focusFirstOption() {
+    if (m_options.isEmpty())
+        return;
+    QAbstractButton *first = m_options.constFirst();
+    for (QAbstractButton *option : std::as_const(m_options)) {
+        if (option->autoExclusive() && option->isChecked()) {
+            first = option;
+            break;
+        }
+    }
+    first->setFocus(Qt::TabFocusReason);
 }
 
 void OptionDialog::closeEvent(QCloseEvent *event) {

@@ -115,6 +115,7 @@ private:
     QStyle *m_narrowStyle = nullptr;
     QToolButton *addPictureButton(const QString &name, const QString &picture, int left, int top);
 
+    void focusFirstOption();
     // Tab order: the options, then the cross and the tick.
     QList<QAbstractButton *> keyStops() const;
     // Moves the focus to the next (or previous) stop after the widget, in screen order.

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -39,8 +41,10 @@ ProblemsDialog::ProblemsDialog(QWidget *parent) : QDialog(parent) {
     m_list->setHeaderLabels(
         {tr("Line"), tr("Found by"), tr("What is wrong"), tr("How to mend it")});
     m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(LineColumn, 190);
-    m_list->setColumnWidth(FoundByColumn, 80);
+    // The line and what found it are read whole ("Another [1], a free line (row 1)"); what is
+    // wrong and the mend share the rest.
+    m_list->header()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(FoundByColumn, QHeaderView::ResizeToContents);
     m_list->setColumnWidth(ProblemColumn, 300);
     m_list->setStatusTip(tr("Enter or a double-click goes to the line"));
     m_list->installEventFilter(this);
@@ -111,18 +115,113 @@ void ProblemsDialog::showDetail(const QTreeWidgetItem *item) {
                       item->text(MendColumn));
 }
 
-void ProblemsDialog::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    // Shown first below the window, where it hides none of the boxes, when the screen has room.
-    if (m_placed || !parentWidget())
+std::optional<QRect> ProblemsDialog::placeBeside(const QRect &window, const QSize &size,
+                                                 const QSize &least, const QRect &screen) {
+    // Beside: as tall as the window, as wide as the list, each cut to the screen.
+    const int tall = std::min(std::max(size.height(), window.height()), screen.height());
+    const int top = std::clamp(window.top(), screen.top(), screen.bottom() + 1 - tall);
+    const int rightRoom = screen.right() - window.right();
+    if (rightRoom >= least.width())
+        return QRect(window.right() + 1, top, std::min(size.width(), rightRoom), tall);
+    const int leftRoom = window.left() - screen.left();
+    if (leftRoom >= least.width()) {
+        const int wide = std::min(size.width(), leftRoom);
+        return QRect(window.left() - wide, top, wide, tall);
+    }
+    // Below or above: as wide as the list (at least the window), as high as the room allows.
+    const int wide = std::min(std::max(size.width(), window.width()), screen.width());
+    const int left = std::clamp(window.left(), screen.left(), screen.right() + 1 - wide);
+    const int belowRoom = screen.bottom() - window.bottom();
+    if (belowRoom >= least.height())
+        return QRect(left, window.bottom() + 1, wide, std::min(size.height(), belowRoom));
+    const int aboveRoom = window.top() - screen.top();
+    if (aboveRoom >= least.height()) {
+        const int high = std::min(size.height(), aboveRoom);
+        return QRect(left, window.top() - high, wide, high);
+    }
+    return std::nullopt;
+}
+
+QRect ProblemsDialog::clearOf(const QRect &list, const QRect &box, const QRect &screen) {
+    if (!list.intersects(box))
+        return list;
+    const QPoint moves[] = {
+        {0, box.top() - 1 - list.bottom()}, // above the box
+        {0, box.bottom() + 1 - list.top()}, // below it
+        {box.left() - 1 - list.right(), 0}, // left of it
+        {box.right() + 1 - list.left(), 0}, // right of it
+    };
+    std::optional<QRect> best;
+    for (const QPoint &move : moves) {
+        const QRect moved = list.translated(move);
+        if (screen.contains(moved) &&
+            (!best || (moved.topLeft() - list.topLeft()).manhattanLength() <
+                          (best->topLeft() - list.topLeft()).manhattanLength()))
+            best = moved;
+    }
+    if (best)
+        return *best;
+    // No room anywhere: the place on the screen that covers the least of the box.
+    const auto covered = [&box](const QRect &rect) {
+        const QRect both = rect.intersected(box);
+        return both.isEmpty() ? 0LL : qint64(both.width()) * both.height();
+    };
+    QRect least = list;
+    qint64 leastCovered = covered(list);
+    for (const QPoint &move : moves) {
+        QRect moved = list.translated(move);
+        moved.moveLeft(std::clamp(moved.left(), screen.left(),
+                                  std::max(screen.left(), screen.right() + 1 - moved.width())));
+        moved.moveTop(std::clamp(moved.top(), screen.top(),
+                                 std::max(screen.top(), screen.bottom() + 1 - moved.height())));
+        if (covered(moved) < leastCovered) {
+            least = moved;
+            leastCovered = covered(moved);
+        }
+    }
+    return least;
+}
+
+void ProblemsDialog::keepClearOf(const QRect &box) {
+    const QScreen *screen = this->screen();
+    if (!isVisible() || !screen)
         return;
-    m_placed = true;
-    const QWidget *window = parentWidget()->window();
-    const QRect frame = window->frameGeometry();
-    const QPoint below(frame.left(), frame.bottom() + 1);
-    const QScreen *screen = window->screen();
-    if (screen && screen->availableGeometry().contains(QRect(below, frameGeometry().size())))
-        move(below);
+    const QRect frame = frameGeometry();
+    const QRect clear = clearOf(frame, box, screen->availableGeometry());
+    if (clear.topLeft() != frame.topLeft())
+        move(clear.topLeft());
+}
+
+void ProblemsDialog::setVisible(bool visible) {
+    // Placed before it is first shown, so that it never shows over the window's boxes: beside
+    // the window when the screen has room, else along the screen's bottom edge, where it covers
+    // the least of the boxes and keeps out of the way of the one it goes to (keepClearOf).
+    if (visible && !m_placed && parentWidget()) {
+        m_placed = true;
+        const QWidget *window = parentWidget()->window();
+        const QScreen *screen = window->screen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = window->frameGeometry();
+            // Until the window system frames the list, its frame is taken to be the window's.
+            const QSize extra = frame.size() - window->size();
+            const QSize least = QSize(420, 180) + extra;
+            const std::optional<QRect> beside = placeBeside(frame, size() + extra, least, area);
+            QRect place;
+            if (beside) {
+                place = *beside;
+            } else {
+                const QSize outer = (size() + extra).boundedTo(area.size());
+                place = QRect(
+                    QPoint(std::clamp(frame.left(), area.left(), area.right() + 1 - outer.width()),
+                           area.bottom() + 1 - outer.height()),
+                    outer);
+            }
+            resize(place.size() - extra);
+            move(place.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void ProblemsDialog::goToRow(QTreeWidgetItem *item) {

@@ -3,6 +3,9 @@
 #include "document/FormProblems.h"
 
 #include <QDialog>
+#include <QRect>
+
+#include <optional>
 
 class QLabel;
 class QTreeWidget;
@@ -23,6 +26,23 @@ public:
     // Shows the rows; the row that was current stays current where it is still listed.
     void setProblems(const QList<FormProblem> &problems);
     QTreeWidget *list() const { return m_list; }
+    void setVisible(bool visible) override;
+
+    // Moves the list out of the way of a box (in screen coordinates) it covers, the least
+    // distance that frees it; a list that covers nothing of the box stays where it is.
+    void keepClearOf(const QRect &box);
+
+    // Where the list goes beside the window (frames, in screen coordinates): right of it, else
+    // left, else below, else above; as tall (beside) or as wide (below, above) as the window, and
+    // narrowed or lowered to the room the screen leaves, down to the least size. Nothing when no
+    // side has that much room.
+    static std::optional<QRect> placeBeside(const QRect &window, const QSize &size,
+                                            const QSize &least, const QRect &screen);
+    // Where a list (a frame) goes so that it leaves the box free: where it is when it does not
+    // cover it, else moved above, below, left or right of the box, whichever is the shortest
+    // move that stays on the screen; on a screen too small for that, the place that covers the
+    // least of the box.
+    static QRect clearOf(const QRect &list, const QRect &box, const QRect &screen);
 
 Q_SIGNALS:
     // The author asked for the box of a problem's line.
@@ -30,7 +50,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void goToRow(QTreeWidgetItem *item);
@@ -39,6 +58,7 @@ private:
     QTreeWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_detail = nullptr;
+    // Placed once, when first shown: later showings keep the place, also one the author chose.
     bool m_placed = false;
 };
 

@@ -35,7 +35,7 @@ const QString kLayoutFilter = QStringLiteral("Form Files ( *.frm )|*.frm|All Fil
 
 SiteCommands::SiteCommands(QWidget *window, const WindowServices &services, FormDocument &document,
                            std::function<void(const QString &)> showStatus,
-                           std::function<bool(const QString &)> mayWriteOver,
+                           std::function<bool(const QString &, const QString &)> mayWriteOver,
                            std::function<void()> showProblems)
     : m_window(window), m_services(services), m_doc(document), m_showStatus(std::move(showStatus)),
       m_mayWriteOver(std::move(mayWriteOver)), m_showProblems(std::move(showProblems)),
@@ -65,14 +65,28 @@ QString reportBoxText(UseCases::Report report) {
     std::stable_partition(report.padRules.begin(), report.padRules.end(),
                           [](const RuleBreak &rule) { return !rule.isMissing(); });
     const QList<UseCases::ReportLine> lines = UseCases::reportLines(report);
+    // The PAD file's rules are named under one line that names the file, not each after its
+    // whole path.
+    const QString padPrefix =
+        report.padFile.isEmpty() ? QString() : report.padFile + QLatin1String(": ");
+    bool padNamed = false;
     QStringList texts;
     for (Kind kind : {Kind::Done, Kind::Failure, Kind::Finding, Kind::Warning}) {
         int findings = 0;
         for (const UseCases::ReportLine &line : lines) {
             if (line.kind != kind)
                 continue;
-            if (kind != Kind::Finding || ++findings <= ShownFindings)
-                texts << line.text;
+            if (kind == Kind::Finding && ++findings > ShownFindings)
+                continue;
+            if (kind == Kind::Finding && !padPrefix.isEmpty() && line.text.startsWith(padPrefix)) {
+                if (!padNamed)
+                    texts << SiteCommands::tr("The PAD file %1:")
+                                 .arg(QFileInfo(report.padFile).fileName());
+                padNamed = true;
+                texts << QLatin1String("  ") + line.text.mid(padPrefix.size());
+                continue;
+            }
+            texts << line.text;
         }
         if (findings > ShownFindings)
             texts << SiteCommands::tr("... and %1 more, each in the list of problems.")
@@ -95,10 +109,11 @@ bool foundProblems(const UseCases::Report &report) {
 
 } // namespace
 
-void SiteCommands::showReport(const UseCases::Report &report, const QString &name) {
+void SiteCommands::showReport(const UseCases::Report &report, const QString &command,
+                              const QString &name) {
     Report box;
     box.icon = reportIcon(report);
-    box.caption = m_services.title;
+    box.caption = ProgramBox::captionFor(command);
     box.text = reportBoxText(report);
     box.name = name;
     const bool leadsOn = foundProblems(report) && m_showProblems;
@@ -108,9 +123,10 @@ void SiteCommands::showReport(const UseCases::Report &report, const QString &nam
         m_showProblems();
 }
 
-bool SiteCommands::askYesNo(const QString &text, const QString &name) const {
-    return m_services.ask(ProgramBox::yesNo(m_services.title, text, name), m_window) ==
-           QMessageBox::Yes;
+bool SiteCommands::askYesNo(const QString &command, const QString &text,
+                            const QString &name) const {
+    return m_services.ask(ProgramBox::yesNo(ProgramBox::captionFor(command), text, name),
+                          m_window) == QMessageBox::Yes;
 }
 
 void SiteCommands::exportForAllSites() {
@@ -134,13 +150,14 @@ void SiteCommands::exportForAllSites() {
     }
     request.confirm = [this](const QStringList &replaced) {
         const qsizetype existing = replaced.size();
-        return askYesNo(existing == 1 ? tr("Replace 1 existing file?")
+        return askYesNo(tr("Export for All Sites"),
+                        existing == 1 ? tr("Replace 1 existing file?")
                                       : tr("Replace %1 existing files?").arg(existing));
     };
     const UseCases::Report report = UseCases::exportForAllSites(request);
     if (report.declined)
         return;
-    showReport(report, QStringLiteral("SitesReport"));
+    showReport(report, tr("Export for All Sites"), QStringLiteral("SitesReport"));
 }
 
 bool SiteCommands::newRelease() {
@@ -157,18 +174,16 @@ bool SiteCommands::newRelease() {
         };
     if (withSites) {
         // Asked here, once: the texts of the last release are what a new release replaces.
-        int existing =
+        asked.replacedCount =
             int(SitesExport(sites.layouts, sites.folder, Facts()).existingTargets().size());
-        if (!sites.padFile.isEmpty() && QFileInfo::exists(sites.padFile))
-            ++existing;
-        asked.replacedCount = existing;
+        asked.padReplaced = !sites.padFile.isEmpty() && QFileInfo::exists(sites.padFile);
     }
     const std::optional<NewRelease> confirmed =
         m_services.dialogs.askRelease(asked, m_services, m_window);
     if (!confirmed)
         return false;
     // The release saves the form: a change made to its file outside is not written over unasked.
-    if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName())) {
+    if (!m_doc.fileName().isEmpty() && !m_mayWriteOver(m_doc.fileName(), tr("New Release"))) {
         m_showStatus(tr("No release: nothing was written, every file is as it was."));
         return false;
     }
@@ -183,9 +198,20 @@ bool SiteCommands::newRelease() {
     request.writeSites = release.writeSites && withSites;
     const UseCases::Report report = UseCases::release(m_doc, request);
     using Kind = UseCases::ReportLine::Kind;
-    m_showStatus(UseCases::reportText(report, {Kind::Done}));
+    // The status bar names the release and the files it wrote.
+    QString done = UseCases::reportText(report, {Kind::Done});
+    if (!report.written.isEmpty()) {
+        QStringList names;
+        for (const QString &file : report.written)
+            names << QFileInfo(file).fileName();
+        if (done.endsWith(QLatin1Char('.')))
+            done.chop(1);
+        done = tr("Release %1: %2: %3.")
+                   .arg(release.version.trimmed(), done, names.join(QLatin1String(", ")));
+    }
+    m_showStatus(done);
     if (report.needsAttention())
-        showReport(report, QStringLiteral("ReleaseSummary"));
+        showReport(report, tr("New Release"), QStringLiteral("ReleaseSummary"));
     return !report.failed();
 }
 
@@ -196,7 +222,8 @@ void SiteCommands::importFacts() {
     // over only when the author says so.
     UseCases::ImportRequest request{m_factsDialog.fileName(), false, {}};
     request.confirm = [this](const QStringList &overwritten) {
-        return askYesNo(tr("The file writes over these lines:\n%1\n\nWrite over them?")
+        return askYesNo(tr("Import Facts"),
+                        tr("The file writes over these lines:\n%1\n\nWrite over them?")
                             .arg(overwritten.join(QLatin1Char('\n'))),
                         QStringLiteral("ImportQuestion"));
     };
@@ -205,7 +232,7 @@ void SiteCommands::importFacts() {
         return;
     using Kind = UseCases::ReportLine::Kind;
     Report box;
-    box.caption = m_services.title;
+    box.caption = ProgramBox::captionFor(tr("Import Facts"));
     box.text = UseCases::reportText(report, {Kind::Done});
     box.name = QStringLiteral("ImportReport");
     m_services.showReport(box, m_window);
@@ -225,7 +252,7 @@ void SiteCommands::exportPad() {
     if (!form.isEmpty())
         request.factsFiles = {form, categoryFileName(form)};
     const UseCases::Report report = UseCases::exportPad(request);
-    showReport(report, QStringLiteral("PadReport"));
+    showReport(report, tr("Export PAD"), QStringLiteral("PadReport"));
 }
 
 bool SiteCommands::newLayoutFromSample() {

@@ -28,11 +28,12 @@ class SiteCommands {
 public:
     // showStatus puts a line in the window's status bar: what a release that went well wrote.
     // mayWriteOver asks, when the form's file was changed on disk since it was read, whether a
-    // release may write over that change. showProblems opens the list of the form's problems, to
-    // which a report that found anything broken leads on.
+    // release may write over that change (the file, then the command, the question's caption).
+    // showProblems opens the list of the form's problems, to which a report that found anything
+    // broken leads on.
     SiteCommands(QWidget *window, const WindowServices &services, FormDocument &document,
                  std::function<void(const QString &)> showStatus,
-                 std::function<bool(const QString &)> mayWriteOver,
+                 std::function<bool(const QString &, const QString &)> mayWriteOver,
                  std::function<void()> showProblems);
 
     // "Export for All Sites ...": the remembered sites in a dialog, kept in NAME.sites when the
@@ -62,14 +63,16 @@ public:
 private:
     // The report's box, with its icon after the worst outcome; one that found anything broken
     // leads on to the list of problems.
-    void showReport(const UseCases::Report &report, const QString &name);
+    // Each box is captioned with the command it serves.
+    void showReport(const UseCases::Report &report, const QString &command, const QString &name);
     // A question answered Yes or No (Esc and the default: No); true on Yes.
-    bool askYesNo(const QString &text, const QString &name = QString()) const;
+    bool askYesNo(const QString &command, const QString &text,
+                  const QString &name = QString()) const;
     QWidget *m_window;
     const WindowServices &m_services;
     FormDocument &m_doc;
     std::function<void(const QString &)> m_showStatus;
-    std::function<bool(const QString &)> m_mayWriteOver;
+    std::function<bool(const QString &, const QString &)> m_mayWriteOver;
     std::function<void()> m_showProblems;
     FileDialog m_factsDialog;
     FileDialog m_padDialog;

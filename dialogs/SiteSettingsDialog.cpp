@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogLook.h"
 #include "model/FieldCatalogue.h"
+#include "model/LineNames.h"
 #include "model/Placeholders.h"
 
 #include <QComboBox>
@@ -96,8 +97,8 @@ SiteSettingsDialog::SiteSettingsDialog(QWidget *parent) : QDialog(parent) {
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->setItemDelegate(new CellDelegate(m_table));
-    m_table->setToolTip(tr("A line by its number or its name (AppVersion); an empty limit is no "
-                           "limit"));
+    m_table->setToolTip(tr("A line by its number (26), its name (AppVersion) or its label "
+                           "(Version, App. Version); an empty limit is no limit"));
 
     m_add = new QPushButton(tr("&Add"), this);
     m_add->setObjectName(QStringLiteral("Add"));
@@ -196,7 +197,7 @@ SiteSettings SiteSettingsDialog::settings() const {
     settings.escape = SiteSettings::Escape(m_escape->currentIndex());
     settings.breaks = SiteSettings::Breaks(m_breaks->currentIndex());
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        const int key = Placeholders::keyOf(cellText(row, LineColumn));
+        const int key = LineNames::keyOfLabel(cellText(row, LineColumn));
         if (key == 0 || !rowProblem(row).isEmpty())
             continue;
         const QString most = cellText(row, MostColumn);
@@ -250,11 +251,14 @@ QString SiteSettingsDialog::rowProblem(int row) const {
         return QString();
     if (line.isEmpty())
         return tr("Row %1 names no line.").arg(row + 1);
-    const int key = Placeholders::keyOf(line);
+    const int key = LineNames::keyOfLabel(line);
     if (key == 0)
-        return tr("Row %1: '%2' names no line.").arg(row + 1).arg(line);
+        return tr("Row %1: '%2' names no line; give its number (51), its name "
+                  "(AppShortDescription) or its label (Short Description).")
+            .arg(row + 1)
+            .arg(line);
     for (int earlier = 0; earlier < row; ++earlier) {
-        if (Placeholders::keyOf(cellText(earlier, LineColumn)) == key)
+        if (LineNames::keyOfLabel(cellText(earlier, LineColumn)) == key)
             return tr("Row %1: line %2 is already in row %3.")
                 .arg(row + 1)
                 .arg(key)

@@ -293,8 +293,10 @@ void FormDocument::addFormFiles(UseCases::Outputs &outputs, const QString &fileN
 }
 
 void FormDocument::save(const QString &fileName) {
-    // With a layout shown, the form's own file gets the form; any other name gets the layout.
-    if (m_own && !m_fileName.isEmpty() && QFileInfo(fileName) != QFileInfo(m_fileName)) {
+    // With a layout shown, the form's own file gets the form; any other name gets the layout,
+    // and so does the layout's own file, also when the form has no file yet.
+    if (m_own && ((!m_fileName.isEmpty() && QFileInfo(fileName) != QFileInfo(m_fileName)) ||
+                  QFileInfo(fileName) == QFileInfo(m_appliedLayout))) {
         saveShownLayout(fileName);
         return;
     }
@@ -331,8 +333,36 @@ void FormDocument::saveShownLayout(const QString &fileName) {
     addFormFiles(outputs, fileName, m_lineOrder.cells(), &categories, &m_siteSettings);
     outputs.commit();
     m_appliedLayout = QFileInfo(fileName).absoluteFilePath();
+    layoutWritten();
     m_status.exported();
     Q_EMIT shownChanged();
+}
+
+void FormDocument::saveLayout() {
+    if (m_own)
+        saveShownLayout(m_appliedLayout);
+}
+
+QStringList FormDocument::layoutShape() const {
+    QStringList shape;
+    if (!m_own)
+        return shape;
+    const GridCells &cells = grid();
+    for (int row = 1; row < cells.rowCount(); ++row)
+        shape << cells.cell(GridColumn::Key, row);
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+        shape << m_texts.text(key, BoxColumn::Before) << m_texts.text(key, BoxColumn::After);
+    return shape;
+}
+
+void FormDocument::layoutWritten() {
+    m_layoutAsWritten = layoutShape();
+    m_layoutSettingsAsWritten = m_siteSettings;
+}
+
+bool FormDocument::layoutUnsaved() const {
+    return m_own &&
+           (layoutShape() != m_layoutAsWritten || m_siteSettings != m_layoutSettingsAsWritten);
 }
 
 void FormDocument::loadCategories(const QString &fileName) {
@@ -420,6 +450,7 @@ void FormDocument::applyLayout(const QString &layoutFile) {
     m_siteSettings = settings;
     showSiteLines();
     gridToFields();
+    layoutWritten();
     m_status.changed();
     Q_EMIT shownChanged();
 }

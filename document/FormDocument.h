@@ -146,6 +146,12 @@ public:
     // name (or a new form under any name) writes those with the texts as typed, and saving it
     // under another name writes the layout shown, which then is the layout shown.
     void applyLayout(const QString &layoutFile);
+    // Whether the layout shown holds changes its file does not: rows moved, before or after
+    // texts or its settings changed since it was applied or saved. Texts and categories are the
+    // form's and do not count. False while no layout is shown.
+    bool layoutUnsaved() const;
+    // Writes the layout shown under its own name, as Save File does under that name.
+    void saveLayout();
     // Back from a layout to the form's own order, labels, wrappers and settings, with the texts
     // as typed; nothing when no layout is shown.
     void showOwnOrder();
@@ -219,6 +225,12 @@ private:
         SiteSettings settings;
     };
     std::optional<OwnForm> m_own;
+    // The layout shown as its file holds it: the keys in its order, then each line's before and
+    // after texts; and its settings.
+    QStringList layoutShape() const;
+    void layoutWritten();
+    QStringList m_layoutAsWritten;
+    SiteSettings m_layoutSettingsAsWritten;
     bool m_madeNew = false;
     int m_heldRows = FieldCatalogue::LineCount;
     QString m_versionBefore;

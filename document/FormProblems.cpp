@@ -16,9 +16,11 @@
 #include "storage/SitesFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <array>
+#include <tuple>
 
 namespace velmora {
 
@@ -46,7 +48,21 @@ FormProblem problemAt(const LineTexts &texts, FormProblem::Kind kind, int key, B
                         : QString::fromLatin1(line.category);
     if (problem.label.isEmpty())
         problem.label = QString::fromLatin1(line.gridLabel).trimmed();
+    if (column == BoxColumn::Text) {
+        const QString name = Placeholders::nameOf(key);
+        problem.setName = name.isEmpty() ? QString::number(key) : name;
+    }
     return problem;
+}
+
+// The line of pages "Another" already named after a PAD element (in its category), that has no
+// text yet; 0 when there is none.
+int namedAnotherLine(const LineTexts &texts, const QString &name) {
+    const QString wanted = comparableName(name);
+    for (int key = FieldCatalogue::FirstEditableKey; key <= FieldCatalogue::LineCount; ++key)
+        if (comparableName(texts.text(key, BoxColumn::Category)) == wanted)
+            return key;
+    return 0;
 }
 
 // The first line of pages "Another" with neither text nor a category of its own; 0 when every
@@ -61,18 +77,28 @@ int freeAnotherLine(const LineTexts &texts) {
     return 0;
 }
 
-QString mendOfRule(const RuleBreak &rule) {
+// How to mend a broken rule: in the window, and on the command line when it says otherwise.
+QPair<QString, QString> mendOfRule(const RuleBreak &rule) {
     const PadRules::Rule *padRule = PadRules::ruleFor(rule.path);
-    const bool fromList = padRule && !PadRules::allowedValues(*padRule).isEmpty();
+    const QStringList values = padRule ? PadRules::allowedValues(*padRule) : QStringList();
+    const bool fromList = !values.isEmpty();
     if (rule.isMissing() && !fromList)
-        return FormProblems::tr("Type it: every PAD file holds it (%1).").arg(rule.rule);
-    if (fromList)
-        return PadRules::allowsSeveral(*padRule)
-                   ? FormProblems::tr("Pick values of PAD's list, separated by \",\": Alt+Down in "
-                                      "the box lists them all.")
-                   : FormProblems::tr("Pick a value of PAD's list: Alt+Down in the box lists "
-                                      "them all.");
-    return FormProblems::tr("Make it keep PAD's rule: %1.").arg(rule.rule);
+        return {FormProblems::tr("Type it: every PAD file holds it (%1).").arg(rule.rule), {}};
+    if (fromList) {
+        constexpr int Shown = 6;
+        QString listed = values.mid(0, Shown).join(QLatin1String(", "));
+        if (values.size() > Shown)
+            listed += QLatin1String(", ...");
+        const bool several = PadRules::allowsSeveral(*padRule);
+        return {several ? FormProblems::tr("Pick values of PAD's list, separated by \",\": "
+                                           "Alt+Down in the box lists them all.")
+                        : FormProblems::tr("Pick a value of PAD's list: Alt+Down in the box lists "
+                                           "them all."),
+                several ? FormProblems::tr("Pick values of PAD's list, separated by \",\" (%1).")
+                              .arg(listed)
+                        : FormProblems::tr("Pick a value of PAD's list (%1).").arg(listed)};
+    }
+    return {FormProblems::tr("Make it keep PAD's rule: %1.").arg(rule.rule), {}};
 }
 
 void addPadRules(const LineTexts &texts, const Facts &expanded, QList<FormProblem> &problems) {
@@ -80,9 +106,18 @@ void addPadRules(const LineTexts &texts, const Facts &expanded, QList<FormProble
     QList<QPair<int, QString>> seen;
     for (const RuleBreak &rule : broken) {
         FormProblem problem;
-        if (rule.key) {
-            problem = problemAt(texts, FormProblem::Kind::PadRule, rule.key, BoxColumn::Text);
-            problem.mend = mendOfRule(rule);
+        // An element no line feeds yet may have its line named already, with no text in it.
+        const int named = rule.key ? 0 : namedAnotherLine(texts, rule.lineName);
+        if (rule.key || named) {
+            problem = problemAt(texts, FormProblem::Kind::PadRule, rule.key ? rule.key : named,
+                                BoxColumn::Text);
+            std::tie(problem.mend, problem.commandMend) = mendOfRule(rule);
+            // A line whose label reads otherwise than what PAD takes from it names both.
+            if (const QString meaning = Pad::lineMeaning(rule.key); !meaning.isEmpty())
+                problem.label = FormProblems::tr("%1 (%2)").arg(problem.label, meaning);
+            // The line named after the element: set finds it by that name.
+            if (named)
+                problem.setName = rule.lineName;
         } else {
             // No line feeds the element yet: the mend names a free line of pages "Another".
             const int free = freeAnotherLine(texts);
@@ -92,14 +127,19 @@ void addPadRules(const LineTexts &texts, const Facts &expanded, QList<FormProble
                                             "Another [1] or Another [2], and the fact as its "
                                             "text.")
                                .arg(rule.lineName);
+            // set names a free line after the fact it is given.
+            problem.commandMend = FormProblems::tr("Set the fact: a free line of pages Another "
+                                                   "is named %1 for it.")
+                                      .arg(rule.lineName);
+            problem.setName = rule.lineName;
         }
         problem.foundBy = FormProblems::tr("PAD file");
         problem.problem = rule.element + QLatin1String(": ") + rule.problem;
         // A line that feeds several elements the same way (the author is the contact too) is
         // listed once.
-        if (rule.key && seen.contains(qMakePair(rule.key, rule.problem)))
+        if (problem.key && !problem.freeLine && seen.contains(qMakePair(problem.key, rule.problem)))
             continue;
-        seen.append(qMakePair(rule.key, rule.problem));
+        seen.append(qMakePair(problem.key, rule.problem));
         problems.append(problem);
     }
 }
@@ -203,6 +243,9 @@ void addSiteChecks(const LineTexts &texts, const Facts &expanded,
             FormProblem problem =
                 problemAt(texts, FormProblem::Kind::SiteCheck, key, BoxColumn::Text);
             problem.foundBy = site.name;
+            // A line the site's layout lacks is mended in the layout, not in the text.
+            if (!inRange || !held[std::size_t(key)])
+                problem.setName.clear();
             problem.problem = check.message + QLatin1Char('.');
             problem.problem[0] = problem.problem.at(0).toUpper();
             problem.mend = mend;
@@ -251,6 +294,7 @@ void addPlaceholders(const LineTexts &texts, const Facts &facts, QList<FormProbl
                 if (!typed.contains(placeholder.placeholder))
                     continue;
                 FormProblem problem = problemAt(texts, FormProblem::Kind::Placeholder, key, column);
+                problem.foundBy = FormProblems::tr("Placeholders");
                 problem.problem = placeholder.message() + QLatin1Char('.');
                 problem.mend = placeholderMend(placeholder);
                 problems.append(problem);
@@ -293,6 +337,7 @@ void addOldVersion(const LineTexts &texts, const QString &versionBefore,
         [&texts](int key) { return texts.text(key, BoxColumn::Text); }, versionBefore, version);
     for (int key : keys) {
         FormProblem problem = problemAt(texts, FormProblem::Kind::OldVersion, key, BoxColumn::Text);
+        problem.foundBy = FormProblems::tr("Release");
         problem.problem =
             FormProblems::tr("It still holds the version before, %1.").arg(versionBefore.trimmed());
         problem.mend = FormProblems::tr("Type the new version %1 in its place, or {{AppVersion}} "
@@ -331,10 +376,37 @@ QString FormProblem::text() const {
     return row + problem + QLatin1Char(' ') + FormProblems::tr("Mend: %1").arg(mend);
 }
 
+namespace {
+
+// An argument as a shell takes it back: quoted when it holds anything but plain characters.
+QString shellWord(const QString &word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./=:,+@%-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString FormProblem::commandText(const QString &formFile) const {
+    QString row = lineName() + QLatin1String(": ");
+    if (!foundBy.isEmpty())
+        row += foundBy + QLatin1String(": ");
+    QString how = commandMend.isEmpty() ? mend : commandMend;
+    if (!setName.isEmpty())
+        how += QLatin1Char(' ') +
+               QStringLiteral("velmora set %1 %2")
+                   .arg(shellWord(formFile), shellWord(setName + QLatin1String("=TEXT")));
+    return row + problem + QLatin1Char(' ') + FormProblems::tr("Mend: %1").arg(how);
+}
+
 bool FormProblem::operator==(const FormProblem &other) const {
     return kind == other.kind && key == other.key && column == other.column &&
            freeLine == other.freeLine && page == other.page && label == other.label &&
-           foundBy == other.foundBy && problem == other.problem && mend == other.mend;
+           foundBy == other.foundBy && problem == other.problem && mend == other.mend &&
+           commandMend == other.commandMend && setName == other.setName;
 }
 
 FormProblems::Site FormProblems::siteOfGrid(const QString &name, const GridCells &grid, int rows,

@@ -35,6 +35,12 @@ struct FormProblem {
     QString foundBy; // "PAD file", a site's name, or empty for the form itself
     QString problem; // what is wrong, a sentence
     QString mend;    // how to mend it, a sentence
+    // The same on the command line, where the window's keys do not apply; empty: mend.
+    QString commandMend;
+    // The name `velmora set` takes for the line whose text mends the problem (its name, its
+    // number, or the fact a free line is to be named for); empty where setting a text does not
+    // mend it (a before or after text, a category, a layout).
+    QString setName;
 
     // The line in the author's words: "Company, Name", "Company, Name, before text" for a
     // problem in its before or after text, "Another [1], a free line (row 3)", or "no line" for
@@ -42,6 +48,10 @@ struct FormProblem {
     QString lineName() const;
     // One row as the command line prints it: "Application, Version: PAD file: ... Mend: ...".
     QString text() const;
+    // The row as `velmora problems` prints it for a form file: the mend in the command line's
+    // words, with the `velmora set` command that mends it where one does:
+    // "... Mend: Type it: ... velmora set facts.frm AppVersion=TEXT".
+    QString commandText(const QString &formFile) const;
     bool operator==(const FormProblem &other) const;
 };
 

@@ -131,6 +131,9 @@ QString lineSourceOf(const Facts &facts, int key) {
                                                              : QString::fromLatin1(line.category);
     if (label.isEmpty())
         label = QString::fromLatin1(line.gridLabel).trimmed();
+    const QString meaning = Pad::lineMeaning(key);
+    if (!meaning.isEmpty())
+        label = tr("%1, %2").arg(label, meaning);
     return tr("%1, %2").arg(tr(FieldCatalogue::page(line.page).caption), label);
 }
 

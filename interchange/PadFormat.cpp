@@ -309,6 +309,11 @@ int anotherLine(const Facts &facts, const QString &name) {
     return 0;
 }
 
+QString lineMeaning(int key) {
+    // The Company page's "State" feeds Country; its "Province" feeds State_Province.
+    return key == 7 ? QCoreApplication::translate("Pad", "the country") : QString();
+}
+
 const LineNames::Catalogue &lineNames() {
     static const LineNames::Catalogue catalogue = [] {
         LineNames::Catalogue out;

@@ -88,6 +88,10 @@ int anotherLine(const Facts &facts, const QString &name);
 // feeds alone: a line is then named after it).
 const LineNames::Catalogue &lineNames();
 
+// What a line holds for PAD where its label says otherwise: "the country" for line 7 ("State");
+// empty for every other line.
+QString lineMeaning(int key);
+
 // Single-line text as a line box holds it: trimmed, a line break with the blanks around it
 // read as one blank.
 QString oneLine(const QString &text);

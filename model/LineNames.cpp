@@ -38,6 +38,32 @@ QString comparable(const QString &name) {
     return name.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
+int keyOfLabel(const QString &label) {
+    if (const int key = Placeholders::keyOf(label.trimmed()))
+        return key;
+    const QString wanted = comparable(label);
+    if (wanted.isEmpty())
+        return 0;
+    int found = 0;
+    for (int key = 1; key <= FieldCatalogue::LineCount; ++key) {
+        const Line &line = FieldCatalogue::line(key);
+        const QString category = comparable(QString::fromLatin1(line.category));
+        if (category.isEmpty())
+            continue;
+        const QString page =
+            comparable(QString::fromLatin1(FieldCatalogue::page(line.page).caption));
+        if (wanted == comparable(QString::fromLatin1(line.gridLabel)) ||
+            wanted == page + QLatin1String(", ") + category)
+            return key;
+        if (wanted == category) {
+            if (found)
+                return 0;
+            found = key;
+        }
+    }
+    return found;
+}
+
 int namedLine(const Facts &facts, const QStringList &names) {
     for (const QString &name : names) {
         const QString wanted = comparable(name);

@@ -49,6 +49,12 @@ Place placeFor(const Facts &facts, const QStringList &names);
 // free line named after it.
 Place find(const QString &name, const Facts &facts, const Catalogue &catalogue);
 
+// The line a label the window shows stands for: its number or name ("51", "AppShortDescription"),
+// its label in the Line Order grid ("Desc. Short Description"), its category on its page
+// ("Short Description") or the page and the category ("Description, Short Description"), in any
+// case. 0 for none, and for a category that more than one page has ("Name").
+int keyOfLabel(const QString &label);
+
 // Whether the name may stand for a line of some form: false for a number that is no line's, and
 // for the empty name. Whether a category names a line is known only with the facts.
 bool mayName(const QString &name);

@@ -42,6 +42,10 @@ void ProgramBox::fitCaption(QMessageBox &box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+QString ProgramBox::captionFor(const QString &command) {
+    return QCoreApplication::translate("velmora::ProgramBox", "%1 – Velmora").arg(command);
+}
+
 QMessageBox::StandardButton ProgramBox::escapeAnswer(const Question &question) {
     if (question.escapeButton != QMessageBox::NoButton)
         return question.escapeButton;

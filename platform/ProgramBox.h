@@ -51,6 +51,10 @@ int widthForCaption(const QString &caption);
 // buttons and its caption.
 void fitCaption(QMessageBox &box);
 
+// A box's caption: the command it serves and the program ("New Release – Velmora"), as the file
+// dialogs are captioned with their command.
+QString captionFor(const QString &command);
+
 // The answer Esc gives to a question: its escape button, else its only button; NoButton when
 // Esc does not answer it.
 QMessageBox::StandardButton escapeAnswer(const Question &question);

@@ -515,6 +515,28 @@ private Q_SLOTS:
         QCOMPARE(form->SelectedLine(), row);
     }
 
+    // The info bar tells of the grid shown: a form opened in its place leaves no move or
+    // selection of the grid before.
+    void gridPanelsStartAgainWithAnotherGrid() {
+        QVERIFY(saveFacts());
+        QVERIFY(pickTab(T_Form1::LineOrderPage));
+        TjvStringGrid *grid = form->StringGrid();
+        QWidget *viewport = grid->viewport();
+        const QPoint cell =
+            viewport->mapFrom(grid, cellCentre(*grid, 3, 4) + grid->contentsRect().topLeft());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(panel("MovedLine_Panel")->caption(), QStringLiteral("Line 4 moved to 5"));
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QStringLiteral("Selected Line is 5"));
+        m_services->answerQuestion(QMessageBox::Discard);
+        m_services->answerNext(path(QStringLiteral("facts.frm")));
+        QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(gridKeys(*grid, 5), QStringLiteral("1,2,3,4,5"));
+        QCOMPARE(panel("MovedLine_Panel")->caption(), QString());
+        QCOMPARE(panel("SelectedLine_Panel")->caption(), QString());
+        QCOMPARE(form->SelectedLine(), 0);
+    }
+
     // Up and Down in a one-line box go to the same box of the line above or below on its page.
     // Key 0 stands for the Description box.
     void upAndDownGoToTheSameBoxOfTheLineBeside_data() {
@@ -1346,7 +1368,19 @@ private Q_SLOTS:
         QCOMPARE(m_services->boxCount(), boxes);
         auto *bar = form->findChild<TcwStatusBar *>(QStringLiteral("cwStatusBar1"));
         QVERIFY(bar);
-        QCOMPARE(bar->message(), QStringLiteral("4 files written."));
+        // The status bar names the release and its files, and keeps saying so while the mouse
+        // rests on a box that has a hint of its own.
+        const QString reported = bar->message();
+        QVERIFY2(reported.startsWith(QLatin1String("Release 1.2: 4 files written: ")) &&
+                     reported.contains(QLatin1String("tool.frm")) &&
+                     reported.contains(QLatin1String("a.txt")) &&
+                     reported.endsWith(QLatin1Char('.')),
+                 qPrintable(reported));
+        QLineEdit *hinted = box(1, BoxColumn::Text);
+        QVERIFY(!hinted->statusTip().isEmpty());
+        QTest::mouseMove(hinted, hinted->rect().center());
+        QTest::qWait(600);
+        QCOMPARE(bar->StatusPanel->TextPanel->caption(), QLatin1Char(' ') + reported);
         QVERIFY(
             readOrEmpty(path(QStringLiteral("out/a.txt"))).startsWith("v=1.2;\r\nsize=1 bytes;"));
         QVERIFY(!form->hasUnsavedChanges());
@@ -1368,7 +1402,11 @@ private Q_SLOTS:
         QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("a.txt")});
         QVERIFY(readOrEmpty(path(QStringLiteral("tool.frm"))).contains("\"1.3\""));
-        QCOMPARE(bar->message(), QStringLiteral("2 files written."));
+        QVERIFY2(bar->message().startsWith(QLatin1String("Release 1.3: 2 files written: ")),
+                 qPrintable(bar->message()));
+        // The next command ends the report.
+        QVERIFY(click("UpdateList_SB"));
+        QCOMPARE(bar->message(), QString());
     }
 
     // Site Settings: the lines a site takes and how its facts are written; Save keeps them in
@@ -1492,7 +1530,7 @@ private Q_SLOTS:
         QVERIFY2(summary.text.contains(QLatin1String("Nothing is written")),
                  qPrintable(summary.text));
         QCOMPARE(summary.icon, QMessageBox::Warning);
-        QCOMPARE(summary.caption, m_services->services().title);
+        QCOMPARE(summary.caption, QStringLiteral("Export for All Sites – Velmora"));
         // A layout that cannot be read is no problem of the form: nothing to lead on to.
         QVERIFY(!summary.leadsOn());
     }
@@ -1587,6 +1625,11 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("out.xml"))));
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY2(text.contains(QLatin1String("Program_Version")), qPrintable(text));
+        // The file is named once, above its rules, and the box names its command.
+        QVERIFY2(text.contains(QLatin1String("The PAD file out.xml:\n  Program_Version")),
+                 qPrintable(text));
+        QCOMPARE(text.count(path(QStringLiteral("out.xml")) + QLatin1String(": ")), 0);
+        QCOMPARE(m_services->lastBox().caption, QStringLiteral("Export PAD – Velmora"));
         QVERIFY(form->problemsDialog() && form->problemsDialog()->isVisible());
     }
 
@@ -1911,6 +1954,127 @@ private Q_SLOTS:
         QCOMPARE(button("OwnOrder_SB")->geometry(), QRect(512, 4, 33, 33));
     }
 
+    // facts.frm saved with a fact on every line, and site.frm (line 26 wrapped in "V: " and "!",
+    // then line 1) applied around it.
+    [[nodiscard]] bool showSiteLayout() {
+        for (int key = 1; key <= FieldCatalogue::LineCount; ++key)
+            form->setText(key, BoxColumn::Text, QStringLiteral("fact %1").arg(key));
+        m_services->answerNext(path(QStringLiteral("facts.frm")));
+        if (!click("SaveFile_SB") ||
+            !putFile(path(QStringLiteral("site.frm")), "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
+                                                       "\"26\",\"Version\",\"V: \",\"\",\"!\"\r\n"))
+            return false;
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        return click("ApplyLayout_SB") && !form->document().layoutUnsaved();
+    }
+    // The before text of line 26 typed over with keys, as the author changes a layout.
+    void typeVersionBefore(const QString &text) {
+        QLineEdit *before = box(26, BoxColumn::Before);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(before, text);
+    }
+
+    // Save File with a layout shown proposes the layout's own file and writes the layout there,
+    // with the before text changed; the facts form stays as it was saved.
+    void saveFileWritesTheLayoutShownUnderItsName() {
+        QVERIFY(showSiteLayout());
+        const QByteArray facts = readOrEmpty(path(QStringLiteral("facts.frm")));
+        typeVersionBefore(QStringLiteral("Version: "));
+        QVERIFY(form->document().layoutUnsaved());
+        m_services->answerNext(path(QStringLiteral("site.frm")));
+        QTest::keyClick(box(26, BoxColumn::Before), Qt::Key_S,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_services->lastProposed(), path(QStringLiteral("site.frm")));
+        QCOMPARE(m_services->errorCount(), 0);
+        QVERIFY2(readOrEmpty(path(QStringLiteral("site.frm")))
+                     .startsWith("\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n"
+                                 "\"26\",\"Version\",\"Version: \","),
+                 readOrEmpty(path(QStringLiteral("site.frm"))).left(120).constData());
+        QCOMPARE(readOrEmpty(path(QStringLiteral("facts.frm"))), facts);
+        QVERIFY(!form->document().layoutUnsaved());
+        QCOMPARE(form->document().appliedLayout(), path(QStringLiteral("site.frm")));
+        // Leaving the saved layout asks nothing.
+        QTest::keyClick(box(26, BoxColumn::Before), Qt::Key_O,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_services->boxCount(), 0);
+        QVERIFY(form->document().appliedLayout().isEmpty());
+    }
+
+    // Leaving a layout shown with changes of its own asks first, whichever command leaves it:
+    // Save writes it under its own name, Discard lets the change go, Cancel stays.
+    void leavingAnEditedLayoutAsks_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("caption");
+        const QString ownOrder = QStringLiteral("Own Order – Velmora");
+        QTest::newRow("Own Order, Save") << "own" << QMessageBox::Save << ownOrder;
+        QTest::newRow("Own Order, Discard") << "own" << QMessageBox::Discard << ownOrder;
+        QTest::newRow("Own Order, Cancel") << "own" << QMessageBox::Cancel << ownOrder;
+        QTest::newRow("Apply Layout again, Discard")
+            << "apply" << QMessageBox::Discard << QStringLiteral("Apply Layout – Velmora");
+        QTest::newRow("New File, Save")
+            << "new" << QMessageBox::Save << QStringLiteral("New File – Velmora");
+        QTest::newRow("Open File, Cancel")
+            << "open" << QMessageBox::Cancel << QStringLiteral("Open File – Velmora");
+        QTest::newRow("closing, Cancel")
+            << "close" << QMessageBox::Cancel << QStringLiteral("Close – Velmora");
+        QTest::newRow("closing, Save")
+            << "close" << QMessageBox::Save << QStringLiteral("Close – Velmora");
+    }
+    void leavingAnEditedLayoutAsks() {
+        QFETCH(QString, command);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, caption);
+        QVERIFY(showSiteLayout());
+        const QByteArray layout = readOrEmpty(path(QStringLiteral("site.frm")));
+        typeVersionBefore(QStringLiteral("Version: "));
+        QWidget *focus = box(26, BoxColumn::Before);
+        m_services->answerQuestion(answer);
+        const bool goesOn = answer != QMessageBox::Cancel;
+        if (command == QLatin1String("own")) {
+            QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (command == QLatin1String("apply")) {
+            m_services->answerNext(path(QStringLiteral("site.frm")));
+            QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (command == QLatin1String("new")) {
+            // The facts form's own question comes after the layout's.
+            m_services->answerQuestion(QMessageBox::Discard);
+            QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
+        } else if (command == QLatin1String("open")) {
+            QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        } else {
+            form->close();
+        }
+        QVERIFY(m_services->boxCount() >= 1);
+        const AskedBox asked = m_services->boxes().constFirst();
+        QCOMPARE(asked.name, QStringLiteral("LayoutQuestion"));
+        QCOMPARE(asked.caption, caption);
+        QCOMPARE(asked.text, QStringLiteral("The layout site.frm has changes that are not saved. "
+                                            "Save them to site.frm first?"));
+        QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(asked.escapeButton, QMessageBox::Cancel);
+        const QByteArray written = readOrEmpty(path(QStringLiteral("site.frm")));
+        if (answer == QMessageBox::Save)
+            QVERIFY2(written.contains("\"26\",\"Version\",\"Version: \","), written.constData());
+        else
+            QCOMPARE(written, layout);
+        if (!goesOn) {
+            QCOMPARE(form->document().appliedLayout(), path(QStringLiteral("site.frm")));
+            QCOMPARE(box(26, BoxColumn::Before)->text(), QStringLiteral("Version: "));
+            QVERIFY(form->document().layoutUnsaved());
+            if (command == QLatin1String("close"))
+                QVERIFY(form->isVisible());
+        } else if (command == QLatin1String("apply")) {
+            QCOMPARE(box(26, BoxColumn::Before)->text(), QStringLiteral("V: "));
+            QVERIFY(!form->document().layoutUnsaved());
+        } else if (command == QLatin1String("close")) {
+            QVERIFY(!form->isVisible());
+        } else {
+            QVERIFY(form->document().appliedLayout().isEmpty());
+        }
+    }
+
     // A form cut at a line end opens as it is; the status bar says how many lines it holds.
     void aShortFormIsToldInTheStatusBar() {
         QByteArray bytes = "\"Nr.\",\"\",\"B\",\"T\",\"A\"\r\n";
@@ -1996,6 +2160,37 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl1()->currentIndex(), 5);
         QCOMPARE(QApplication::focusWidget(), box(58, BoxColumn::Category));
         QCOMPARE(box(58, BoxColumn::Category)->selectedText(), QStringLiteral("???"));
+    }
+
+    // The list never stays over the box it goes to: F8 and Enter on a row leave the focused box
+    // free, and the list keeps its place when closed and shown again.
+    void problemListKeepsClearOfTheBoxItGoesTo() {
+        typeInto(box(29, BoxColumn::Text), QStringLiteral("{{Nope}} of memory"));
+        QTest::keyClick(box(29, BoxColumn::Text), Qt::Key_F8);
+        ProblemsDialog *dialog = form->problemsDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QTreeWidgetItem *row = problemRow(QStringLiteral("Application, Requirements"),
+                                          QStringLiteral("{{Nope}} names no line."));
+        QVERIFY(row);
+        dialog->list()->setCurrentItem(row);
+        QTest::keyClick(dialog->list(), Qt::Key_Return);
+        QLineEdit *requirements = box(29, BoxColumn::Text);
+        QCOMPARE(QApplication::focusWidget(), requirements);
+        const QRect boxOnScreen(requirements->mapToGlobal(QPoint(0, 0)), requirements->size());
+        QVERIFY2(!dialog->frameGeometry().intersects(boxOnScreen),
+                 qPrintable(QStringLiteral("list %1,%2 %3x%4 over the box at %5,%6")
+                                .arg(dialog->frameGeometry().x())
+                                .arg(dialog->frameGeometry().y())
+                                .arg(dialog->width())
+                                .arg(dialog->height())
+                                .arg(boxOnScreen.x())
+                                .arg(boxOnScreen.y())));
+        const QRect place = dialog->frameGeometry();
+        QTest::keyClick(dialog->list(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QTest::keyClick(requirements, Qt::Key_F8);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->frameGeometry(), place);
     }
 
     // F8 opens the list from a box, and it lists a release's lines still holding the version
@@ -2154,7 +2349,7 @@ private Q_SLOTS:
             const AskedBox answer = m_services->lastBox();
             QCOMPARE(answer.text, QStringLiteral("facts.frm was changed on disk. Read it again "
                                                  "and lose the changes made here?"));
-            QCOMPARE(answer.caption, QStringLiteral("Velmora by Zorvel Group"));
+            QCOMPARE(answer.caption, QStringLiteral("Changed on Disk – Velmora"));
             QVERIFY(answer.defaultIsNo());
         }
         QCOMPARE(box(1, BoxColumn::Text)->text(),
@@ -2334,10 +2529,14 @@ private Q_SLOTS:
                  QStringList({T_Form1::homePageAddress(),
                               QStringLiteral("mailto:") + T_Form1::mailAddress()}));
         const QStringList help = T_Form1::helpText();
-        QCOMPARE(help.size(), 50);
         QCOMPARE(help.at(0), QString(53, QLatin1Char('-')));
         QCOMPARE(help.at(16), QStringLiteral("Zorvel Velmora v1.0"));
-        QCOMPARE(help.at(49), QString(53, QLatin1Char('-')));
+        QCOMPARE(help.constLast(), QString(53, QLatin1Char('-')));
+        // Every key of the window is listed, and F1 tells of layouts, releases and problems.
+        const QString all = help.join(QLatin1Char('\n'));
+        for (const char *key : {"F8 ", "Ctrl+Shift+O", "F4 ", "Ctrl+R", "Apply Layout",
+                                "New Release", "Problems (F8)"})
+            QVERIFY2(all.contains(QLatin1String(key)), key);
         for (const QString &line : help)
             QVERIFY2(line.size() <= 53, qPrintable(line));
     }

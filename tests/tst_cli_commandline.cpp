@@ -1260,16 +1260,20 @@ void TestCommandLine::problemsListsEachOnceWithItsLine() {
     QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n')),
              (QStringList{
                  QStringLiteral("Application, Name: site-a: 11 characters, at most 5. Mend: "
-                                "Shorten the text to 5 characters at most."),
+                                "Shorten the text to 5 characters at most. "
+                                "velmora set bad.frm AppName=TEXT"),
+                 // A line the layout lacks is no text to set.
                  QStringLiteral("Author, Home Page: site-a: Not in the site text, but the site "
                                 "requires it. Mend: Put the line in the site's layout, or take "
                                 "it off the site's required lines."),
-                 QStringLiteral("Application, Requirements: {{Nope}} names no line. Mend: Name "
-                                "a line by its name or number between the braces, e.g. "
-                                "{{AppName}}."),
-                 QStringLiteral("Description, Keywords: It still holds the version before, 2.4. "
-                                "Mend: Type the new version 2.4.1 in its place, or "
-                                "{{AppVersion}} so that it follows the Version line."),
+                 QStringLiteral("Application, Requirements: Placeholders: {{Nope}} names no "
+                                "line. Mend: Name a line by its name or number between the "
+                                "braces, e.g. {{AppName}}. velmora set bad.frm "
+                                "AppRequirements=TEXT"),
+                 QStringLiteral("Description, Keywords: Release: It still holds the version "
+                                "before, 2.4. Mend: Type the new version 2.4.1 in its place, or "
+                                "{{AppVersion}} so that it follows the Version line. "
+                                "velmora set bad.frm AppKeywords=TEXT"),
                  QString(),
              }));
     QCOMPARE(run.exitCode, 1);

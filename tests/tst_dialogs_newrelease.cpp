@@ -79,14 +79,14 @@ void TestNewReleaseDialog::prefilledAndGivenBack() {
     QCOMPARE(m_dialog->versionEdit()->text(), QStringLiteral("1.2.3"));
     QCOMPARE(m_dialog->dateEdit()->text(), QStringLiteral("2024-05-01"));
     QVERIFY(m_dialog->writeSitesBox()->isChecked());
-    m_dialog->setReplacedCount(3);
+    m_dialog->setReplaced(3, true);
     QVERIFY(showDialog());
     QCOMPARE(QApplication::focusWidget(), m_dialog->versionEdit());
     // The version is selected: what is typed replaces it.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.3.0"));
     QVERIFY(m_dialog->replacedNote()->isVisible());
     QCOMPARE(m_dialog->replacedNote()->text(),
-             QStringLiteral("It replaces the 3 site texts already there."));
+             QStringLiteral("It replaces the 3 site texts and the PAD file already there."));
     QVERIFY(tabTo(m_dialog->writeSitesBox()));
     press(Qt::Key_Space);
     QVERIFY(!m_dialog->writeSitesBox()->isChecked());
@@ -118,6 +118,11 @@ void TestNewReleaseDialog::writeSitesOnlyWithSites() {
     QVERIFY(showDialog());
     QCOMPARE(m_dialog->writeSitesBox()->isEnabled(), sitesAvailable);
     QCOMPARE(m_dialog->writeSitesBox()->isChecked(), ticked);
+    // A box that cannot be ticked says why, in words on the dialog.
+    QCOMPARE(m_dialog->replacedNote()->isVisible(), !sitesAvailable);
+    if (!sitesAvailable)
+        QVERIFY2(m_dialog->replacedNote()->text().contains(QLatin1String("remembers no sites")),
+                 qPrintable(m_dialog->replacedNote()->text()));
     // A disabled box cannot be ticked: a click on it changes nothing.
     QTest::mouseClick(m_dialog->writeSitesBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
     QCOMPARE(m_dialog->release().writeSites, sitesAvailable ? !ticked : false);

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void tabGoesRoundOptionsAndButtons_data();
     void tabGoesRoundOptionsAndButtons();
     void spaceTicksPlatforms();
+    void spaceAndEnterRightAfterShowing_data();
+    void spaceAndEnterRightAfterShowing();
     void spacePicksOneOption();
     void buttonsByKey_data();
     void buttonsByKey();
@@ -94,11 +96,8 @@ void TestOptionDialogKeys::tabGoesRoundOptionsAndButtons() {
     QFETCH(QStringList, order);
     OptionDialog *d = dialog(which);
     QVERIFY(show(d));
-    // The platforms dialog opens with no control focused, the install-support dialog with its
-    // first option; the first Tab from nothing goes to the first option.
+    // Both dialogs open on their first option.
     QStringList visited;
-    if (QApplication::focusWidget() == d || !QApplication::focusWidget())
-        press(d, Qt::Key_Tab);
     visited << focusName();
     for (qsizetype i = 0; i < order.size(); ++i) {
         press(d, Qt::Key_Tab);
@@ -121,7 +120,7 @@ void TestOptionDialogKeys::tabGoesRoundOptionsAndButtons() {
 
 void TestOptionDialogKeys::spaceTicksPlatforms() {
     QVERIFY(show(m_platforms));
-    for (int i = 0; i < 6; ++i) // to Windows 95
+    for (int i = 0; i < 5; ++i) // from LINUX to Windows 95
         press(m_platforms, Qt::Key_Tab);
     QCOMPARE(focusName(), QStringLiteral("W95_CB"));
     press(m_platforms, Qt::Key_Space);
@@ -142,6 +141,35 @@ void TestOptionDialogKeys::spaceTicksPlatforms() {
     press(m_platforms, Qt::Key_Return);
     QVERIFY(m_platforms->isHidden());
     QCOMPARE(m_main->target->text(), QStringLiteral("Windows 95; LINUX; "));
+}
+
+// A dialog opened from the window (F4) takes Space and Enter at once: the first option, or the
+// one picked, is focused, so nothing needs a Tab first.
+void TestOptionDialogKeys::spaceAndEnterRightAfterShowing_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("composed");
+    QTest::newRow("platforms") << QStringLiteral("platforms") << QStringLiteral("L_CB")
+                               << QStringLiteral("LINUX; ");
+    QTest::newRow("install support")
+        << QStringLiteral("install support") << QStringLiteral("RB1") << QStringLiteral("Edit1");
+}
+
+void TestOptionDialogKeys::spaceAndEnterRightAfterShowing() {
+    QFETCH(QString, which);
+    QFETCH(QString, option);
+    QFETCH(QString, composed);
+    OptionDialog *d = dialog(which);
+    QVERIFY(show(d));
+    QCOMPARE(focusName(), option);
+    press(d, Qt::Key_Space);
+    press(d, Qt::Key_Return);
+    QVERIFY(d->isHidden());
+    // The install-support dialog writes the picked option's text.
+    if (const auto *edit = d->findChild<QLineEdit *>(composed))
+        composed = edit->text();
+    QVERIFY(!composed.isEmpty());
+    QCOMPARE(m_main->target->text(), composed);
 }
 
 void TestOptionDialogKeys::spacePicksOneOption() {
@@ -197,9 +225,7 @@ void TestOptionDialogKeys::buttonsByKey() {
     m_main->changes->clear();
     OptionDialog *d = dialog(which);
     QVERIFY(show(d));
-    if (d == m_platforms)
-        press(d, Qt::Key_Tab);
-    press(d, Qt::Key_Space); // the first option: LINUX, or None
+    press(d, Qt::Key_Space); // the first option, focused on showing: LINUX, or None
     for (int i = 0; i < 12 && focusName() != button; ++i)
         press(d, Qt::Key_Tab);
     QCOMPARE(focusName(), button);
@@ -279,9 +305,7 @@ void TestOptionDialogKeys::escapeCancelsAndEnterConfirms() {
     m_main->changes->clear();
     OptionDialog *d = dialog(which);
     QVERIFY(show(d));
-    if (d == m_platforms)
-        press(d, Qt::Key_Tab);
-    press(d, Qt::Key_Space); // the first option: LINUX, or None
+    press(d, Qt::Key_Space); // the first option, focused on showing: LINUX, or None
     QLineEdit *text = d->findChild<QLineEdit *>(
         d == m_platforms ? QStringLiteral("L_Edit") : QStringLiteral("Edit1"));
     QVERIFY(text);

@@ -176,10 +176,21 @@ void TestSiteSettingsDialog::rowsThatCannotBeTaken_data() {
     QTest::newRow("a name") << QStringLiteral("AppSize") << QStringLiteral("10") << QString();
     QTest::newRow("a number") << QStringLiteral(" 28 ") << QStringLiteral("") << QString();
     QTest::newRow("wholly empty: dropped") << QString() << QString() << QString();
+    // The labels the window shows the line by: on its page, on the page with the page's name,
+    // and in the Line Order grid.
+    QTest::newRow("its category") << QStringLiteral("size") << QStringLiteral("10") << QString();
+    QTest::newRow("page and category")
+        << QStringLiteral("Application, Size") << QStringLiteral("10") << QString();
+    QTest::newRow("grid label") << QStringLiteral("App. Size") << QStringLiteral("10") << QString();
+    const QString takes = QStringLiteral("; give its number (51), its name (AppShortDescription) "
+                                         "or its label (Short Description).");
     QTest::newRow("names no line") << QStringLiteral("Nope") << QStringLiteral("10")
-                                   << QStringLiteral("Row 2: 'Nope' names no line.");
+                                   << QStringLiteral("Row 2: 'Nope' names no line") + takes;
     QTest::newRow("line 82") << QStringLiteral("82") << QString()
-                             << QStringLiteral("Row 2: '82' names no line.");
+                             << QStringLiteral("Row 2: '82' names no line") + takes;
+    QTest::newRow("a category of several pages")
+        << QStringLiteral("Name") << QString()
+        << QStringLiteral("Row 2: 'Name' names no line") + takes;
     QTest::newRow("a limit and no line")
         << QString() << QStringLiteral("10") << QStringLiteral("Row 2 names no line.");
     QTest::newRow("a limit that is no number")

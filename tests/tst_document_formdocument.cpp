@@ -297,6 +297,69 @@ private Q_SLOTS:
         QCOMPARE(readBack(facts), formBytes(factRows()));
     }
 
+    // What counts as a change of the layout shown: its order, wrappers and settings, not the
+    // facts; a change undone is none, and saving the layout takes it in.
+    void aLayoutsOwnChangesAreKnown_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("a text") << "text" << false;
+        QTest::newRow("a category") << "category" << false;
+        QTest::newRow("a before text") << "before" << true;
+        QTest::newRow("an after text") << "after" << true;
+        QTest::newRow("a before text changed back") << "before back" << false;
+        QTest::newRow("a row moved") << "move" << true;
+        QTest::newRow("its settings") << "settings" << true;
+    }
+    void aLayoutsOwnChangesAreKnown() {
+        QFETCH(QString, change);
+        QFETCH(bool, unsaved);
+        const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
+        QVERIFY(putFile(facts, formBytes(factRows())));
+        m_doc->open(facts);
+        QVERIFY(!m_doc->layoutUnsaved());
+        m_doc->applyLayout(siteLayout());
+        QVERIFY(!m_doc->layoutUnsaved());
+        if (change == QLatin1String("text"))
+            m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.0"));
+        else if (change == QLatin1String("category"))
+            m_doc->setText(60, BoxColumn::Category, QStringLiteral("License"));
+        else if (change.startsWith(QLatin1String("before")))
+            m_doc->setText(26, BoxColumn::Before, QStringLiteral("Version: "));
+        else if (change == QLatin1String("after"))
+            m_doc->setText(1, BoxColumn::After, QStringLiteral(";"));
+        else if (change == QLatin1String("move"))
+            QVERIFY(m_doc->lineOrder().moveGridRow(1, 3));
+        else
+            m_doc->setSiteSettings(SiteSettings());
+        if (change == QLatin1String("before back"))
+            m_doc->setText(26, BoxColumn::Before, QStringLiteral("V: "));
+        QCOMPARE(m_doc->layoutUnsaved(), unsaved);
+        m_doc->saveLayout();
+        QVERIFY(!m_doc->layoutUnsaved());
+        QCOMPARE(m_doc->appliedLayout(), QFileInfo(siteLayoutFile()).absoluteFilePath());
+        if (change == QLatin1String("before"))
+            QCOMPARE(FormFile::readForm(siteLayoutFile()).cell(GridColumn::Before, 1),
+                     QStringLiteral("Version: "));
+        m_doc->showOwnOrder();
+        QVERIFY(!m_doc->layoutUnsaved());
+    }
+
+    // A new form that shows a layout, saved under the layout's own name, writes the layout
+    // there, not the new form over it.
+    void aNewFormSavesTheLayoutUnderItsOwnName() {
+        m_doc->newForm();
+        m_doc->setText(26, BoxColumn::Text, QStringLiteral("2.0"));
+        m_doc->applyLayout(siteLayout());
+        m_doc->setText(26, BoxColumn::Before, QStringLiteral("Version: "));
+        m_doc->save(siteLayoutFile());
+        QVERIFY(m_doc->fileName().isEmpty());
+        const CellStore written = FormFile::readForm(siteLayoutFile());
+        QCOMPARE(written.cell(GridColumn::Key, 1), QStringLiteral("26"));
+        QCOMPARE(written.cell(GridColumn::Before, 1), QStringLiteral("Version: "));
+        QCOMPARE(written.cell(GridColumn::Key, 2), QStringLiteral("1"));
+        QVERIFY(!m_doc->layoutUnsaved());
+    }
+
     // Back to the form's own order: its rows, wrappers and settings, with the texts as typed.
     void showOwnOrderBringsBackTheForm() {
         const QString facts = m_dir->filePath(QStringLiteral("facts.frm"));
@@ -643,6 +706,8 @@ private:
             putFile(m_dir->filePath(name + QStringLiteral(".site")), "lines=3\nmaxlength.25=40\n");
         return written ? layout : QString();
     }
+
+    QString siteLayoutFile() const { return m_dir->filePath(QStringLiteral("site.frm")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FormDocument> m_doc;

@@ -124,36 +124,52 @@ private Q_SLOTS:
             << QStringList{u"pad|Author, First Name|PAD file|Author_First_Name: required, "
                            u"missing.|2"_s}
             << u"every PAD file holds it"_s;
-        QTest::newRow("an element no line feeds goes to a free line's category")
+        QTest::newRow("an element whose line is named but empty goes to that line")
             << QList<Edit>{{58, BoxColumn::Text, QString()}} << QString()
-            << QStringList{u"pad|Another [1], a free line (row 5)|PAD file|City_Town: required, "
+            << QStringList{u"pad|Another [1], City_Town|PAD file|City_Town: required, "
+                           u"missing.|2"_s}
+            << u"every PAD file holds it"_s;
+        QTest::newRow("an element no line feeds goes to a free line's category")
+            << QList<Edit>{{58, BoxColumn::Category, u"???"_s}, {58, BoxColumn::Text, QString()}}
+            << QString()
+            << QStringList{u"pad|Another [1], a free line (row 1)|PAD file|City_Town: required, "
                            u"missing.|0"_s}
             << u"Type City_Town as the category of a free line"_s;
+        QTest::newRow("the country's line says that it holds the country")
+            << QList<Edit>{{7, BoxColumn::Text, QString()}} << QString()
+            << QStringList{u"pad|Company, State (the country)|PAD file|Country: required, "
+                           u"missing.|2"_s}
+            << u"every PAD file holds it"_s;
         QTest::newRow("a placeholder that names no line, once, in the line it is typed in")
             << QList<Edit>{{29, BoxColumn::Text, u"Needs {{Nope}}"_s},
                            {36, BoxColumn::Text, u"{{29}} and {{Nope}}"_s}}
             << QString()
-            << QStringList{u"placeholder|Application, Requirements||{{Nope}} names no line.|2"_s,
-                           u"placeholder|Application, App.||{{Nope}} names no line.|2"_s}
+            << QStringList{u"placeholder|Application, Requirements|Placeholders|{{Nope}} names no "
+                           u"line.|2"_s,
+                           u"placeholder|Application, App.|Placeholders|{{Nope}} names no "
+                           u"line.|2"_s}
             << u"between the braces"_s;
         QTest::newRow("a placeholder inside another line's text belongs to that line")
             << QList<Edit>{{29, BoxColumn::Text, u"Needs {{Nope}}"_s},
                            {36, BoxColumn::Text, u"{{29}}"_s}}
             << QString()
-            << QStringList{u"placeholder|Application, Requirements||{{Nope}} names no line.|2"_s}
+            << QStringList{u"placeholder|Application, Requirements|Placeholders|{{Nope}} names "
+                           u"no line.|2"_s}
             << u"between the braces"_s;
         QTest::newRow("a misspelt name in a before text proposes the nearest")
             << QList<Edit>{{29, BoxColumn::Before, u"{{AppVerison}}:"_s}} << QString()
-            << QStringList{u"placeholder|Application, Requirements, before text||{{AppVerison}} "
+            << QStringList{u"placeholder|Application, Requirements, before "
+                           u"text|Placeholders|{{AppVerison}} "
                            u"names no "
                            u"line.|1"_s}
             << u"{{AppVersion}}"_s;
         QTest::newRow("lines that name each other")
             << QList<Edit>{{29, BoxColumn::Text, u"{{36}}"_s}, {36, BoxColumn::Text, u"{{29}}"_s}}
             << QString()
-            << QStringList{u"placeholder|Application, Requirements||{{36}} leads round in a "
-                           u"circle.|2"_s,
-                           u"placeholder|Application, App.||{{29}} leads round in a circle.|2"_s}
+            << QStringList{u"placeholder|Application, Requirements|Placeholders|{{36}} leads "
+                           u"round in a circle.|2"_s,
+                           u"placeholder|Application, App.|Placeholders|{{29}} leads round in a "
+                           u"circle.|2"_s}
             << u"Type the text itself"_s;
         QTest::newRow("a category still ??? with a text")
             << QList<Edit>{{70, BoxColumn::Text, u"Mostly harmless"_s}} << QString()
@@ -169,7 +185,8 @@ private Q_SLOTS:
             << QList<Edit>{{51, BoxColumn::Text, u"Tool 2.0 is out"_s},
                            {53, BoxColumn::Text, u"tool, 2.0.1, 12.0"_s}}
             << u"2.0"_s
-            << QStringList{u"version|Description, Short Description||It still holds the version "
+            << QStringList{u"version|Description, Short Description|Release|It still holds the "
+                           u"version "
                            u"before, 2.0.|2"_s}
             << u"Type the new version 2.1"_s;
         QTest::newRow("no release, no version before")
@@ -197,6 +214,46 @@ private Q_SLOTS:
         }
     }
 
+    // On the command line a row's mend is in its own words, with the velmora set command that
+    // mends it where setting a text does.
+    void commandTextNamesTheSetCommand_data() {
+        QTest::addColumn<QList<Edit>>("edits");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("mend"); // the first row's mend on the command line
+        QTest::newRow("a value of PAD's list: its values, not a key of the window")
+            << QList<Edit>{{30, BoxColumn::Text, u"sharewar"_s}} << u"facts.frm"_s
+            << u"Mend: Pick a value of PAD's list (Shareware, Freeware, Adware, Demo, "
+               u"Commercial, Data Only). velmora set facts.frm AppType=TEXT"_s;
+        QTest::newRow("a free line is named by set")
+            << QList<Edit>{{58, BoxColumn::Category, u"???"_s}, {58, BoxColumn::Text, QString()}}
+            << u"facts.frm"_s
+            << u"Mend: Set the fact: a free line of pages Another is named City_Town for it. "
+               u"velmora set facts.frm City_Town=TEXT"_s;
+        QTest::newRow("the line named after the element, by that name")
+            << QList<Edit>{{58, BoxColumn::Text, QString()}} << u"facts.frm"_s
+            << u"velmora set facts.frm City_Town=TEXT"_s;
+        QTest::newRow("a form name with a blank is quoted")
+            << QList<Edit>{{29, BoxColumn::Text, u"??? MB"_s}} << u"my facts.frm"_s
+            << u"velmora set 'my facts.frm' AppRequirements=TEXT"_s;
+        QTest::newRow("a before text is no text set sets")
+            << QList<Edit>{{29, BoxColumn::Before, u"{{AppVerison}}:"_s}} << u"facts.frm"_s
+            << u"e.g. {{AppVersion}}."_s;
+    }
+    void commandTextNamesTheSetCommand() {
+        QFETCH(QList<Edit>, edits);
+        QFETCH(QString, form);
+        QFETCH(QString, mend);
+        LineTexts texts = goodTexts();
+        for (const Edit &edit : edits)
+            texts.setText(edit.key, edit.column, edit.text);
+        const QList<FormProblem> problems = FormProblems::find(texts, {});
+        QVERIFY(!problems.isEmpty());
+        const QString row = problems.first().commandText(form);
+        QVERIFY2(row.endsWith(mend), qPrintable(row));
+        QVERIFY2(!row.contains(u"Alt+Down"_s), qPrintable(row));
+        QCOMPARE(row.contains(u"velmora set"_s), !problems.first().setName.isEmpty());
+    }
+
     // A site's checks by its settings, in the lines its text holds; placeholders and "???" are
     // listed once, not once more for each site.
     void siteChecks() {
@@ -218,7 +275,8 @@ private Q_SLOTS:
                             u"it.|2"_s,
                             u"site|Description, Keywords|download-a|Not in the site text, but "
                             u"the site requires it.|2"_s,
-                            u"placeholder|Application, Requirements||{{Nope}} names no line.|2"_s,
+                            u"placeholder|Application, Requirements|Placeholders|{{Nope}} names "
+                            u"no line.|2"_s,
                         }));
     }
 

@@ -261,7 +261,7 @@ private Q_SLOTS:
         for (const char *element :
              {"Company_Name (Company, Name)",
               "City_Town (a line of page Another [1] or Another [2] with the category City_Town)",
-              "Country (Company, State)",
+              "Country (Company, State, the country)",
               "Company_WebSite_URL (Company, Home Page)",
               "Author_First_Name (Author, First Name)",
               "Author_Last_Name (Author, Last Name)",

@@ -197,6 +197,36 @@ private Q_SLOTS:
         QCOMPARE(w.bar->message(), QString());
     }
 
+    // A command's report stays under every hint until the next command or message.
+    void reportStandsUntilTheNextCommand() {
+        Window w;
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        QTest::mouseMove(w.label);
+        const QString report = QStringLiteral("Release 2.0: 6 files written: a.txt, b.txt.");
+        w.bar->showReport(report);
+        QCOMPARE(w.text(), QLatin1Char(' ') + report);
+        QCOMPARE(w.bar->StatusPanel->TextPanel->toolTip(), report);
+        QTest::mouseMove(w.button);
+        QTRY_COMPARE_WITH_TIMEOUT(Application::hint(), QStringLiteral("New File"), 400);
+        QTest::qWait(300);
+        QCOMPARE(w.text(), QLatin1Char(' ') + report);
+        w.bar->commandStarted();
+        QCOMPARE(w.bar->message(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.text(), QStringLiteral(" New File"), 400);
+        QCOMPARE(w.bar->StatusPanel->TextPanel->toolTip(), QString());
+        // A message after it is a message like any other: a hint takes its place again.
+        QTest::mouseMove(w.label);
+        QTRY_COMPARE_WITH_TIMEOUT(Application::hint(), QString(), 400);
+        w.bar->showReport(report);
+        w.bar->setMessage(QStringLiteral("cut.frm holds 39 of the 81 lines."));
+        QTest::mouseMove(w.button);
+        QTRY_COMPARE_WITH_TIMEOUT(w.text(), QStringLiteral(" New File"), 400);
+        // A command with no report before it changes nothing.
+        w.bar->commandStarted();
+        QCOMPARE(w.bar->message(), QStringLiteral("cut.frm holds 39 of the 81 lines."));
+    }
+
     void lockIndicators_data() {
         QTest::addColumn<bool>("caps");
         QTest::addColumn<bool>("num");

@@ -146,7 +146,8 @@ void TcwStatusBar::RefreshStatus() {
     };
     const QString hint = Application::hint();
     const QString shown = message();
-    const bool hintWins = shown.isEmpty() || (!hint.isEmpty() && hint != m_hintAtMessage);
+    const bool hintWins =
+        shown.isEmpty() || (!m_reportStands && !hint.isEmpty() && hint != m_hintAtMessage);
     SetPanelText(0, QLatin1Char(' ') + (hintWins ? hint : shown));
     SetPanelText(1, lock(LockKey::CapsLock, " CAPS"));
     SetPanelText(2, lock(LockKey::NumLock, " NUM"));
@@ -155,7 +156,23 @@ void TcwStatusBar::RefreshStatus() {
                         QLocale::system().toString(QTime::currentTime(), longTimeFormat()));
 }
 
+void TcwStatusBar::showReport(const QString &text) {
+    setMessage(text);
+    m_reportStands = !text.isEmpty();
+    StatusPanel->TextPanel->setToolTip(text);
+    RefreshStatus();
+}
+
+void TcwStatusBar::commandStarted() {
+    if (m_reportStands)
+        showMessage(QString(), -1);
+}
+
 void TcwStatusBar::showMessage(const QString &text, int milliseconds) {
+    if (m_reportStands) {
+        m_reportStands = false;
+        StatusPanel->TextPanel->setToolTip(QString());
+    }
     m_message = text;
     m_hintAtMessage = Application::hint();
     m_messageUntil = milliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)

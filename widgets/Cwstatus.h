@@ -67,6 +67,12 @@ public:
     void showMessage(const QString &text, int milliseconds = 15000);
     // The same until the next message replaces it.
     void setMessage(const QString &message) { showMessage(message, -1); }
+    // A command's report ("Release 2.0: 6 files written: ..."): it stands until the next command
+    // starts or the next message replaces it, and no hint under the mouse takes its place. The
+    // whole text is the text panel's tooltip, for a report longer than the panel.
+    void showReport(const QString &text);
+    // A command starts: the report of the one before goes.
+    void commandStarted();
     QString message() const;
 
     // Where the lock indicators come from: the keyboard's own state unless replaced.
@@ -109,6 +115,7 @@ private:
     QString m_message;
     QString m_hintAtMessage;
     QDeadlineTimer m_messageUntil;
+    bool m_reportStands = false;
 };
 
 } // namespace velmora

@@ -73,10 +73,29 @@ TjvStringGrid::TjvStringGrid(QWidget *parent)
 
 namespace {
 
-// Rows the site text leaves out are shown in grey.
+// Rows the site text leaves out are shown in grey. The current cell has a frame of its own, two
+// pixels wide, that shows also while the focus is elsewhere (the style's dotted one is hard to
+// see, and goes with the focus).
 class LeftOutRowsDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LeftOutRowsDelegate(QAbstractItemView *view)
+        : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (index != m_view->currentIndex())
+            return;
+        painter->save();
+        QPen pen(m_view->hasFocus() ? QColor(Qt::black) : QColor(Qt::darkGray), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
@@ -84,6 +103,9 @@ protected:
         if (index.data(LineOrderModel::LeftOutRole).toBool())
             option->palette.setColor(QPalette::Text, Qt::gray);
     }
+
+private:
+    QAbstractItemView *m_view;
 };
 
 } // namespace
@@ -136,6 +158,9 @@ TjvStringGrid::TjvStringGrid(LineOrderModel *model, QWidget *parent)
     verticalScrollBar()->setTracking(false);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
+    // The selected row keeps its colour while the focus is in a box.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
 
     m_mouseSources = {viewport(), top->viewport(), side->viewport()};

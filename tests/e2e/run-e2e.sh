@@ -104,19 +104,25 @@ answer_dialog() { # title pattern, text
 # A full path typed into the open or save file dialog that is showing.
 answer_file_dialog() { answer_dialog '^(Open|Save As|Apply Layout|Import Facts|Export PAD)$' "$1"; }
 
+# The program's boxes: the error box, captioned with the application title, and the questions
+# and reports, each captioned with its command ("New Release – Velmora").
+box_title='^(Velmora by Zorvel Group|.+ Velmora)$'
+
 # The error box: a window captioned with the application title. Its message cannot be read from
 # outside (this Qt copies a message box's text on Ctrl+C only on Windows, and its label takes no
 # selection), so the box is kept as a screenshot named after the case, and closed with Enter.
 error_box_shown() {
     local box
-    box=$(find_window '^Velmora by Zorvel Group$' 10) || return 1
-    shoot "$box" "error-box-$1.png"
+    box=$(find_window "$box_title" 10) || return 1
+    # With the window manager's frame: the caption names the box's command.
+    import -frame -window "$box" "$artifacts/error-box-$1.png" 2>/dev/null &&
+        log "screenshot $artifacts/error-box-$1.png"
 }
 error_box_closes() {
-    xdotool windowactivate --sync "$(find_window '^Velmora by Zorvel Group$' 2)" 2>/dev/null
+    xdotool windowactivate --sync "$(find_window "$box_title" 2)" 2>/dev/null
     sleep 0.2
     xdotool key Return
-    wait_until 5 window_gone '^Velmora by Zorvel Group$'
+    wait_until 5 window_gone "$box_title"
 }
 
 # The text of the box under a point, read through the clipboard.
@@ -132,11 +138,11 @@ box_text() { # x y
 # Return takes the default answer, alt+y the other.
 question_answered() { # key
     local box
-    box=$(find_window '^Velmora by Zorvel Group$' 10) || return 1
+    box=$(find_window "$box_title" 10) || return 1
     xdotool windowactivate --sync "$box" 2>/dev/null
     sleep 0.2
     xdotool key "$1"
-    wait_until 5 window_gone '^Velmora by Zorvel Group$'
+    wait_until 5 window_gone "$box_title"
 }
 
 # Several files picked in the open dialog: the folder first, then the names, quoted.
@@ -670,7 +676,7 @@ click "$main" $COMPANY_NAME_X $VERSION_Y
 xdotool key ctrl+a
 xdotool type --delay 10 "2.0.3"
 click "$main" $TB_NEW $TB_Y
-check "Esc answers the question before unsaved work goes" esc_closes '^Velmora by Zorvel Group$'
+check "Esc answers the question before unsaved work goes" esc_closes "$box_title"
 check_eq "the question's Esc keeps the typed text" "2.0.3" "$(box_text $COMPANY_NAME_X $VERSION_Y)"
 
 # Unsaved typing and New File: a question; Cancel (Esc) keeps the work, Discard drops it.
@@ -948,7 +954,7 @@ echo "== changed on disk"
 "$progdir/velmora" set "$forms/facts.frm" AppName=FromTheShell >>"$work/set.log" 2>&1
 check "velmora set changes the open form" grep -q '^"25",.*,"FromTheShell",' "$forms/facts.frm"
 cp "$forms/facts.frm" "$work/facts-from-shell.frm"
-if box=$(find_window '^Velmora by Zorvel Group$' 10); then
+if box=$(find_window "$box_title" 10); then
     shoot "$box" question-changed-on-disk.png
     pass "the window asks at once when its form changes on disk with unsaved text"
 else
@@ -957,7 +963,7 @@ fi
 check "Esc keeps the window's text" question_answered Escape
 # Ctrl+S would write over the shell's change: it asks first, and Esc leaves the file alone.
 xdotool key ctrl+s
-if box=$(find_window '^Velmora by Zorvel Group$' 10); then
+if box=$(find_window "$box_title" 10); then
     shoot "$box" question-write-over.png
     pass "Ctrl+S asks before writing over a change made on disk"
 else
@@ -1050,8 +1056,7 @@ else
     close_app
 fi
 
-# === A layout from the site's own text ==========================================================
-# The site's submission form pasted into "New Layout from Sample" (Ctrl+Shift+N, Ctrl+V), written
+# === A layout from the site's own text ===================================================# The site's submission form pasted into "New Layout from Sample" (Ctrl+Shift+N, Ctrl+V), written
 # with Alt+W under a name typed into the save dialog, shown around the facts, then exported with
 # Ctrl+E: the site text holds the sample's lines in its order, each with its label and separator.
 echo "== a layout from a sample"
@@ -1117,6 +1122,107 @@ else
 fi
 close_app
 check "the program ends after the layout from a sample" app_ended
+=======
+# === A layout changed and saved under its own name; the list of problems beside the window =====
+echo "== layout edit and save"
+BEFORE_X=175 # the before text box of a line: 128,y 89x22 on its row
+frames_apart() { # id id: the two windows' frames do not overlap
+    local ax ay aw ah bx by bw bh
+    read -r ax ay aw ah <<<"$(window_frame "$1")"
+    read -r bx by bw bh <<<"$(window_frame "$2")"
+    ((ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay))
+}
+# The save dialog takes the name it proposes (Enter) and replaces the file there (Alt+Y).
+save_as_proposed() {
+    local dialog
+    dialog=$(find_window '^Save As$' 10) || return 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    xdotool key alt+y
+    wait_until 5 window_gone '^Save As$'
+}
+printf '"Nr.","","B","T","A"\r\n"26","Version","V: ","","!"\r\n"25","Name","N: ","",""\r\n' \
+    >"$forms/edited-site.frm"
+start_app || give_up "the main window appears for the layout"
+xdotool key ctrl+o
+check "Ctrl+O takes the facts form" answer_file_dialog "$forms/facts.frm"
+sleep 0.5
+cp "$forms/facts.frm" "$work/facts-before-layout.frm"
+xdotool key ctrl+shift+l
+check "Ctrl+Shift+L takes the layout to change" answer_file_dialog "$forms/edited-site.frm"
+sleep 0.5
+click "$main" $TAB_APPLICATION $TAB_Y
+click "$main" $BEFORE_X $VERSION_Y
+xdotool key ctrl+a
+xdotool type --delay 10 "Version: "
+xdotool key ctrl+shift+s
+check "Save File proposes the layout's own file and replaces it" save_as_proposed
+sleep 0.3
+check "the changed before text is in the layout's file" \
+    grep -q '^"26","Version","Version: ",".*","!"' "$forms/edited-site.frm"
+grep '^"26"' "$forms/edited-site.frm" | indent
+check_bytes "the facts form is left as it was" "$work/facts-before-layout.frm" "$forms/facts.frm"
+# Changed again, then Own Order: the window asks, and Alt+S saves the layout first.
+click "$main" $BEFORE_X $VERSION_Y
+xdotool key ctrl+a
+xdotool type --delay 10 "Release "
+xdotool key ctrl+shift+o
+if box=$(find_window '^Own Order .+ Velmora$' 10); then
+    pass "Own Order asks about the layout's changes, in a box named after it"
+    shoot "$box" question-layout-changes.png
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    sleep 0.2
+    xdotool key alt+s
+    check "the question closes on Alt+S" wait_until 5 window_gone '^Own Order .+ Velmora$'
+else
+    fail "Own Order asks about the layout's changes, in a box named after it"
+fi
+sleep 0.3
+check "Save in the question writes the layout" \
+    grep -q '^"26","Version","Release ",".*","!"' "$forms/edited-site.frm"
+check "Own Order goes back to the form's own order" \
+    sh -c "! xdotool getwindowname $main | grep -q 'layout'"
+# The list of problems opens where it leaves the window's boxes free.
+click "$main" $TAB_COMPANY $TAB_Y
+click "$main" $COMPANY_NAME_X $COMPANY_NAME_Y
+xdotool key ctrl+a
+xdotool type --delay 10 'Acme <Tools>'
+xdotool key F8
+if problems=$(find_window '^Problems$' 10); then
+    sleep 0.5
+    check "the list of problems opens beside the window, over none of its boxes" \
+        frames_apart "$problems" "$main"
+    import -window root "$artifacts/problems-beside.png" 2>/dev/null &&
+        log "screenshot $artifacts/problems-beside.png"
+    xdotool windowactivate --sync "$problems" 2>/dev/null
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    check "after Enter on a row the list still leaves the window free" \
+        frames_apart "$problems" "$main"
+    read -r px py _ _ <<<"$(window_frame "$problems")"
+    xdotool windowactivate --sync "$problems" 2>/dev/null
+    sleep 0.2
+    xdotool key Escape
+    wait_until 5 window_gone '^Problems$'
+    xdotool key F8
+    if problems=$(find_window '^Problems$' 10); then
+        read -r qx qy _ _ <<<"$(window_frame "$problems")"
+        check_eq "the list comes back to its place" "$px $py" "$qx $qy"
+        xdotool windowactivate --sync "$problems" 2>/dev/null
+        sleep 0.2
+        xdotool key Escape
+        wait_until 5 window_gone '^Problems$'
+    else
+        fail "F8 opens the list again"
+    fi
+else
+    fail "F8 opens the list of problems beside the window"
+fi
+close_app
+check "the program ends after the layout's test" app_ended
 
 # === The real lock state read by the status bar =================================================
 echo "== lock keys"
