@@ -2,6 +2,7 @@
 
 #include "app/AboutPage.h"
 #include "app/LinePages.h"
+#include "app/StartupPhases.h"
 #include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteCommands.h"
 #include "dialogs/Unit2.h"
@@ -146,6 +147,7 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     m_autosave = std::make_unique<AutosaveSlot>(
         lastFileFolder(m_services.programFolderPath(),
                        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    StartupPhases::mark("autosave slot");
     setWindowTitle(tr("Velmora v1.0       ") + AboutPage::makersNotice());
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
     setFont(arial(11));
@@ -157,12 +159,15 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     setPalette(buttons);
     move(256, 167);
     setFixedSize(688, 477);
+    StartupPhases::mark("window frame");
 
     m_lines = new LinePages(this, this);
     buildToolbar();
+    StartupPhases::mark("toolbar");
     buildPages();
     buildStatusBar();
     bindBoxes();
+    StartupPhases::mark("value lists");
 
     buildShortcuts();
 
@@ -185,6 +190,7 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
         connectGuarded(m_errors, m_fileWatcher.get(), &FileWatcher::fileChanged, this,
                        [this] { formFilesChanged(); });
     connect(m_doc, &FormDocument::filesStamped, this, [this] { watchFormFiles(); });
+    StartupPhases::mark("shortcuts, timers, watcher");
 
     // The window's placement is restored once it is built and before its creation handler runs.
     m_placement = std::make_unique<WindowPlacement>(this);
@@ -194,8 +200,10 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     m_formInfo->setFormName(QStringLiteral("_Form1"));
     m_formInfo->setSettingsFolder(m_services.settingsFolder);
     guarded(m_errors, [this] { m_formInfo->Loaded(); });
+    StartupPhases::mark("placement");
 
     guarded(m_errors, [this] { FormCreate(); });
+    StartupPhases::mark("empty form");
 }
 
 T_Form1::~T_Form1() = default;
@@ -308,10 +316,16 @@ void T_Form1::buildPages() {
         page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
             m_lines->buildDataPage(i + 1, page);
+        if (i == 0)
+            StartupPhases::mark("pages: the first data page");
     }
+    StartupPhases::mark("pages: the other data pages");
     buildLineOrderPage(m_pages->widget(LineOrderPage));
+    StartupPhases::mark("pages: line order");
     buildPreviewPage(m_pages->widget(PreviewPage));
+    StartupPhases::mark("pages: preview");
     const AboutPage::Parts about = AboutPage::build(m_pages->widget(AboutPage));
+    StartupPhases::mark("pages: about");
     m_pageFillers << about.filler;
     connectGuarded(m_errors, about.homePageLink, &TPanel::clicked, this,
                    [this] { Panel175Click(); });
