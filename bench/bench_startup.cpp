@@ -2,7 +2,7 @@
 // Each start runs in a child process of its own, from before the application object to the
 // window's first frame (its first painting, once the event loop has come back from it), so
 // times and peak memory are those of one start. What the program leaves for after the first
-// frame is timed too, and its memory counts in the peak.
+// frame is timed too, and its memory and widgets count.
 //
 //   bench_startup                 the figures: each step before the first frame, then the totals
 //   bench_startup --plain-window  a plain Qt window of 267 line edits, shown until it is closed:
@@ -80,6 +80,16 @@ private:
     bool m_painted = false;
 };
 
+// Calls done once the window has finished the work it left for after the first frame, looking
+// at each turn of the event loop.
+void waitForStart(T_Form1 *window, std::function<void()> done) {
+    if (window->startFinished()) {
+        done();
+        return;
+    }
+    QTimer::singleShot(0, window, [window, done] { waitForStart(window, done); });
+}
+
 double nowSeconds(const QElapsedTimer &timer) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -102,11 +112,11 @@ StartFigures startVelmora(const QString &folder) {
             StartupPhases::mark("first frame");
             figures.firstFrame = nowSeconds(timer);
         },
-        [&] {
-            StartupPhases::mark("work after the first frame");
-            figures.settled = nowSeconds(timer);
-            QCoreApplication::exit(0);
-        });
+        [&] { waitForStart(windows.form1.get(), [&] {
+                  StartupPhases::mark("work after the first frame");
+                  figures.settled = nowSeconds(timer);
+                  QCoreApplication::exit(0);
+              }); });
     windows.form1->show();
     StartupPhases::mark("show");
     app.exec();
