@@ -673,18 +673,18 @@ void T_Form1::watchFormFiles() {
 }
 
 void T_Form1::finishStart() {
-    StartupPhases::mark("after the first frame: start");
     const QList<int> pages = m_lines->pagesToBuild();
     if (!pages.isEmpty()) {
         // A page a turn, so that what the author does meanwhile is not kept waiting.
         m_lines->buildDataPage(pages.first());
+        StartupPhases::mark("after the first frame: a page");
         QTimer::singleShot(0, this, [this] { guarded(m_errors, [this] { finishStart(); }); });
         return;
     }
     AboutPage::showPicture(m_aboutPicture);
     autosave();
     m_startFinished = true;
-    StartupPhases::mark("after the first frame: pages, picture, autosave");
+    StartupPhases::mark("after the first frame: picture, autosave");
 }
 
 void T_Form1::dataPageBuilt(QWidget *page) {
