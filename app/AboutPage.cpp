@@ -95,8 +95,6 @@ AboutPage::Parts AboutPage::build(QWidget *page) {
     auto *image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(2, 2, 200, 200);
-    // Through QIcon, which also takes aboutpicture@2x.png on a screen scaled to 200 %.
-    image->setPixmap(QIcon(QStringLiteral(":/pictures/aboutpicture.png")).pixmap(QSize(200, 200)));
 
     auto *help = new QPlainTextEdit(panel172);
     help->setObjectName(QStringLiteral("RichEdit1"));
@@ -141,7 +139,15 @@ AboutPage::Parts AboutPage::build(QWidget *page) {
     creditsText->setAlignment(Qt::AlignCenter);
     creditsText->setText(
         tr("Velmora v1.0\n%1\n\nPictures, help and code\nby the Velmora team").arg(makersNotice()));
-    return {panel172, homePage, mail};
+    return {panel172, homePage, mail, image};
+}
+
+void AboutPage::showPicture(QLabel *picture) {
+    if (!picture || !picture->pixmap().isNull())
+        return;
+    // Through QIcon, which also takes aboutpicture@2x.png on a screen scaled to 200 %.
+    picture->setPixmap(
+        QIcon(QStringLiteral(":/pictures/aboutpicture.png")).pixmap(QSize(200, 200)));
 }
 
 } // namespace velmora

@@ -40,7 +40,34 @@ void LinePages::restore(QLineEdit *box, const QString &text) {
     box->setCursorPosition(0);
 }
 
-void LinePages::buildDataPage(int pageNumber, QWidget *page) {
+void LinePages::addDataPage(int pageNumber, QWidget *page) {
+    if (pageNumber >= 1 && pageNumber <= FieldCatalogue::PageCount)
+        m_pages[std::size_t(pageNumber)] = page;
+}
+
+bool LinePages::isBuilt(int pageNumber) const {
+    return pageNumber >= 1 && pageNumber <= FieldCatalogue::PageCount &&
+           m_built[std::size_t(pageNumber)];
+}
+
+QList<int> LinePages::pagesToBuild() const {
+    QList<int> pages;
+    for (int number = 1; number <= FieldCatalogue::PageCount; ++number) {
+        if (m_pages[std::size_t(number)] && !m_built[std::size_t(number)])
+            pages << number;
+    }
+    return pages;
+}
+
+bool LinePages::buildDataPage(int pageNumber) {
+    if (pageNumber < 1 || pageNumber > FieldCatalogue::PageCount || isBuilt(pageNumber))
+        return false;
+    QWidget *page = m_pages[std::size_t(pageNumber)];
+    if (!page)
+        return false;
+    m_built[std::size_t(pageNumber)] = true;
+    // Children made on a page that is shown already stay hidden until shown themselves.
+    const bool shown = page->isVisible();
     const Page &info = FieldCatalogue::page(pageNumber);
     int top = 0;
     for (int row = 1; row <= info.rows; ++row) {
@@ -52,6 +79,8 @@ void LinePages::buildDataPage(int pageNumber, QWidget *page) {
         rowPanel->setBevelInner(TPanel::bvLowered);
         m_rowPanels << rowPanel;
         buildLineRow(key, rowPanel);
+        if (shown)
+            rowPanel->show();
         top += height;
     }
     TPanel *title =
@@ -63,6 +92,10 @@ void LinePages::buildDataPage(int pageNumber, QWidget *page) {
     title->setFontColor(Look::silver());
     title->setFont(arial(13, true));
     title->setCaption(QString::fromLatin1(info.title));
+    if (shown)
+        title->show();
+    Q_EMIT pageBuilt(pageNumber, page);
+    return true;
 }
 
 void LinePages::buildLineRow(int key, TPanel *rowPanel) {
@@ -172,22 +205,28 @@ void LinePages::focusLineBeside(int key, BoxColumn column, int step) {
         return;
     const int besideKey = FieldCatalogue::keyAt(line.page, row);
     QWidget *target = column == BoxColumn::Text && besideKey == FieldCatalogue::DescriptionKey
-                          ? static_cast<QWidget *>(m_description)
-                          : m_boxes[besideKey][int(column)];
+                          ? static_cast<QWidget *>(descriptionBox())
+                          : lineEdit(besideKey, column);
     // As Tab and Shift+Tab reach a box.
     if (target)
         target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-QLineEdit *LinePages::lineEdit(int key, BoxColumn column) const {
+QLineEdit *LinePages::lineEdit(int key, BoxColumn column) {
     if (key < 1 || key > FieldCatalogue::LineCount)
         return nullptr;
+    buildDataPage(FieldCatalogue::line(key).page);
     return m_boxes[key][int(column)];
 }
 
-QString LinePages::text(int key, BoxColumn column) const {
+QPlainTextEdit *LinePages::descriptionBox() {
+    buildDataPage(FieldCatalogue::line(FieldCatalogue::DescriptionKey).page);
+    return m_description;
+}
+
+QString LinePages::text(int key, BoxColumn column) {
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        QString text = rawText(m_description);
+        QString text = rawText(descriptionBox());
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         return text;
     }
@@ -196,6 +235,8 @@ QString LinePages::text(int key, BoxColumn column) const {
 }
 
 void LinePages::show(int key, BoxColumn column, const QString &text) {
+    if (key < 1 || key > FieldCatalogue::LineCount || !isBuilt(FieldCatalogue::line(key).page))
+        return;
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
         const QString plain = LineBreaks::asLf(text);
         // Setting the same text again would count as a change.
@@ -209,6 +250,8 @@ void LinePages::show(int key, BoxColumn column, const QString &text) {
 }
 
 void LinePages::offerValues(int key, const QStringList &values, bool several) {
+    if (key < 1 || key > FieldCatalogue::LineCount || !isBuilt(FieldCatalogue::line(key).page))
+        return;
     QLineEdit *box = lineEdit(key, BoxColumn::Text);
     if (!box)
         return;
@@ -221,9 +264,10 @@ void LinePages::offerValues(int key, const QStringList &values, bool several) {
     completer->setValues(values, several);
 }
 
-ValueCompleter *LinePages::valueCompleter(int key) const {
+ValueCompleter *LinePages::valueCompleter(int key) {
     if (key < 1 || key > FieldCatalogue::LineCount)
         return nullptr;
+    buildDataPage(FieldCatalogue::line(key).page);
     return m_completers[std::size_t(key)];
 }
 
@@ -231,7 +275,7 @@ QWidget *LinePages::focusBox(int key, BoxColumn column) {
     if (key < 1 || key > FieldCatalogue::LineCount)
         return nullptr;
     if (key == FieldCatalogue::DescriptionKey && column == BoxColumn::Text) {
-        m_description->setFocus(Qt::OtherFocusReason);
+        descriptionBox()->setFocus(Qt::OtherFocusReason);
         m_description->selectAll();
         return m_description;
     }

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/StartupPhases.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -26,9 +27,11 @@ ProgramWindows::ProgramWindows(const WindowServices &services) {
     form2 = new TForm2(form1.get(), services);
     form3 = new TForm3(form1.get(), services);
     form1->setDialogs(form2, form3);
+    StartupPhases::mark("dialogs");
     // A text that cannot be read is reported, and start-up goes on with the texts the dialogs
     // have by then.
     guarded(services.errorReport(), [this] { form1->LoadDialogTexts(); });
+    StartupPhases::mark("dialog texts");
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -90,6 +93,18 @@ std::unique_ptr<Application> connectToDisplay(int &argc, char **argv) {
 
 } // namespace
 
+void nameProgram() {
+    // Organisation and application name place the user's data folder (AppLocalDataLocation:
+    // ~/.local/share/Zorvel/Velmora), where LastFile.frm goes when the program's folder cannot be
+    // written; the desktop file name ties the window to its desktop entry and icon.
+    QCoreApplication::setOrganizationName(ProgramIdentity::organisation());
+    QCoreApplication::setApplicationName(ProgramIdentity::name());
+    QGuiApplication::setDesktopFileName(ProgramIdentity::desktopFileName());
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
+    StartupPhases::mark("program's names");
+}
+
 int runProgram(int argc, char **argv) {
     // Decided before the application object exists, which would abort without a display.
     QStringList arguments;
@@ -101,14 +116,7 @@ int runProgram(int argc, char **argv) {
         return 1;
     }
     const std::unique_ptr<Application> application = connectToDisplay(argc, argv);
-    // Organisation and application name place the user's data folder (AppLocalDataLocation:
-    // ~/.local/share/Zorvel/Velmora), where LastFile.frm goes when the program's folder cannot be
-    // written; the desktop file name ties the window to its desktop entry and icon.
-    QCoreApplication::setOrganizationName(ProgramIdentity::organisation());
-    QCoreApplication::setApplicationName(ProgramIdentity::name());
-    QGuiApplication::setDesktopFileName(ProgramIdentity::desktopFileName());
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
+    nameProgram();
     ProgramWindows windows;
     // A form named on the command line opens as Open File would. Qt's own options are gone from
     // argv by now; the name keeps its bytes (TextFile::decodeName), and "-" is a file of that

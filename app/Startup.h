@@ -28,6 +28,10 @@ struct ProgramWindows {
 // Shows the main window and runs the event loop until the main window has closed.
 int runWindows(ProgramWindows &windows);
 
+// Names the program to Qt (organisation, name, version, desktop entry, icon) once the application
+// object exists.
+void nameProgram();
+
 // Starts the program: the application object, the three windows, then the event
 // loop until the main window has closed.
 int runProgram(int argc, char **argv);

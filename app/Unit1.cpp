@@ -2,6 +2,7 @@
 
 #include "app/AboutPage.h"
 #include "app/LinePages.h"
+#include "app/StartupPhases.h"
 #include "dialogs/ProblemsDialog.h"
 #include "dialogs/SiteCommands.h"
 #include "dialogs/Unit2.h"
@@ -21,6 +22,7 @@
 #include "storage/Settings.h"
 #include "storage/SitesExport.h"
 #include "widgets/Cwstatus.h"
+#include "widgets/FirstFrame.h"
 #include "widgets/LineBox.h"
 #include "widgets/Look.h"
 #include "widgets/Panel.h"
@@ -148,11 +150,10 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     setObjectName(QStringLiteral("_Form1"));
     // Each command's file dialog is captioned with the command.
     m_applyLayoutDialog.setTitle(tr("Apply Layout"));
-    m_autosave = std::make_unique<AutosaveSlot>(
-        lastFileFolder(m_services.programFolderPath(),
-                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     setWindowTitle(tr("Velmora v1.0       ") + AboutPage::makersNotice());
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/app.xpm")));
+    // The program's icon, read once: the application's when it has it.
+    setWindowIcon(qApp->windowIcon().isNull() ? QIcon(QStringLiteral(":/pictures/app.xpm"))
+                                              : qApp->windowIcon());
     setFont(arial(11));
     setAutoFillBackground(true);
     setColors(this, Look::silver(), Qt::black);
@@ -162,12 +163,15 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     setPalette(buttons);
     move(256, 167);
     setFixedSize(688, 477);
+    StartupPhases::mark("window frame");
 
     m_lines = new LinePages(this, this);
     buildToolbar();
+    StartupPhases::mark("toolbar");
     buildPages();
     buildStatusBar();
     bindBoxes();
+    StartupPhases::mark("value lists");
 
     buildShortcuts();
 
@@ -190,6 +194,7 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
         connectGuarded(m_errors, m_fileWatcher.get(), &FileWatcher::fileChanged, this,
                        [this] { formFilesChanged(); });
     connect(m_doc, &FormDocument::filesStamped, this, [this] { watchFormFiles(); });
+    StartupPhases::mark("shortcuts, timers, watcher");
 
     // The window's placement is restored once it is built and before its creation handler runs.
     m_placement = std::make_unique<WindowPlacement>(this);
@@ -199,8 +204,11 @@ T_Form1::T_Form1(WindowServices services, QWidget *parent)
     m_formInfo->setFormName(QStringLiteral("_Form1"));
     m_formInfo->setSettingsFolder(m_services.settingsFolder);
     guarded(m_errors, [this] { m_formInfo->Loaded(); });
+    StartupPhases::mark("placement");
 
     guarded(m_errors, [this] { FormCreate(); });
+    StartupPhases::mark("empty form");
+    afterFirstFrame(this, [this] { finishStart(); });
 }
 
 T_Form1::~T_Form1() = default;
@@ -218,14 +226,15 @@ void T_Form1::setDialogs(TForm2 *form2, TForm3 *form3) {
     m_form3 = form3;
     // Each write of a composition is a write of the box, which its change handling sees like
     // typing.
+    // The box is looked up when a text comes: its page may get its boxes later.
     if (form2)
-        connect(form2, &OptionDialog::textComposed,
-                m_lines->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text), &QLineEdit::setText,
-                Qt::UniqueConnection);
+        connect(form2, &OptionDialog::textComposed, this, [this](const QString &text) {
+            m_lines->lineEdit(FieldCatalogue::PlatformsKey, BoxColumn::Text)->setText(text);
+        });
     if (form3)
-        connect(form3, &OptionDialog::textComposed,
-                m_lines->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text), &QLineEdit::setText,
-                Qt::UniqueConnection);
+        connect(form3, &OptionDialog::textComposed, this, [this](const QString &text) {
+            m_lines->lineEdit(FieldCatalogue::InstallSupportKey, BoxColumn::Text)->setText(text);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,6 +321,9 @@ void T_Form1::buildPages() {
     for (int number = 1; number <= FieldCatalogue::PageCount; ++number)
         captions << tr(FieldCatalogue::page(number).caption);
     captions << tr("Line Order") << tr("Preview") << tr("About ...");
+    // The first page shown gets its boxes now, the others after the first frame or when needed.
+    connect(m_lines, &LinePages::pageBuilt, this,
+            [this](int, QWidget *page) { dataPageBuilt(page); });
     for (int i = 0; i < captions.size(); ++i) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -320,12 +332,18 @@ void T_Form1::buildPages() {
         m_pages->addTab(page, captions.at(i));
         page->installEventFilter(this);
         if (i < FieldCatalogue::PageCount)
-            m_lines->buildDataPage(i + 1, page);
+            m_lines->addDataPage(i + 1, page);
     }
+    m_lines->buildDataPage(CompanyPage + 1);
+    StartupPhases::mark("pages: the first data page");
     buildLineOrderPage(m_pages->widget(LineOrderPage));
+    StartupPhases::mark("pages: line order");
     buildPreviewPage(m_pages->widget(PreviewPage));
+    StartupPhases::mark("pages: preview");
     const AboutPage::Parts about = AboutPage::build(m_pages->widget(AboutPage));
+    StartupPhases::mark("pages: about");
     m_pageFillers << about.filler;
+    m_aboutPicture = about.picture;
     connectGuarded(m_errors, about.homePageLink, &TPanel::clicked, this,
                    [this] { Panel175Click(); });
     connectGuarded(m_errors, about.mailLink, &TPanel::clicked, this, [this] { Panel181Click(); });
@@ -334,6 +352,7 @@ void T_Form1::buildPages() {
     // A page picked by keyboard (Ctrl+Tab, Ctrl+PgDn) takes the focus to its first control.
     m_pages->installEventFilter(this);
     connectGuarded(m_errors, m_pages, &QTabWidget::currentChanged, this, [this] {
+        fillShownPage(m_pages->currentIndex());
         const bool byKeyboard = std::exchange(m_keyboardPick, false);
         if (m_commandSwitch)
             return;
@@ -483,11 +502,12 @@ void T_Form1::FormCreate() {
     // its own refresh.
     Application::setOnHint([] {});
     m_enterText.clear();
+    // start() lays out the line order of the empty form, as InitLineOrder would.
     m_doc->start();
     const int widths[] = {0, 130, 110, 300, 110};
     for (int column = 0; column < 5; ++column)
         m_grid->setColumnWidth(column, widths[column]);
-    InitLineOrder();
+    m_totalLinesPanel->setCaption(tr("Total Lines = %1").arg(FieldCatalogue::LineCount));
     m_selectedLine = 0;
     BuildPreview();
     showPage(CompanyPage);
@@ -582,8 +602,16 @@ void T_Form1::SaveFormFile(const QString &fileName) {
         m_doc->save(fileName);
 }
 
+AutosaveSlot &T_Form1::autosave() const {
+    if (!m_autosave)
+        m_autosave = std::make_unique<AutosaveSlot>(lastFileFolder(
+            m_services.programFolderPath(),
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    return *m_autosave;
+}
+
 QString T_Form1::lastFileName() const {
-    return m_autosave->fileName();
+    return autosave().fileName();
 }
 
 void T_Form1::SaveLastFile() {
@@ -593,7 +621,7 @@ void T_Form1::SaveLastFile() {
 void T_Form1::OpenLastFile() {
     // The newest autosave of this window or of one no longer running; its work goes on being
     // kept there.
-    const QStringList autosaves = m_autosave->reachable();
+    const QStringList autosaves = autosave().reachable();
     const QString autosave = autosaves.value(0, lastFileName());
     // The only autosave there is belongs to another window of the program still open.
     const QString firstAutosave =
@@ -607,7 +635,7 @@ void T_Form1::OpenLastFile() {
     const bool ownDiskState =
         !openBefore.isEmpty() && m_doc->diskChange().form == FileStamp::Change::None;
     m_doc->openLast(autosave);
-    m_autosave->takeOver(autosave);
+    this->autosave().takeOver(autosave);
     BuildPreview();
     // The form was changed on disk since the autosave was made (by a script, another program):
     // the author picks which to keep working on.
@@ -730,6 +758,43 @@ void T_Form1::watchFormFiles() {
                                  : QStringList{m_doc->fileName(), m_doc->categoryFile()});
 }
 
+void T_Form1::finishStart() {
+    const QList<int> pages = m_lines->pagesToBuild();
+    if (!pages.isEmpty()) {
+        // A page a turn, so that what the author does meanwhile is not kept waiting.
+        m_lines->buildDataPage(pages.first());
+        StartupPhases::mark("after the first frame: a page");
+        QTimer::singleShot(0, this, [this] { guarded(m_errors, [this] { finishStart(); }); });
+        return;
+    }
+    AboutPage::showPicture(m_aboutPicture);
+    autosave();
+    m_startFinished = true;
+    StartupPhases::mark("after the first frame: picture, autosave");
+}
+
+void T_Form1::dataPageBuilt(QWidget *page) {
+    // The first page gets its boxes before the document exists; bindBoxes fills them then.
+    if (!m_doc)
+        return;
+    const int number = m_pages->indexOf(page) + 1;
+    for (int row = 1; row <= FieldCatalogue::page(number).rows; ++row) {
+        const int key = FieldCatalogue::keyAt(number, row);
+        for (const BoxColumn column :
+             {BoxColumn::Category, BoxColumn::Before, BoxColumn::Text, BoxColumn::After})
+            m_lines->show(key, column, m_doc->text(key, column));
+        offerValues(key);
+    }
+    fitToPage(page);
+}
+
+void T_Form1::fillShownPage(int index) {
+    if (index >= 0 && index < FieldCatalogue::PageCount)
+        m_lines->buildDataPage(index + 1);
+    else if (index == AboutPage)
+        AboutPage::showPicture(m_aboutPicture);
+}
+
 bool T_Form1::rereadForm(const QString &name) {
     try {
         OpenFormFile(m_doc->fileName());
@@ -833,6 +898,10 @@ void T_Form1::showPage(int index) {
 }
 
 void T_Form1::offerValues(int key) {
+    // A line whose box is not made yet is offered its values when it is.
+    if (key < 1 || key > FieldCatalogue::LineCount ||
+        !m_lines->isBuilt(FieldCatalogue::line(key).page))
+        return;
     const FormProblems::Values values = FormProblems::valuesFor(m_doc->texts(), key);
     m_lines->offerValues(key, values.values, values.several);
 }
@@ -1193,7 +1262,7 @@ bool T_Form1::eventFilter(QObject *watched, QEvent *event) {
         }
         // Enter inserts no line break in the Description box; Ctrl+Enter does, as in the
         // platform's multi-line boxes whose Enter belongs to the window.
-        if (watched == m_lines->descriptionBox()) {
+        if (watched == m_lines->builtDescriptionBox()) {
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
             if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
                 if (keyEvent->modifiers() == Qt::ControlModifier)

@@ -122,6 +122,10 @@ public:
     // Opens the form named on the command line as Open File would; an error box when it cannot.
     void openFormAtStart(const QString &fileName);
 
+    // The work left for after the first frame is done: every page holds its boxes and the
+    // autosave is taken. Each part of it is also done when it is first needed before then.
+    bool startFinished() const { return m_startFinished; }
+
     // Makes a page active from a command: PageControl1Change does not run.
     void showPage(int index);
 
@@ -231,6 +235,15 @@ private:
     bool askYesNo(const QString &command, const QString &text, const QString &name);
     // The watcher follows the open form's files.
     void watchFormFiles();
+    // After the first frame, a step at a time: the pages not shown get their boxes, the About
+    // picture is read, the autosave is taken.
+    void finishStart();
+    // A data page got its boxes: they show the form's texts and offer their value lists.
+    void dataPageBuilt(QWidget *page);
+    // The page about to be shown holds what it shows.
+    void fillShownPage(int index);
+    // This window's autosave, taken at its first use.
+    AutosaveSlot &autosave() const;
     // Reads the open form again after a change on disk; false with the reason in the status bar
     // when it cannot be read.
     bool rereadForm(const QString &name);
@@ -246,9 +259,12 @@ private:
     // The text the preview shows, as last built, and the placeholders it left as typed.
     QString m_previewText;
     QList<Placeholders::Problem> m_previewPlaceholders;
-    // This window's autosave, in the folder decided once at start-up: autosave, close and Open
-    // Last File all use it.
-    std::unique_ptr<AutosaveSlot> m_autosave;
+    // This window's autosave, in the folder decided once, after the first frame or at the first
+    // autosave, close or Open Last File, whichever comes first: all of them use it.
+    mutable std::unique_ptr<AutosaveSlot> m_autosave;
+    // The About page's picture, read when the page is first shown.
+    QLabel *m_aboutPicture = nullptr;
+    bool m_startFinished = false;
     QList<QKeySequence> m_shortcutKeys;
     // What fitToPage sizes beside the row panels, which take their page's width: the preview and
     // the About panel take the whole page.

@@ -32,6 +32,14 @@ stage "slow tests"
 ctest --test-dir build -L e2e --verbose
 stage "end-to-end test"
 
+# The start-up guard: a benchmark, not a timed test. It prints each step to the first frame and
+# the ratio to its floor (aim: within 1.5 x in time and memory), and fails only if it cannot run.
+QT_QPA_PLATFORM=offscreen build/bench/bench_startup
+if [[ -x build/bench/bench_mapped ]]; then
+  bench/mapped_startup.sh build 7
+fi
+stage "start-up benchmark"
+
 scripts/package-test.sh
 stage "package"
 

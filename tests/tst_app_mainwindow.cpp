@@ -134,7 +134,9 @@ private:
         m_windows = std::make_unique<ProgramWindows>(m_services->services());
         form = m_windows->form1.get();
         form->show();
-        return QTest::qWaitForWindowExposed(form);
+        // The pages not shown get their boxes after the first frame.
+        return QTest::qWaitForWindowExposed(form) &&
+               QTest::qWaitFor([this] { return form->startFinished(); });
     }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QLineEdit *box(int key, BoxColumn column) const { return form->lineEdit(key, column); }

@@ -5,11 +5,16 @@
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "document/FormDocument.h"
 #include "storage/Settings.h"
+#include "widgets/ValueCompleter.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -202,6 +207,65 @@ private Q_SLOTS:
         QCOMPARE(install->text(), QStringLiteral("Install"));
         QCOMPARE(installChanges.count(), 1);
         QVERIFY(windows.form3->isHidden());
+    }
+
+    // Only the page shown first gets its boxes before the first frame. Another page's boxes are
+    // made when one of them is asked for or the page is shown, and show the form's texts and
+    // value lists as if they had been there all along.
+    void pagesNotShownAreFilledWhenNeeded() {
+        ProgramWindows windows(m_services->services());
+        T_Form1 &form = *windows.form1;
+        QVERIFY(form.findChild<QLineEdit *>(QStringLiteral("Edit_010102")));
+        QVERIFY(!form.findChild<QLineEdit *>(QStringLiteral("Edit_071202")));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("RichEdit_050402")));
+
+        // Texts the document holds before the boxes exist.
+        form.document().setText(81, BoxColumn::Text, QStringLiteral("kept"));
+        form.document().setText(52, BoxColumn::Text, QStringLiteral("one\r\ntwo"));
+        QVERIFY(form.Modified());
+        QLineEdit *last = form.lineEdit(81, BoxColumn::Text);
+        QVERIFY(last);
+        QCOMPARE(last->text(), QStringLiteral("kept"));
+        QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("Edit_071202")), last);
+        QCOMPARE(form.descriptionBox()->toPlainText(), QStringLiteral("one\ntwo"));
+        QCOMPARE(form.text(52, BoxColumn::Text), QStringLiteral("one\r\ntwo"));
+        QCOMPARE(form.document().text(81, BoxColumn::Text), QStringLiteral("kept"));
+
+        // A line with a list of values offers it once its page has its boxes.
+        QLineEdit *licence = form.lineEdit(30, BoxColumn::Text);
+        QVERIFY(licence && licence->findChild<ValueCompleter *>());
+
+        // A page shown in a window that is on the screen: its boxes are shown with it.
+        form.show();
+        QVERIFY(!form.findChild<QLineEdit *>(QStringLiteral("Edit_040101")));
+        form.showPage(3);
+        QLineEdit *shown = form.findChild<QLineEdit *>(QStringLiteral("Edit_040101"));
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+    }
+
+    // What the first frame does not need is done after it: the other pages' boxes, the About
+    // picture and the autosave's lock; the picture is there when the page is picked earlier.
+    void workLeftForAfterTheFirstFrame() {
+        ProgramWindows windows(m_services->services());
+        T_Form1 &form = *windows.form1;
+        const QString lock = m_dir->filePath(QStringLiteral("LastFile.lock"));
+        auto *picture = form.findChild<QLabel *>(QStringLiteral("Image1"));
+        QVERIFY(picture);
+        QVERIFY(picture->pixmap().isNull());
+        QVERIFY(!QFileInfo::exists(lock));
+        QVERIFY(!form.startFinished());
+
+        form.show();
+        form.showPage(T_Form1::AboutPage);
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(form.startFinished());
+        QVERIFY(QFileInfo::exists(lock));
+        QCOMPARE(form.lastFileName(), m_dir->filePath(QStringLiteral("LastFile.frm")));
+        for (const char *box : {"Edit_020101", "Edit_030101", "Edit_040101", "RichEdit_050402",
+                                "Edit_060101", "Edit_071202"})
+            QVERIFY2(form.findChild<QWidget *>(QLatin1String(box)), box);
     }
 
     // What the dialogs hold at close is what the next run's dialogs show.

@@ -9,25 +9,31 @@
 namespace velmora {
 
 ValueCompleter::ValueCompleter(QLineEdit *box)
-    : QObject(box), m_box(box), m_completer(new QCompleter(this)),
-      m_model(new QStringListModel(this)) {
-    m_completer->setModel(m_model);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(12);
-    m_completer->setWidget(box);
-    m_completer->popup()->setObjectName(QStringLiteral("ValueList"));
+    : QObject(box), m_box(box), m_model(new QStringListModel(this)) {
     box->installEventFilter(this);
     // Typing, not a text set by the program, offers the values.
     connect(box, &QLineEdit::textEdited, this, [this] {
         const QString prefix = typedValue();
-        if (prefix.isEmpty())
-            m_completer->popup()->hide();
-        else
+        if (!prefix.isEmpty())
             offer(prefix);
+        else if (m_completer)
+            m_completer->popup()->hide();
     });
+}
+
+QCompleter *ValueCompleter::completer() {
+    if (m_completer)
+        return m_completer;
+    m_completer = new QCompleter(this);
+    m_completer->setModel(m_model);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setMaxVisibleItems(12);
+    m_completer->setWidget(m_box);
+    m_completer->popup()->setObjectName(QStringLiteral("ValueList"));
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this,
             &ValueCompleter::take);
+    return m_completer;
 }
 
 void ValueCompleter::setValues(const QStringList &values, bool several) {
@@ -50,7 +56,7 @@ QString ValueCompleter::typedValue() const {
 void ValueCompleter::offer(const QString &prefix) {
     if (m_model->rowCount() == 0)
         return;
-    m_completer->setCompletionPrefix(prefix);
+    completer()->setCompletionPrefix(prefix);
     if (m_completer->completionCount() == 0) {
         m_completer->popup()->hide();
         return;
@@ -79,7 +85,7 @@ bool ValueCompleter::eventFilter(QObject *watched, QEvent *event) {
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier) {
             // Every value, the one typed marked where it is one of them.
-            m_completer->setCompletionPrefix(QString());
+            completer()->setCompletionPrefix(QString());
             const QString typed = typedValue();
             m_completer->complete();
             const QModelIndexList found = m_model->match(m_model->index(0, 0), Qt::DisplayRole,
