@@ -644,7 +644,8 @@ void T_Form1::OpenLastFile() {
         const QString form = m_doc->fileName();
         m_askingAboutDisk = true;
         const auto asked = qScopeGuard([this] { m_askingAboutDisk = false; });
-        if (askYesNo(tr("%1 was changed on disk after this autosave was made. Open %1 as it is "
+        if (askYesNo(tr("Open Last File"),
+                     tr("%1 was changed on disk after this autosave was made. Open %1 as it is "
                         "now instead?")
                          .arg(QFileInfo(form).fileName()),
                      QStringLiteral("NewerFormQuestion"))) {

@@ -272,7 +272,7 @@ bool SiteCommands::newLayoutFromSample() {
         request.reads << m_doc.fileName();
     const UseCases::Report report = UseCases::newLayout(request);
     if (report.failed()) {
-        showReport(report, QStringLiteral("LayoutReport"));
+        showReport(report, tr("New Layout from Sample"), QStringLiteral("LayoutReport"));
         return false;
     }
     m_doc.applyLayout(request.output);
