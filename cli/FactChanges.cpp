@@ -1,5 +1,7 @@
 #include "cli/FactChanges.h"
 
+#include "document/SetLines.h"
+
 #include "document/FormDocument.h"
 #include "interchange/FactNames.h"
 #include "model/LineNames.h"
@@ -84,14 +86,7 @@ qint64 FactChanges::installerBytes() const {
 }
 
 void FactChanges::applyTo(FormDocument &document) const {
-    const qint64 bytes = installerBytes();
-    QList<QPair<QString, QString>> named = lines;
-    // The size goes in with the lines, so that one walk decides whether the form keeps them all.
-    if (bytes >= 0)
-        named.append({QString::number(Release::SizeKey),
-                      lineChanges().sizeText(bytes,
-                                             document.text(Release::SizeKey, BoxColumn::Text))});
-    document.setLines(named, FactNames::catalogue());
+    UseCases::applyLines(document, lineChanges());
 }
 
 Facts FactChanges::appliedTo(Facts facts) const {

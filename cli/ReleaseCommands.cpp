@@ -6,6 +6,7 @@
 #include "document/Outputs.h"
 #include "document/Release.h"
 #include "document/Report.h"
+#include "document/SetLines.h"
 #include "platform/Errors.h"
 #include "storage/CategoryFile.h"
 #include "storage/FormFile.h"
@@ -58,34 +59,6 @@ QString checkOption() {
     return QStringLiteral("check");
 }
 
-// Opens the form, sets the lines and writes the form with its category file and settings as one
-// set, holding the form's lock from the read to the write. A line the Line Order's walk does not
-// reach would not be kept: the form is then refused before anything changes.
-void changeForm(FormDocument &document, const QString &form, const FactChanges &changes,
-                Console &console) {
-    const FormLock lock(form);
-    document.start();
-    document.open(form);
-    if (!document.recovered().isEmpty())
-        console.warn(document.recovered());
-    if (const QString shortForm = FormFile::shortFormWarning(form, document.heldRows() + 1);
-        !shortForm.isEmpty())
-        console.warn(shortForm);
-    if (changes.isEmpty())
-        return;
-    const QStringList categoriesBefore = document.facts().categories();
-    changes.applyTo(document);
-    document.bringGridUpToDate();
-    // A line named for a fact keeps its name in the category file, written with the form; the
-    // category file and the settings are left as they are otherwise.
-    const QStringList categories = document.facts().categories();
-    UseCases::Outputs outputs;
-    outputs.journalBeside(form);
-    FormDocument::addFormFiles(outputs, form, document.lineOrder().cells(),
-                               categories != categoriesBefore ? &categories : nullptr, nullptr);
-    outputs.commit();
-}
-
 } // namespace
 
 namespace SetCommand {
@@ -114,8 +87,8 @@ int run(const QCommandLineParser &parser, Console &console) {
         return ExitUsage;
     }
     try {
-        FormDocument document;
-        changeForm(document, form, changes, console);
+        UseCases::setLines({form, changes.lines, changes.installer,
+                            [&console](const QString &warning) { console.warn(warning); }});
         return ExitWritten;
     } catch (const UnknownLineError &error) {
         console.usageError(error.message());
