@@ -44,10 +44,12 @@ const QString &factsOption() {
 // Writes one site text where -o points: standard output for "-", a pipe or device into it, a
 // file safely; never over the file it is made from.
 void writeOutput(const QString &output, const QString &source, const QByteArray &bytes) {
-    if (const QString refusal = UseCases::Outputs::writesOverInput({output}, {source});
-        !refusal.isEmpty())
-        throw PlatformError(refusal);
-    TextFile::writeFile(output, bytes);
+    UseCases::Outputs outputs;
+    outputs.writeIntoStreams();
+    outputs.makeMissingFolders(false);
+    outputs.reads(source);
+    outputs.add(output, bytes);
+    outputs.commit();
 }
 
 const QString &strictOption() {

@@ -501,7 +501,11 @@ void FormDocument::markSaved() {
 }
 
 void FormDocument::exportText(const QString &fileName, const QString &previewText) {
-    TextFile::writeFile(fileName, Preview::exportBytes(previewText));
+    UseCases::Outputs outputs;
+    outputs.writeIntoStreams();
+    outputs.makeMissingFolders(false);
+    outputs.add(fileName, Preview::exportBytes(previewText));
+    outputs.commit();
     m_status.exported();
 }
 

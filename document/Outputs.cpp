@@ -20,6 +20,15 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(Outputs)
 };
 
+// A file of the set not written, with the system's reason: the error box's message and reason
+// as the file layer gave them ("Cannot create file x: Permission denied", "Cannot write to
+// standard output: Broken pipe").
+class NotWrittenError : public PlatformError, public FileFailure {
+public:
+    NotWrittenError(const QString &message, const QString &reason)
+        : PlatformError(message), FileFailure(reason) {}
+};
+
 // What tells two names of one file apart from others, as Files::sameFile tells it: the name
 // once the folders' links are resolved, and for a file that is there which file it is (a hard
 // link too).
@@ -195,12 +204,15 @@ void Outputs::commit() {
         throw PlatformError(report.refusals.constFirst());
     if (!report.notWritten.isEmpty()) {
         const Report::NotWritten &first = report.notWritten.constFirst();
-        if (!first.reason.isEmpty() && !first.file.isEmpty())
-            throw CannotCreateFile(first.file, first.reason);
-        throw PlatformError(first.reason.isEmpty() ? first.message
-                                                   : first.message + QStringLiteral(": ") +
-                                                         first.reason);
+        if (first.reason.isEmpty())
+            throw PlatformError(first.message);
+        throw NotWrittenError(first.message, first.reason);
     }
+}
+
+bool Outputs::writtenInto(const QString &target) const {
+    return m_streams &&
+           (TextFile::isStandardStream(target) || Files::status(target).isStream());
 }
 
 bool Outputs::check(Report &report) const {
@@ -223,6 +235,8 @@ bool Outputs::check(Report &report) const {
             report.notWritten.append({target, message, reason});
             ok = false;
         };
+        if (TextFile::isStandardStream(target) && writtenInto(target))
+            continue; // standard output is no file a run reads
         const Identity identity = identityOf(target, folders);
         const bool hasInode = !identity.inode.isEmpty();
         if (readNames.contains(identity.name) || (hasInode && readInodes.contains(identity.inode))) {
@@ -237,6 +251,8 @@ bool Outputs::check(Report &report) const {
         targetNames.insert(identity.name);
         if (hasInode)
             targetInodes.insert(identity.inode);
+        if (writtenInto(target))
+            continue;
         bool exists = false;
         const QString reason = whyNot(target, exists);
         if (!reason.isEmpty()) {
@@ -271,11 +287,28 @@ void Outputs::write(Report &report) {
         FileBatch batch;
         if (!m_journal.isEmpty())
             batch.keepJournal(m_journal);
+        QList<int> direct;
         for (int i = 0; i < m_targets.size(); ++i) {
+            if (writtenInto(m_targets.at(i))) {
+                direct << i;
+                continue;
+            }
             QString reason;
             if (!batch.add(m_targets.at(i), m_producers.at(i), &reason)) {
                 report.notWritten.append(cannotCreate(m_targets.at(i), reason));
                 break;
+            }
+        }
+        // What cannot be taken back is written once the files are staged whole.
+        for (int i : std::as_const(direct)) {
+            if (failed())
+                break;
+            try {
+                TextFile::writeFile(m_targets.at(i), m_producers.at(i));
+            } catch (const PlatformError &error) {
+                const auto *failure = dynamic_cast<const FileFailure *>(&error);
+                report.notWritten.append(
+                    {m_targets.at(i), error.message(), failure ? failure->reason() : QString()});
             }
         }
         if (!failed() && m_beforePlacing) {

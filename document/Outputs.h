@@ -32,6 +32,10 @@ public:
     void add(const QString &target, const FileBatch::Producer &produce);
     // A file the set takes away once its files are in place (settings a form no longer has).
     void remove(const QString &target);
+    // Standard output ("-"), a named pipe or a device among the targets is written into, after
+    // the files are staged and before they are put in place, never replaced; without this they
+    // are refused, as a set of files a release puts in place cannot take them back.
+    void writeIntoStreams() { m_streams = true; }
     // Whether missing folders of the targets are made (the default) or refused, as a Save of a
     // form into a folder that is not there is.
     void makeMissingFolders(bool make) { m_makeFolders = make; }
@@ -80,6 +84,9 @@ private:
     QStringList m_removals;
     QString m_journal;
     bool m_makeFolders = true;
+    bool m_streams = false;
+    // Whether the target is written into rather than replaced.
+    bool writtenInto(const QString &target) const;
     std::function<QString()> m_beforePlacing;
 };
 

@@ -39,15 +39,15 @@ Report exportPad(const PadRequest &request) {
         }
     }
     const Facts pad = padFacts(request.facts, installerBytes);
-    try {
-        TextFile::writeFile(request.output, writePad(pad));
-    } catch (const PlatformError &error) {
-        const auto *failure = dynamic_cast<const FileFailure *>(&error);
-        report.notWritten.append(
-            {request.output, error.message(), failure ? failure->reason() : QString()});
+    Outputs outputs;
+    outputs.writeIntoStreams();
+    outputs.makeMissingFolders(false);
+    outputs.add(request.output, writePad(pad));
+    if (!outputs.check(report))
         return report;
-    }
-    report.written << request.output;
+    outputs.write(report);
+    if (!report.notWritten.isEmpty())
+        return report;
     report.padRules = checkPadRules(pad);
     report.summary = QCoreApplication::translate("PadExport", "The PAD file %1 is written.")
                          .arg(report.padFile);
