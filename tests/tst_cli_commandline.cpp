@@ -1069,6 +1069,8 @@ void TestCommandLine::neverWritesOverItsInput() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, err);
     QFETCH(QString, input);
+    if (!Files::SystemCalls && QByteArray(QTest::currentDataTag()).contains("hard link"))
+        QSKIP("Qt's file classes cannot tell two names of one file apart");
     QTemporaryDir dir;
     const auto put = [&dir](const char *name, const QByteArray &bytes) {
         return putFile(dir.filePath(QString::fromLatin1(name)), bytes);
