@@ -624,10 +624,7 @@ void T_Form1::OpenLastFile() {
     const QStringList autosaves = autosave().reachable();
     const QString autosave = autosaves.value(0, lastFileName());
     // The only autosave there is belongs to another window of the program still open.
-    const QString firstAutosave =
-        AutosaveSlot::nameOf(QFileInfo(autosave).absolutePath() + QLatin1Char('/'), 1);
-    if (autosaves.isEmpty() && !QFileInfo::exists(autosave) && firstAutosave != autosave &&
-        QFileInfo::exists(firstAutosave))
+    if (m_autosave->onlyOthersHeld())
         throw PlatformError(tr("The last autosave belongs to a Velmora window that is still "
                                "open; this window has made none of its own yet"));
     // The form as this window last read or wrote it: a change of its own is no news.

@@ -31,12 +31,6 @@ constexpr int ScreenshotKey = 45;
 constexpr int HomePageKey = 46;
 constexpr int SummaryKey = 51;
 
-// The text of a line of pages "Another" with that category; empty when none holds one.
-QString namedFact(const Facts &facts, const char *name) {
-    const int key = Pad::anotherLine(facts, QLatin1String(name));
-    return key ? facts.text(key) : QString();
-}
-
 // One line, ready for XML.
 QString single(const QString &text) {
     return Pad::xmlCharactersOnly(Pad::oneLine(text));
@@ -118,7 +112,7 @@ bool isProprietaryWord(const QString &text) {
 // The licence line as AppStream writes it: an SPDX expression as typed, a word for a licence
 // that is no free one as LicenseRef-proprietary.
 QString projectLicense(const Facts &facts) {
-    const QString typed = single(namedFact(facts, LicenseLine));
+    const QString typed = single(Pad::anotherText(facts, QLatin1String(LicenseLine)));
     return isProprietaryWord(typed) ? QStringLiteral("LicenseRef-proprietary") : typed;
 }
 
@@ -166,7 +160,7 @@ void writeRelease(QXmlStreamWriter &writer, const Facts &facts) {
     writer.writeAttribute(QStringLiteral("version"), single(facts.text(VersionKey)));
     if (const QString date = releaseDate(facts); !date.isEmpty())
         writer.writeAttribute(QStringLiteral("date"), date);
-    if (const QList<Block> changes = blocksOf(namedFact(facts, ChangesLine)); !changes.isEmpty()) {
+    if (const QList<Block> changes = blocksOf(Pad::anotherText(facts, QLatin1String(ChangesLine))); !changes.isEmpty()) {
         writer.writeStartElement(QStringLiteral("description"));
         writeBlocks(writer, changes);
         writer.writeEndElement();
@@ -247,7 +241,7 @@ QStringList metadataLicenses() {
 QString componentId(const Facts &facts, bool *madeUp) {
     if (madeUp)
         *madeUp = false;
-    if (const QString given = single(namedFact(facts, IdLine)); !given.isEmpty())
+    if (const QString given = single(Pad::anotherText(facts, QLatin1String(IdLine))); !given.isEmpty())
         return given;
     const QString address = single(facts.text(CompanyHomeKey));
     QString host = QUrl::fromUserInput(address).host(QUrl::EncodeUnicode).toLower();
@@ -314,10 +308,10 @@ QByteArray write(const Facts &facts, const Options &options) {
     }
     element("developer_name", single(facts.text(DeveloperKey)));
     url("homepage", single(facts.text(HomePageKey)));
-    url("bugtracker", single(namedFact(facts, BugTrackerLine)));
-    url("help", single(namedFact(facts, HelpLine)));
-    url("donation", single(namedFact(facts, DonationLine)));
-    url("vcs-browser", single(namedFact(facts, SourceCodeLine)));
+    url("bugtracker", single(Pad::anotherText(facts, QLatin1String(BugTrackerLine))));
+    url("help", single(Pad::anotherText(facts, QLatin1String(HelpLine))));
+    url("donation", single(Pad::anotherText(facts, QLatin1String(DonationLine))));
+    url("vcs-browser", single(Pad::anotherText(facts, QLatin1String(SourceCodeLine))));
     if (const QString shot = single(facts.text(ScreenshotKey)); !shot.isEmpty()) {
         writer.writeStartElement(QStringLiteral("screenshots"));
         writer.writeStartElement(QStringLiteral("screenshot"));

@@ -299,6 +299,11 @@ Source sourceOf(const QString &path) {
     return {0, path.section(QLatin1Char('/'), -1)};
 }
 
+QString anotherText(const Facts &facts, const QString &name) {
+    const int key = anotherLine(facts, name);
+    return key ? facts.text(key) : QString();
+}
+
 int anotherLine(const Facts &facts, const QString &name) {
     // Categories of "Another" lines compare with blanks and "_" alike and in any case.
     const QString wanted = LineNames::comparable(name);

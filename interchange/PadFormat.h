@@ -81,6 +81,8 @@ Source sourceOf(const QString &path);
 // The line of pages "Another" whose category is the name (blanks and "_" alike, any case) and
 // whose text is not empty; 0 when there is none.
 int anotherLine(const Facts &facts, const QString &name);
+// The text of that line; empty when none holds one.
+QString anotherText(const Facts &facts, const QString &name);
 
 // Every element as a fact a line can be set by (LineNames::find): the categories of a line of
 // pages "Another" the element is written from (its own name first, then the name an import gives

@@ -35,11 +35,6 @@ constexpr int PackageUrlKey = 46;
 constexpr int ShortDescriptionKey = 51;
 constexpr int KeywordsKey = 53;
 
-QString namedFact(const Facts &facts, const char *name) {
-    const int key = Pad::anotherLine(facts, QLatin1String(name));
-    return key ? facts.text(key) : QString();
-}
-
 QString single(const QString &text) {
     return Pad::oneLine(text);
 }
@@ -119,11 +114,11 @@ private:
 };
 
 QString releaseNotes(const Facts &facts) {
-    return multi(namedFact(facts, ChangesLine));
+    return multi(Pad::anotherText(facts, QLatin1String(ChangesLine)));
 }
 
 QString architecture(const Facts &facts) {
-    const QString typed = single(namedFact(facts, ArchitectureLine));
+    const QString typed = single(Pad::anotherText(facts, QLatin1String(ArchitectureLine)));
     if (typed.isEmpty())
         return defaultArchitecture();
     // The manifest's own spelling of a name typed in another case.
@@ -216,7 +211,7 @@ QString installerTypeOf(const QByteArray &head, const QString &fileName) {
 QString packageIdentifier(const Facts &facts, bool *madeUp) {
     if (madeUp)
         *madeUp = false;
-    if (const QString given = single(namedFact(facts, IdLine)); !given.isEmpty())
+    if (const QString given = single(Pad::anotherText(facts, QLatin1String(IdLine))); !given.isEmpty())
         return given;
     const auto part = [](const QString &text) {
         QString out;
@@ -244,7 +239,7 @@ bool isPackageIdentifier(const QString &identifier) {
 QString installerType(const Facts &facts, const Installer &installer) {
     if (!installer.fileType.isEmpty() && installer.fileType != QLatin1String("exe"))
         return installer.fileType;
-    const QString typed = single(namedFact(facts, InstallerTypeLine));
+    const QString typed = single(Pad::anotherText(facts, QLatin1String(InstallerTypeLine)));
     if (!typed.isEmpty()) {
         for (const QString &known : installerTypes())
             if (typed.compare(known, Qt::CaseInsensitive) == 0)
@@ -294,7 +289,7 @@ Manifest write(const Facts &facts, const Installer &installer, const Options &op
     localeFile.text("PublisherUrl", single(facts.text(PublisherUrlKey)));
     localeFile.text("PackageName", single(facts.text(NameKey)));
     localeFile.text("PackageUrl", single(facts.text(PackageUrlKey)));
-    localeFile.text("License", single(namedFact(facts, LicenseLine)));
+    localeFile.text("License", single(Pad::anotherText(facts, QLatin1String(LicenseLine))));
     localeFile.text("ShortDescription", single(facts.text(ShortDescriptionKey)));
     localeFile.text("Description", multi(facts.text(FieldCatalogue::DescriptionKey)));
     localeFile.list("Tags", tagsOf(facts));
@@ -388,7 +383,7 @@ QList<RuleBreak> checkRules(const Facts &facts, const Installer &installer,
            2, 256, true);
     length({"PackageName", "PackageName", NameKey, nullptr, single(facts.text(NameKey))}, 2, 256,
            true);
-    length({"License", "License", 0, LicenseLine, single(namedFact(facts, LicenseLine))}, 3, 512,
+    length({"License", "License", 0, LicenseLine, single(Pad::anotherText(facts, QLatin1String(LicenseLine)))}, 3, 512,
            true);
     length({"ShortDescription", "ShortDescription", ShortDescriptionKey, nullptr,
             single(facts.text(ShortDescriptionKey))},

@@ -135,6 +135,15 @@ QString AutosaveSlot::nameOf(const QString &folder, int n) {
 }
 
 QStringList AutosaveSlot::reachable() const {
+    return scan(nullptr);
+}
+
+bool AutosaveSlot::onlyOthersHeld() const {
+    bool held = false;
+    return scan(&held).isEmpty() && held;
+}
+
+QStringList AutosaveSlot::scan(bool *heldByOthers) const {
     static const QRegularExpression autosaveName(QStringLiteral("^LastFile(-[0-9]+)?\\.frm$"));
     QList<QFileInfo> found;
     const QFileInfoList files =
@@ -146,8 +155,11 @@ QStringList AutosaveSlot::reachable() const {
         if (name != m_fileName) {
             // Held by a running window: its work is its own.
             std::unique_ptr<QLockFile> lock = lockOf(name);
-            if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+            if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+                if (heldByOthers)
+                    *heldByOthers = true;
                 continue;
+            }
         }
         found << file;
     }

@@ -63,6 +63,9 @@ public:
     // The autosaves Open Last File may read, newest first: this window's own and those of
     // windows no longer running, as far as they are there.
     QStringList reachable() const;
+    // Whether no autosave is reachable and one is held by another window still running: Open
+    // Last File then has nothing of this window's to open.
+    bool onlyOthersHeld() const;
     // Makes another autosave this window's own (one no running window holds), so that the work
     // read from it goes on being kept there; this window's own is given up. False, and nothing
     // changed, when a running window holds it.
@@ -72,6 +75,8 @@ public:
     static QString nameOf(const QString &folder, int n);
 
 private:
+    // The reachable autosaves, newest first; heldByOthers set when one is held by another.
+    QStringList scan(bool *heldByOthers) const;
     QString m_folder;
     QString m_fileName;
     std::unique_ptr<QLockFile> m_lock;
