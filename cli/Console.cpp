@@ -58,4 +58,16 @@ void Console::usageError(const QString &message) {
                     QLatin1Char('\n'));
 }
 
+int Console::guarded(const std::function<int()> &command) {
+    try {
+        return command();
+    } catch (const UnknownLineError &error) {
+        usageError(error.message());
+        return ExitUsage;
+    } catch (const PlatformError &error) {
+        this->error(error);
+        return ExitFailed;
+    }
+}
+
 } // namespace velmora::cli

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 class PlatformError;
 }
@@ -30,6 +32,10 @@ public:
     void report(const QString &message);
     // A usage error, with a pointer to the help.
     void usageError(const QString &message);
+
+    // Runs a command, the one guard of the commands: a name that names no line is a usage
+    // error (exit 2), any other failure is told with its reason (exit 1).
+    int guarded(const std::function<int()> &command);
 
     // The message as a sentence: a full stop added unless it ends one already.
     static QString sentence(const QString &message);

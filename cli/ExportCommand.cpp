@@ -192,7 +192,8 @@ int run(const QCommandLineParser &parser, Console &console) {
     }
     const bool strict = parser.isSet(strictOption());
 
-    try {
+    // --set NAME=TEXT with a NAME the facts do not know is a usage error, as set tells it.
+    return console.guarded([&]() -> int {
         if (!withFacts) {
             const QString &form = files.constFirst();
             Facts facts;
@@ -242,14 +243,7 @@ int run(const QCommandLineParser &parser, Console &console) {
         request.installerBytes = changes.installerBytes();
         request.strict = strict;
         return printReport(UseCases::exportForAllSites(request), console);
-    } catch (const UnknownLineError &error) {
-        // --set NAME=TEXT with a NAME the facts do not know, as pad and set tell it
-        console.usageError(error.message());
-        return ExitUsage;
-    } catch (const PlatformError &error) {
-        console.error(error);
-        return ExitFailed;
-    }
+    });
 }
 
 } // namespace velmora::cli::ExportCommand

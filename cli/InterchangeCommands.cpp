@@ -109,16 +109,10 @@ int runFromTo(const QCommandLineParser &parser, Console &console, const QString 
                 .arg(command));
         return ExitUsage;
     }
-    try {
+    // --set NAME=TEXT with a NAME the facts do not know is a usage error, as set tells it.
+    return console.guarded([&]() -> int {
         return work(files.constFirst(), parser.value(outputOption()));
-    } catch (const UnknownLineError &error) {
-        // --set NAME=TEXT with a NAME the facts do not know
-        console.usageError(error.message());
-        return ExitUsage;
-    } catch (const PlatformError &error) {
-        console.error(error);
-        return ExitFailed;
-    }
+    });
 }
 
 } // namespace
@@ -325,7 +319,7 @@ int run(const QCommandLineParser &parser, Console &console) {
     if (!FactChanges::parse({}, parser, console, changes))
         return ExitUsage;
     const QString categories = parser.value(categoriesOption());
-    try {
+    return console.guarded([&]() -> int {
         const QString &input = files.constFirst();
         refuseToWriteOverInput(input, {output}, categories);
         UseCases::AppStreamRequest request;
@@ -338,13 +332,7 @@ int run(const QCommandLineParser &parser, Console &console) {
             request.metadataLicense = parser.value(metadataLicenseOption());
         request.strict = parser.isSet(strictOption());
         return printReport(UseCases::exportAppStream(request), console);
-    } catch (const UnknownLineError &error) {
-        console.usageError(error.message());
-        return ExitUsage;
-    } catch (const PlatformError &error) {
-        console.error(error);
-        return ExitFailed;
-    }
+    });
 }
 
 } // namespace AppStreamCommand

@@ -86,17 +86,11 @@ int run(const QCommandLineParser &parser, Console &console) {
         console.usageError(Texts::tr("set needs NAME=TEXT or --installer"));
         return ExitUsage;
     }
-    try {
+    return console.guarded([&]() -> int {
         UseCases::setLines({form, changes.lines, changes.installer,
                             [&console](const QString &warning) { console.warn(warning); }});
         return ExitWritten;
-    } catch (const UnknownLineError &error) {
-        console.usageError(error.message());
-        return ExitUsage;
-    } catch (const PlatformError &error) {
-        console.error(error);
-        return ExitFailed;
-    }
+    });
 }
 
 } // namespace SetCommand
